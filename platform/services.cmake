@@ -1,0 +1,17 @@
+# The services half of the platform: keyboard decoding and key sources,
+# programs, the command interpreter, the printer, DOS-like file names,
+# settings and the clock.
+target_sources(platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/status.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key_decoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unicode_to_cp437.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminfo_lookup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_key_source.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scripted_key_source.cpp
+)
+
+# platform/tests holds the tests of both halves; whichever half comes first adds it.
+if(BUILD_TESTING AND NOT TARGET platform_tests_dir_marker)
+  add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests)
+endif()
