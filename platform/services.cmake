@@ -9,6 +9,19 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/terminfo_lookup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_key_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scripted_key_source.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fd_io.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dos_file_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_file_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_search.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spawn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/system_processes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fake_processes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/command_builtins.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/command_interpreter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/system_printer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fake_printer.cpp
 )
 
 # platform/tests holds the tests of both halves; whichever half comes first adds it.
