@@ -15,6 +15,8 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dos_file_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_file_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_search.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_chain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/working_directory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spawn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_processes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fake_processes.cpp

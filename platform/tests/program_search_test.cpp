@@ -1,10 +1,12 @@
 // Finding programs: with and without a program directory, names beginning
-// with "/", case, and the .COM/.EXE tries.
+// with "/", case, and the .COM/.EXE tries; and chaining to what was found.
 #include "platform/program_search.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/fake_processes.h"
+#include "platform/program_chain.h"
 #include "test_files.h"
 
 namespace platform {
@@ -87,6 +89,49 @@ TEST(ProgramPathAsNamed, DirectoryAndNameOrTheNameAlone) {
   EXPECT_EQ(program_path_as_named("shop", std::string("/opt/suite")), "/opt/suite/shop");
   EXPECT_EQ(program_path_as_named("/usr/bin/shop", std::string("/opt/suite")), "/usr/bin/shop");
   EXPECT_EQ(program_path_as_named("shop", std::nullopt), "shop");
+}
+
+}  // namespace
+}  // namespace platform
+
+// Chaining: the path found is started; the path shown on failure.
+namespace platform {
+namespace {
+
+class ProgramChainTest : public ProgramSearchTest {
+ protected:
+  Settings settings_ = platform::testing::settings_with({{"PATH", dir_ / "bin"}});
+  FakeProcesses processes_;
+};
+
+TEST_F(ProgramChainTest, FoundProgramReplacesThisOne) {
+  try {
+    chain_to_program("SHOP", dir_ / "suite", settings_, processes_, {});
+    FAIL() << "chaining returned";
+  } catch (const ProgramReplaced& replaced) {
+    EXPECT_EQ(replaced.path, dir_ / "suite/shop");
+  }
+  EXPECT_THROW(chain_to_program("pantrix", std::nullopt, settings_, processes_, {}), ProgramReplaced);
+  EXPECT_EQ(processes_.replacements().back(), dir_ / "bin/pantrix");
+}
+
+TEST_F(ProgramChainTest, MissingProgramShowsThePathAsNamedAndLendsNothing) {
+  bool released = false;
+  const ChainFailure in_suite =
+      chain_to_program("pantrix", dir_ / "suite", settings_, processes_, {[&] { released = true; }, {}});
+  EXPECT_EQ(in_suite.path, dir_ / "suite/pantrix");
+  EXPECT_EQ(in_suite.error.system_error, ENOENT);
+  EXPECT_EQ(chain_to_program("recipes", std::nullopt, settings_, processes_, {}).path, "recipes");
+  EXPECT_EQ(chain_to_program("/opt/x/shop", dir_ / "suite", settings_, processes_, {}).path, "/opt/x/shop");
+  EXPECT_FALSE(released);
+  EXPECT_TRUE(processes_.replacements().empty());
+}
+
+TEST_F(ProgramChainTest, FailedStartShowsThePathFound) {
+  processes_.fail_next_replacement(Error{ENOEXEC, "Exec format error"});
+  const ChainFailure failure = chain_to_program("dishbook", dir_ / "suite", settings_, processes_, {});
+  EXPECT_EQ(failure.path, dir_ / "suite/dishbook.exe");
+  EXPECT_EQ(failure.error.system_error, ENOEXEC);
 }
 
 }  // namespace
