@@ -152,12 +152,16 @@ constexpr SequenceKey kSequences[] = {
     {"\x1b[b", down},
     {"\x1b[c", right},
     {"\x1b[d", left},
-    // Function keys of the Linux console with Shift (F11-F20 in terminfo)
+    // Function keys of the Linux console with Shift (F13-F20 in terminfo;
+    // Shift+F1 and Shift+F2 send what F11 and F12 send)
     {"\x1b[25~", {0, 0x56}},  // Shift+F3
     {"\x1b[26~", {0, 0x57}},  // Shift+F4
     {"\x1b[28~", {0, 0x58}},  // Shift+F5
     {"\x1b[29~", {0, 0x59}},  // Shift+F6
     {"\x1b[31~", {0, 0x5A}},  // Shift+F7
+    {"\x1b[32~", {0, 0x5B}},  // Shift+F8
+    {"\x1b[33~", {0, 0x5C}},  // Shift+F9
+    {"\x1b[34~", {0, 0x5D}},  // Shift+F10
 };
 
 // Shift leaves the grey cursor keys as they are; Ctrl and Alt give the codes

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -94,6 +95,27 @@ TEST_P(KeysOfTerminal, EveryPrintableCharacterIsItselfWithItsKeysScanCode) {
   int printable = 0;
   for (const PrintableRow& row : printable_rows()) printable += static_cast<int>(row.characters.size());
   EXPECT_EQ(printable, 95) << "every character 32-126 has a key";
+}
+
+// The xterm form of `plain` with modifier parameter `modifier`:
+// "\e[5~" becomes "\e[5;3~", "\e[A" and "\eOP" become "\e[1;3A", "\e[1;3P".
+std::string with_modifier_parameter(std::string_view plain, int modifier) {
+  const std::string m = std::to_string(modifier);
+  if (plain.back() == '~') return std::string(plain.substr(0, plain.size() - 1)) + ";" + m + "~";
+  return "\x1b[1;" + m + std::string(1, plain.back());
+}
+
+TEST_P(KeysOfTerminal, EveryModifiedKeyGivesItsPairWithShiftCtrlAndAlt) {
+  for (const ModifiedKey& row : modified_keys()) {
+    const auto sequences = builtin_sequences();
+    const auto plain = std::find_if(sequences.begin(), sequences.end(), [&](const SequenceKey& s) {
+      return s.key == Key{0, row.plain_scan};
+    });
+    ASSERT_NE(plain, sequences.end()) << "no sequence for scan " << int(row.plain_scan);
+    EXPECT_EQ(only_key(decoder_, with_modifier_parameter(plain->bytes, 2)), row.shift) << visible(plain->bytes);
+    EXPECT_EQ(only_key(decoder_, with_modifier_parameter(plain->bytes, 5)), row.ctrl) << visible(plain->bytes);
+    EXPECT_EQ(only_key(decoder_, with_modifier_parameter(plain->bytes, 3)), row.alt) << visible(plain->bytes);
+  }
 }
 
 struct NamedInput {
