@@ -1,0 +1,21 @@
+#include "platform/program_chain.h"
+
+#include <cerrno>
+
+#include "platform/program_search.h"
+
+namespace platform {
+
+ChainFailure chain_to_program(std::string_view name, const std::optional<std::string>& directory,
+                              const Settings& settings, Processes& processes,
+                              const TerminalHandover& handover) {
+  const ProgramPlace place{directory, true, settings.search_path()};
+  const std::optional<std::string> path = find_program(name, place);
+  if (!path) {
+    const std::string named = program_path_as_named(name, directory);
+    return {named, Error{ENOENT, "no program " + named}};
+  }
+  return {*path, processes.replace_with(*path, handover)};
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// The printer that the PRN setting names (Settings::printer): a device or
+// file that each job is appended to, or a command (the system's "lp -o raw"
+// by default) that each job is fed to on its standard input. The command is
+// started from its argument vector, never through a shell; what it prints
+// goes to /dev/null so the screen stays whole.
+#pragma once
+
+#include <memory>
+
+#include "platform/printer.h"
+#include "platform/settings.h"
+
+namespace platform {
+
+std::unique_ptr<Printer> make_system_printer(const Settings& settings = Settings());
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+// The settings read from the environment, with their fallbacks.
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "test_files.h"
+
+namespace platform {
+namespace {
+
+using platform::testing::settings_with;
+using Words = std::vector<std::string>;
+
+TEST(Settings, EditorFallsBackFromEdToVisualToEditorToTwrp) {
+  struct Case {
+    std::map<std::string, std::string, std::less<>> variables;
+    Words command;
+  };
+  const Case cases[] = {
+      {{}, {"TWRP"}},
+      {{{"EDITOR", "nano"}}, {"nano"}},
+      {{{"EDITOR", "nano"}, {"VISUAL", "vim"}}, {"vim"}},
+      {{{"EDITOR", "nano"}, {"VISUAL", "vim"}, {"ED", "joe"}}, {"joe"}},
+      {{{"ED", ""}, {"VISUAL", "vim"}}, {"vim"}},
+      {{{"ED", "   "}, {"EDITOR", "nano"}}, {"nano"}},
+      {{{"ED", "vi -n +3"}}, {"vi", "-n", "+3"}},
+      {{{"ED", "/usr/local/bin/longeditorname"}}, {"/usr/local/bin/longeditorname"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(settings_with(c.variables).editor_command(), c.command);
+}
+
+TEST(Settings, CommandInterpreterFallsBackFromComspecToShellToBinSh) {
+  EXPECT_EQ(settings_with({}).command_interpreter(), "/bin/sh");
+  EXPECT_EQ(settings_with({{"SHELL", "/bin/bash"}}).command_interpreter(), "/bin/bash");
+  EXPECT_EQ(settings_with({{"SHELL", "/bin/bash"}, {"COMSPEC", "/bin/dash"}}).command_interpreter(), "/bin/dash");
+  EXPECT_EQ(settings_with({{"SHELL", "/bin/bash"}, {"COMSPEC", ""}}).command_interpreter(), "/bin/bash");
+}
+
+TEST(Settings, PrinterIsAFileACommandOrLp) {
+  const PrinterSetting lp = settings_with({}).printer();
+  EXPECT_EQ(lp.kind, PrinterSetting::Kind::pipe_to_command);
+  EXPECT_EQ(lp.command, (Words{"lp", "-o", "raw"}));
+
+  const PrinterSetting file = settings_with({{"PRN", "/dev/usb/lp0"}}).printer();
+  EXPECT_EQ(file.kind, PrinterSetting::Kind::append_to_file);
+  EXPECT_EQ(file.path, "/dev/usb/lp0");
+
+  const PrinterSetting command = settings_with({{"PRN", "| lpr  -P office"}}).printer();
+  EXPECT_EQ(command.kind, PrinterSetting::Kind::pipe_to_command);
+  EXPECT_EQ(command.command, (Words{"lpr", "-P", "office"}));
+}
+
+TEST(Settings, ProgramDirectoryAndPath) {
+  EXPECT_EQ(settings_with({}).program_directory(), std::nullopt);
+  EXPECT_EQ(settings_with({{"VORNEX", ""}}).program_directory(), std::nullopt);
+  EXPECT_EQ(settings_with({{"VORNEX", "/opt/suite"}}).program_directory(), "/opt/suite");
+  EXPECT_EQ(settings_with({}).search_path(), "/usr/local/bin:/usr/bin:/bin");
+  EXPECT_EQ(settings_with({{"PATH", "/x:/y"}}).search_path(), "/x:/y");
+}
+
+TEST(Settings, NoColorWhenSetToAnything) {
+  EXPECT_FALSE(settings_with({}).no_color());
+  EXPECT_FALSE(settings_with({{"NO_COLOR", ""}}).no_color());
+  EXPECT_TRUE(settings_with({{"NO_COLOR", "1"}}).no_color());
+}
+
+TEST(Settings, DriveLettersMapThroughVariablesWithDefaults) {
+  const Settings settings = settings_with({{"USER", "ann"}, {"HOME", "/home/ann"}, {"SUITE_DRIVE_D", "/srv/d"}});
+  EXPECT_EQ(settings.drive_directory('A'), "/media/ann");
+  EXPECT_EQ(settings.drive_directory('b'), "/media/ann");
+  EXPECT_EQ(settings.drive_directory('C'), "/home/ann");
+  EXPECT_EQ(settings.drive_directory('d'), "/srv/d");
+  EXPECT_EQ(settings.drive_directory('E'), std::nullopt);
+  EXPECT_EQ(settings.drive_directory('1'), std::nullopt);
+  EXPECT_EQ(settings_with({{"SUITE_DRIVE_A", "/mnt/floppy"}}).drive_directory('a'), "/mnt/floppy");
+}
+
+TEST(Settings, SplitWordsAtBlanksAndTabs) {
+  EXPECT_EQ(split_words("  a\tbb  c "), (Words{"a", "bb", "c"}));
+  EXPECT_EQ(split_words(""), Words{});
+}
+
+}  // namespace
+}  // namespace platform
