@@ -18,6 +18,7 @@ struct GuardedField {
 struct FcopyCase {
   const char* text;
   const char* expected;  // the five field bytes, NUL written as '.'
+  friend void PrintTo(const FcopyCase& c, std::ostream* os) { *os << (c.text ? c.text : "null"); }
 };
 
 class FcopyTest : public ::testing::TestWithParam<FcopyCase> {};

@@ -10,6 +10,7 @@ struct ConvertCase {
   const char* text;
   std::int16_t flags;
   const char* expected;
+  friend void PrintTo(const ConvertCase& c, std::ostream* os) { *os << '"' << c.text << "\" " << c.flags; }
 };
 
 class CvtStrTest : public ::testing::TestWithParam<ConvertCase> {};
