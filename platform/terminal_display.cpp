@@ -273,6 +273,7 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string* why_not) {
       new TerminalDisplay(output_fd, input_fd, owns_fd, std::move(caps), std::move(glyphs), monochrome));
   display->take_size();
   display->enter_program_modes();
+  if (display->too_small_) display->show_size_notice();
   return display;
 }
 
