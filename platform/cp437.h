@@ -1,0 +1,18 @@
+// How each code page 437 character is shown on a terminal: box characters,
+// accented letters and the glyphs of 1-31 and 127 included (the PC shows a
+// glyph for every byte; none of them is a control character here).
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct Cp437Glyph {
+  char32_t unicode;  // the character as Unicode (0x00 shows as a blank)
+  char ascii;        // printable ASCII stand-in
+  char line_drawing; // VT100 alternate-character-set letter ('q' for a horizontal line), or 0
+};
+
+const Cp437Glyph& cp437_glyph(std::uint8_t code);
+
+}  // namespace platform
