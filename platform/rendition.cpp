@@ -6,10 +6,7 @@ namespace {
 // PC colour numbers (blue is 1, red 4) to ANSI ones (red is 1, blue 4).
 constexpr std::array<std::int16_t, 8> kAnsiOfPcColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
-constexpr std::uint8_t kDosAttribute = 0x07;
-
 Rendition colour_rendition(std::uint8_t attribute, int colours) {
-  if (attribute == kDosAttribute) return {};
   Rendition r;
   r.foreground = kAnsiOfPcColour[attribute & 7];
   r.background = kAnsiOfPcColour[(attribute >> 4) & 7];
@@ -66,6 +63,15 @@ Look AttributeMap::look(Cell cell) const {
   const bool invisible = r.foreground >= 0 && r.foreground == r.background && !(r.flags & kBold);
   if (!shows_on_blank && (look.glyph == 0x20 || invisible)) return blank_look(r.background);
   return look;
+}
+
+AttributeMap attribute_map_for(const TerminalCaps& caps, bool monochrome) {
+  std::uint8_t flags = 0;
+  if (!caps.bold.empty()) flags |= kBold;
+  if (!caps.underline.empty()) flags |= kUnderline;
+  if (!caps.blink.empty()) flags |= kBlink;
+  if (!caps.reverse.empty()) flags |= kReverse;
+  return AttributeMap(monochrome, monochrome ? 0 : caps.colours, flags);
 }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 // How a PC attribute byte looks on a terminal, as a rendition: foreground,
 // background and the bold, underline, blink and reverse flags. The mapping
 // is a table per display kind:
-//   colour (BIOS mode 3): PC colours as the terminal's ANSI colours, bright
-//     foregrounds as colours 8-15 where the terminal has 16, as bold where it
-//     has 8; bit 7 blinks. Attribute 07, the DOS screen's own, shows in the
-//     terminal's default colours, so a cleared screen looks like the shell's.
+//   colour (BIOS mode 3): PC colours as the terminal's ANSI colours (never
+//     its default ones, so the picture is the PC's whatever the terminal's
+//     theme), bright foregrounds as colours 8-15 where the terminal has 16,
+//     as bold where it has 8; bit 7 blinks.
 //   monochrome (mode 7): the adapter's palette as default colours with
 //     bold (intensity), underline (foreground 1), reverse (background 7) and
 //     blink; 00 shows nothing.
@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/terminal_caps.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -60,5 +61,8 @@ class AttributeMap {
   std::array<Rendition, 256> renditions_{};
   std::array<bool, 256> hidden_{};  // shows no character at all
 };
+
+// The map for a terminal: the colours and flags it can show.
+AttributeMap attribute_map_for(const TerminalCaps& caps, bool monochrome);
 
 }  // namespace platform

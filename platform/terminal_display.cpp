@@ -206,15 +206,6 @@ GlyphTable glyphs_for_user_locale(const TerminalCaps& caps) {
   return glyphs;
 }
 
-std::uint8_t flags_shown(const TerminalCaps& caps) {
-  std::uint8_t flags = 0;
-  if (!caps.bold.empty()) flags |= kBold;
-  if (!caps.underline.empty()) flags |= kUnderline;
-  if (!caps.blink.empty()) flags |= kBlink;
-  if (!caps.reverse.empty()) flags |= kReverse;
-  return flags;
-}
-
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(int output_fd, int input_fd, bool owns_fd, TerminalCaps caps, GlyphTable glyphs,
@@ -224,7 +215,7 @@ TerminalDisplay::TerminalDisplay(int output_fd, int input_fd, bool owns_fd, Term
       owns_fd_(owns_fd),
       monochrome_(monochrome),
       writer_(std::move(caps), std::move(glyphs)),
-      attributes_(monochrome, monochrome ? 0 : writer_.caps().colours, flags_shown(writer_.caps())) {}
+      attributes_(attribute_map_for(writer_.caps(), monochrome)) {}
 
 TerminalDisplay::~TerminalDisplay() {
   hand_terminal_back(Leave::cursor_in_place);
@@ -282,6 +273,7 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string* why_not) {
       new TerminalDisplay(output_fd, input_fd, owns_fd, std::move(caps), std::move(glyphs), monochrome));
   display->take_size();
   display->enter_program_modes();
+  if (display->too_small_) display->show_size_notice();
   return display;
 }
 

@@ -1,0 +1,185 @@
+"""The real terminal path: a program on a pseudo-terminal shows box
+characters and colours, and leaves the terminal's modes as it found them on
+every way out.
+
+    test_real_terminal.py PATH_OF_terminal_probe
+"""
+import os
+import select
+import signal
+import struct
+import subprocess
+import sys
+import termios
+import fcntl
+import tempfile
+import time
+import unittest
+
+import pyte
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pty_screen import Screen  # noqa: E402
+
+PROBE = None
+
+
+class Run:
+    """The probe on a pseudo-terminal of rows x cols, its bytes played into a screen."""
+
+    def __init__(self, mode="wait", rows=25, cols=80, env=None, utf8=True):
+        self.master, self.slave = os.openpty()
+        self.resize(rows, cols)
+        self.modes_before = termios.tcgetattr(self.slave)
+        environment = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        for name in ("NO_COLOR", "SUITE_TERMLOG"):
+            environment.pop(name, None)
+        environment.update(env or {})
+        self.child = subprocess.Popen([PROBE, mode], stdin=self.slave, stdout=self.slave, stderr=self.slave,
+                                      env=environment, start_new_session=True)
+        self.screen = Screen(cols, rows)
+        # Outside UTF-8 the emulator must follow the charset switches of line drawing.
+        self.stream = pyte.ByteStream(self.screen)
+        self.stream.use_utf8 = utf8
+        self.received = bytearray()
+
+    def resize(self, rows, cols):
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+    def pump(self, timeout=0.2):
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            return False
+        self.received.extend(data)
+        self.stream.feed(data)
+        return bool(data)
+
+    def wait_for(self, condition, what, timeout=10):
+        deadline = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen.display))
+            self.pump()
+
+    def shows(self, text):
+        return any(text in line for line in self.screen.display)
+
+    def finish(self, timeout=10):
+        deadline = time.monotonic() + timeout
+        while self.child.poll() is None and time.monotonic() < deadline:
+            self.pump(0.05)
+        while self.pump(0.05):
+            pass
+        code = self.child.wait(timeout=1)
+        return code
+
+    def modes_now(self):
+        return termios.tcgetattr(self.slave)
+
+    def close(self):
+        if self.child.poll() is None:
+            self.child.kill()
+            self.child.wait()
+        os.close(self.master)
+        os.close(self.slave)
+
+
+class RealTerminalTest(unittest.TestCase):
+    def start(self, *args, **kwargs):
+        run = Run(*args, **kwargs)
+        self.addCleanup(run.close)
+        run.wait_for(lambda: run.shows("Probe title"), "the probe's screen")
+        return run
+
+    def test_box_characters_and_colours_arrive(self):
+        run = self.start()
+        corner, line, title, accent = (run.screen.buffer[0][0], run.screen.buffer[0][1],
+                                       run.screen.buffer[1][3], run.screen.buffer[3][4])
+        self.assertEqual((corner.data, line.data, run.screen.buffer[22][79].data), ("╔", "═", "╝"))
+        self.assertEqual((corner.fg, corner.bg), ("brightwhite", "black"))
+        self.assertEqual((title.data, title.fg, title.bg), ("P", "brightwhite", "brown"))
+        self.assertEqual((accent.data, accent.fg, accent.bg), ("è", "cyan", "black"))
+        self.assertEqual(run.screen.buffer[23][1].data, "E")
+
+    def test_program_modes_are_raw_while_it_runs(self):
+        run = self.start()
+        lflag = run.modes_now()[3]
+        self.assertFalse(lflag & (termios.ICANON | termios.ECHO | termios.ISIG))
+
+    def test_modes_restored_after_normal_end(self):
+        run = self.start()
+        os.write(run.master, b"q")
+        self.assertEqual(run.finish(), 0)
+        self.assertEqual(run.modes_now(), run.modes_before)
+        self.assertFalse(run.shows("Probe title"), "the last window's deletion clears the screen")
+        self.assertFalse(run.screen.cursor.hidden)
+        self.assertEqual((run.screen.cursor.y, run.screen.cursor.x), (1, 1))
+
+    def test_modes_restored_after_ending_signals(self):
+        for signal_number in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=signal_number.name):
+                run = self.start()
+                run.child.send_signal(signal_number)
+                self.assertEqual(run.finish(), -signal_number)
+                self.assertEqual(run.modes_now(), run.modes_before)
+                self.assertTrue(run.shows("Probe title"), "the screen keeps its picture")
+                self.assertFalse(run.screen.cursor.hidden)
+
+    def test_crash_restores_then_reports(self):
+        run = Run("crash")
+        self.addCleanup(run.close)
+        self.assertEqual(run.finish(), -signal.SIGSEGV)
+        self.assertEqual(run.modes_now(), run.modes_before)
+        text = bytes(run.received)
+        self.assertIn(b"ended by segmentation fault", text)
+        self.assertLess(text.rindex(b"\x1b[?25h"), text.index(b"ended by"), "the message comes after the hand-back")
+
+    def test_fatal_exit_restores_then_prints_its_message(self):
+        run = Run("abort")
+        self.addCleanup(run.close)
+        self.assertEqual(run.finish(), 1)
+        self.assertEqual(run.modes_now(), run.modes_before)
+        text = bytes(run.received)
+        self.assertIn(b"Probe stopped on purpose (42)", text)
+        self.assertLess(text.rindex(b"\x1b[?25h"), text.index(b"Probe stopped"))
+        self.assertTrue(run.shows("Probe title"), "the screen keeps its picture")
+
+    def test_line_drawing_outside_utf8(self):
+        run = self.start(env={"LANG": "C", "LC_ALL": "C"}, utf8=False)
+        self.assertEqual(run.screen.buffer[0][0].data, "┌")
+        self.assertEqual(run.screen.buffer[0][1].data, "─")
+        self.assertEqual(run.screen.buffer[3][4].data, "e", "accented letters as their ASCII base")
+
+    def test_no_color_shows_the_monochrome_palette(self):
+        run = self.start(env={"NO_COLOR": "1"})
+        title = run.screen.buffer[1][3]
+        self.assertEqual((title.fg, title.bg, title.reverse), ("default", "default", True))
+        self.assertTrue(run.screen.buffer[0][0].bold)
+
+    def test_small_terminal_shows_a_notice_until_enlarged(self):
+        run = Run(rows=20, cols=60)
+        self.addCleanup(run.close)
+        run.wait_for(lambda: run.shows("at least 80 columns"), "the size notice")
+        run.resize(25, 80)
+        run.screen.resize(25, 80)
+        run.child.send_signal(signal.SIGWINCH)
+        run.wait_for(lambda: run.shows("Probe title"), "the repaint after the resize")
+        self.assertEqual(run.screen.buffer[0][0].data, "╔")
+
+    def test_termlog_records_the_bytes_sent(self):
+        with tempfile.TemporaryDirectory() as folder:
+            log = os.path.join(folder, "term.log")
+            run = self.start(env={"SUITE_TERMLOG": log})
+            os.write(run.master, b"q")
+            self.assertEqual(run.finish(), 0)
+            with open(log, "rb") as f:
+                self.assertEqual(f.read(), bytes(run.received))
+
+
+if __name__ == "__main__":
+    PROBE = sys.argv.pop(1)
+    unittest.main(verbosity=2)
