@@ -39,6 +39,30 @@ bool speaks_plain_sgr(const TerminalCaps& caps) {
   return true;
 }
 
+// ECMA-48 lets a parameter that equals its default (1) be left out:
+// ESC [ 5 ; 1 H is ESC [ 5 H. Used only where the terminal's own strings are
+// the plain ECMA-48 ones, so nothing else is assumed.
+void leave_out_default_parameters(TerminalCaps& caps) {
+  auto plain_cup = [&](int row, int column) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+  };
+  for (int row = 0; row < TerminalCaps::kAddressRows; ++row) {
+    for (int column = 0; column < kVideoColumns; ++column) {
+      if (caps.cup(row, column) != plain_cup(row, column)) return;
+    }
+  }
+  for (int row = 0; row < TerminalCaps::kAddressRows; ++row) {
+    for (int column = 0; column < kVideoColumns; ++column) {
+      std::string shortest = "\x1b[";
+      if (row > 0) shortest += std::to_string(row + 1);
+      if (column > 0) shortest += ";" + std::to_string(column + 1);
+      caps.cursor_address[static_cast<std::size_t>(row * kVideoColumns + column)] = shortest + "H";
+    }
+  }
+  if (caps.column_address[0] == "\x1b[1G") caps.column_address[0] = "\x1b[G";
+  if (caps.row_address[0] == "\x1b[1d") caps.row_address[0] = "\x1b[d";
+}
+
 }  // namespace
 
 TerminalCaps caps_of_current_terminal() {
@@ -100,6 +124,7 @@ TerminalCaps caps_of_current_terminal() {
     if (i < 8) caps.background[static_cast<std::size_t>(i)] = format(setab, i);
   }
   caps.ansi_sgr = speaks_plain_sgr(caps);
+  leave_out_default_parameters(caps);
   return caps;
 }
 

@@ -277,10 +277,10 @@ void TerminalWriter::update(const Picture& wanted, const CursorRequest& cursor, 
     put_move(st, sink, cursor.row, cursor.column);
   }
   if (visibility_ != cursor.visibility) {
-    const std::string& show = cursor.visibility == CursorVisibility::very_visible && !caps_.cursor_visible.empty()
-                                  ? caps_.cursor_visible
-                                  : caps_.cursor_normal;
-    sink.put(show);
+    // The very visible cursor is a change of a shown one: from hidden, show it first.
+    const bool very = cursor.visibility == CursorVisibility::very_visible && !caps_.cursor_visible.empty();
+    if (!very || visibility_ != CursorVisibility::normal) sink.put(caps_.cursor_normal);
+    if (very) sink.put(caps_.cursor_visible);
     visibility_ = cursor.visibility;
   }
 }

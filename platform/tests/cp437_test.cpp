@@ -1,0 +1,72 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/glyph_table.h"
+#include "platform/terminal_caps.h"
+
+namespace platform {
+namespace {
+
+struct GlyphCase {
+  std::uint8_t code;
+  char32_t unicode;
+  char line_drawing;
+};
+
+class Cp437Test : public ::testing::TestWithParam<GlyphCase> {};
+
+TEST_P(Cp437Test, ShowsThePcGlyph) {
+  EXPECT_EQ(cp437_glyph(GetParam().code).unicode, GetParam().unicode);
+  EXPECT_EQ(cp437_glyph(GetParam().code).line_drawing, GetParam().line_drawing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Cp437Test,
+                         ::testing::Values(GlyphCase{0xC9, U'╔', 'l'}, GlyphCase{0xCD, U'═', 'q'},
+                                           GlyphCase{0xBA, U'║', 'x'}, GlyphCase{0xBC, U'╝', 'j'},
+                                           GlyphCase{0xC5, U'┼', 'n'}, GlyphCase{0xDB, U'█', '0'},
+                                           GlyphCase{0x82, U'é', 0}, GlyphCase{0xA4, U'ñ', 0},
+                                           GlyphCase{0x01, U'☺', 0}, GlyphCase{0x07, U'•', '~'},
+                                           GlyphCase{0x7F, U'⌂', 0}, GlyphCase{0x00, U' ', 0},
+                                           GlyphCase{0x41, U'A', 0}));
+
+TEST(Cp437TableTest, EveryByteIsAPrintableDistinctCharacter) {
+  std::set<char32_t> seen;
+  for (int code = 1; code < 256; ++code) {
+    const Cp437Glyph& glyph = cp437_glyph(static_cast<std::uint8_t>(code));
+    EXPECT_GE(glyph.unicode, U' ') << code;
+    EXPECT_NE(glyph.unicode, U'\x7F') << code;
+    EXPECT_TRUE(glyph.ascii >= 0x20 && glyph.ascii < 0x7F) << code;
+    seen.insert(glyph.unicode);
+  }
+  EXPECT_EQ(seen.size(), 255u);
+}
+
+TEST(Cp437TableTest, EveryBoxCharacterHasLineDrawing) {
+  for (int code = 0xB3; code <= 0xDA; ++code) EXPECT_NE(cp437_glyph(static_cast<std::uint8_t>(code)).line_drawing, 0) << code;
+}
+
+TEST(GlyphTableTest, Utf8BytesOfTheGlyphs) {
+  const GlyphTable table = utf8_glyphs();
+  EXPECT_EQ(table[0xC9].bytes, "\xE2\x95\x94");
+  EXPECT_EQ(table[0x82].bytes, "\xC3\xA9");
+  EXPECT_EQ(table[0x00].bytes, " ");
+  EXPECT_FALSE(table[0xC9].line_drawing);
+}
+
+TEST(GlyphTableTest, OutsideUtf8BoxesUseLineDrawingAndLettersTheirAsciiBase) {
+  const auto caps = caps_of_terminal_type("xterm-256color");
+  ASSERT_TRUE(caps);
+  ASSERT_FALSE(locale_is_utf8());  // tests run in the C locale
+  const GlyphTable table = locale_glyphs(*caps);
+  EXPECT_EQ(table[0xC9].bytes, "l");
+  EXPECT_TRUE(table[0xC9].line_drawing);
+  EXPECT_EQ(table[0x82].bytes, "e");
+  EXPECT_FALSE(table[0x82].line_drawing);
+  EXPECT_EQ(table['A'].bytes, "A");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,199 @@
+#include "platform/terminal_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+
+#include "emulator.h"
+#include "platform/glyph_table.h"
+
+namespace platform {
+namespace {
+
+using testing::Emulator;
+
+class WriterTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    caps = caps_of_terminal_type(GetParam());
+    ASSERT_TRUE(caps) << GetParam();
+    writer.emplace(*caps, utf8_glyphs());
+    writer->set_size(25, 80);
+    map.emplace(attribute_map_for(*caps, false));
+    emulator.emplace(25, 80, caps->back_colour_erase);
+    cells.fill(Cell{0x20, 0x07});
+  }
+
+  // Sends the cells and plays the bytes; returns the bytes.
+  std::string update(CursorRequest cursor = {}) {
+    Picture picture;
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = map->look(cells[i]);
+    std::string out;
+    writer->update(picture, cursor, out);
+    const std::vector<std::string> problems = emulator->play(out);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    for (int r = 0; r < 25; ++r) {
+      for (int c = 0; c < 80; ++c) {
+        const Look want = picture[static_cast<std::size_t>(r * 80 + c)];
+        const Look got = emulator->look(r, c);
+        if (!(want == got)) {
+          ADD_FAILURE() << "cell " << r << "," << c << " glyph " << int(want.glyph) << " fg " << want.rendition.foreground
+                        << " bg " << want.rendition.background << " got glyph " << int(got.glyph) << " fg "
+                        << got.rendition.foreground << " bg " << got.rendition.background;
+          return out;
+        }
+      }
+    }
+    if (cursor.visibility != CursorVisibility::hidden) {
+      EXPECT_EQ(emulator->row(), cursor.row);
+      EXPECT_EQ(emulator->column(), cursor.column);
+    }
+    EXPECT_EQ(emulator->cursor_visible(), cursor.visibility != CursorVisibility::hidden);
+    return out;
+  }
+
+  void text(int row, int col, std::uint8_t attribute, const std::string& s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      cells[static_cast<std::size_t>(row * 80 + col) + i] = Cell{static_cast<std::uint8_t>(s[i]), attribute};
+    }
+  }
+
+  std::optional<TerminalCaps> caps;
+  std::optional<TerminalWriter> writer;
+  std::optional<AttributeMap> map;
+  std::optional<Emulator> emulator;
+  CellMemory cells;
+};
+
+TEST_P(WriterTest, RandomChangesArriveExactly) {
+  std::mt19937 random(12345);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::uint8_t attributes[] = {0x03, 0x0F, 0x6F, 0x1F, 0x07, 0x70, 0x8E, 0x2F};
+  const std::uint8_t glyphs[] = {'a', 'Z', ' ', ' ', ' ', 0xC9, 0xCD, 0x82, 0x00, 0xDB};
+  for (int step = 0; step < 300; ++step) {
+    switch (pick(6)) {
+      case 0:  // one cell
+        cells[static_cast<std::size_t>(pick(2000))] = Cell{glyphs[pick(10)], attributes[pick(8)]};
+        break;
+      case 1: {  // a run in a row
+        const int row = pick(25), from = pick(80), length = 1 + pick(80 - from);
+        for (int k = 0; k < length; ++k) cells[static_cast<std::size_t>(row * 80 + from + k)] = Cell{glyphs[pick(10)], attributes[pick(2)]};
+        break;
+      }
+      case 2: {  // a window of blanks with a frame
+        const int top = pick(20), left = pick(60), height = 2 + pick(5), width = 2 + pick(20);
+        const std::uint8_t attribute = attributes[pick(8)];
+        for (int r = top; r < top + height; ++r) {
+          for (int c = left; c < left + width; ++c) {
+            const bool edge = r == top || c == left || r == top + height - 1 || c == left + width - 1;
+            cells[static_cast<std::size_t>(r * 80 + c)] = Cell{static_cast<std::uint8_t>(edge ? 0xCD : 0x20), attribute};
+          }
+        }
+        break;
+      }
+      case 3:  // the whole screen blank, as a reset
+        cells.fill(Cell{0x20, attributes[pick(3)]});
+        break;
+      case 4:
+        if (pick(4) == 0) writer->forget();
+        break;
+      default:
+        break;
+    }
+    CursorRequest cursor;
+    if (pick(3) == 0) cursor = {pick(2) ? CursorVisibility::normal : CursorVisibility::very_visible, pick(25), pick(80)};
+    update(cursor);
+    if (HasFailure()) {
+      ADD_FAILURE() << "at step " << step;
+      return;
+    }
+  }
+}
+
+TEST_P(WriterTest, NothingChangedSendsNothing) {
+  text(3, 3, 0x1F, "some text");
+  update();
+  EXPECT_EQ(update(), "");
+}
+
+TEST_P(WriterTest, RepaintAfterForgettingClearsAndPrintsOnlyWhatIsNotBlank) {
+  text(3, 3, 0x03, "abc");
+  update();
+  writer->forget();
+  const std::string bytes = update();
+  EXPECT_NE(bytes.find(caps->clear_screen), std::string::npos);
+  EXPECT_NE(bytes.find("abc"), std::string::npos);
+  // Blanks cost nothing where the clear gives their colour.
+  if (caps->back_colour_erase) {
+    EXPECT_LT(bytes.size(), 40u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, WriterTest, ::testing::Values("xterm-256color", "screen-256color"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+class XtermWriterTest : public WriterTest {};
+
+TEST_P(XtermWriterTest, ShortestBytesForSmallChanges) {
+  EXPECT_EQ(update(), "\x1b[?25l\x1b[;40m\x1b[H\x1b[2J") << "a blank screen: cleared in black";
+  text(0, 0, 0x07, "A");
+  EXPECT_EQ(update(), "\x1b[37mA");
+  text(0, 1, 0x07, "B");
+  EXPECT_EQ(update(), "B") << "no move, no colour";
+  text(0, 4, 0x07, "C");
+  EXPECT_EQ(update(), "  C") << "printing two right blanks is shorter than moving";
+  text(0, 40, 0x07, "D");
+  EXPECT_EQ(update(), "\x1b[41GD");
+  text(1, 0, 0x0F, "E");
+  EXPECT_EQ(update(), "\n\r\x1b[97mE");
+}
+
+TEST_P(XtermWriterTest, PrintingIntoTheLastColumnWrapsForFree) {
+  update();
+  text(5, 78, 0x07, "ab");
+  text(6, 0, 0x07, "c");
+  const std::string bytes = update();
+  EXPECT_EQ(bytes.substr(bytes.size() - 3), "abc");
+}
+
+TEST_P(XtermWriterTest, BlanksToTheEndOfALineAreCleared) {
+  text(7, 10, 0x03, std::string(60, 'x'));
+  update();
+  text(7, 10, 0x03, std::string(60, ' '));
+  const std::string bytes = update();
+  EXPECT_NE(bytes.find("\x1b[K"), std::string::npos) << bytes;
+  EXPECT_LT(bytes.size(), 16u);
+}
+
+TEST_P(XtermWriterTest, ALongRunOfBlanksIsErased) {
+  text(7, 10, 0x03, std::string(40, 'x'));
+  text(7, 60, 0x0F, "end");
+  update();
+  text(7, 10, 0x03, std::string(40, ' '));
+  const std::string bytes = update();
+  EXPECT_NE(bytes.find("\x1b[50X"), std::string::npos) << bytes;  // up to the text at column 60
+}
+
+TEST_P(XtermWriterTest, TheCursorIsShownWhereAskedAtTheEnd) {
+  update();
+  const std::string bytes = update({CursorVisibility::normal, 10, 20});
+  EXPECT_EQ(bytes, "\x1b[11;21H" + caps->cursor_normal);
+  EXPECT_EQ(update({CursorVisibility::normal, 10, 20}), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Xterm, XtermWriterTest, ::testing::Values("xterm-256color"));
+
+TEST(CursorShapeTest, ShapesAsVisibility) {
+  EXPECT_EQ(visibility_of_shape(0x2000), CursorVisibility::hidden);
+  EXPECT_EQ(visibility_of_shape(0x0607), CursorVisibility::normal);
+  EXPECT_EQ(visibility_of_shape(0x0B0C), CursorVisibility::normal);
+  EXPECT_EQ(visibility_of_shape(0x010D), CursorVisibility::very_visible);
+}
+
+}  // namespace
+}  // namespace platform
