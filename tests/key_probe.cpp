@@ -1,7 +1,12 @@
 // Shows the key code of every key pressed, for test_key_codes.py: row 4 of
-// the window reads "key N: CODE" for the N-th key read. "q" ends the probe.
+// the window reads "key N: CODE" for the N-th key read. Some keys act:
+//   q  ends the probe
+//   c  chains to the program "next" of the directory PROBE_DIR names
+//   d  runs the DOS command "echo from the shell; exit 3" and shows its result
 #include <cstdint>
 
+#include "runtime/chaining.h"
+#include "runtime/dos_command.h"
 #include "screen/drawing.h"
 #include "screen/keyboard.h"
 #include "screen/terminal_session.h"
@@ -16,6 +21,8 @@ int main() {
     const std::int16_t code = INCHAR();
     BDISP_W(4, 3, 1, 40, "key %d: %d", count, code);
     if (code == 'q') break;
+    if (code == 'c') CHAIN("probe_dir", "NEXT");
+    if (code == 'd') BDISP_W(5, 3, 1, 40, "command gave %d", DO_CMD("echo from the shell; exit %d", 3));
   }
   DELETE_W();
   return 0;

@@ -1,7 +1,9 @@
 """The key codes programs read from a real terminal: each named key, sent as
 the terminal of each common TERM sends it, reaches the key probe as its key
 code; Esc comes promptly; Ctrl+C repaints and the probe waits on; a resize
-while the probe waits for a key repaints it.
+while the probe waits for a key repaints it. Chaining hands the terminal
+over with its modes restored and its picture kept; a DOS command gets the
+terminal and the screen is repainted after it.
 
     test_key_codes.py PATH_OF_key_probe
 """
@@ -11,6 +13,7 @@ import select
 import signal
 import struct
 import subprocess
+import tempfile
 import sys
 import termios
 import fcntl
@@ -60,12 +63,14 @@ def capability(term, name):
 class Probe:
     """The key probe on a pseudo-terminal, its bytes played into a screen."""
 
-    def __init__(self, term, rows=25, cols=80):
+    def __init__(self, term, rows=25, cols=80, env=None):
         self.master, self.slave = os.openpty()
         self.resize(rows, cols)
         environment = dict(os.environ, TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         for name in ("NO_COLOR", "SUITE_TERMLOG"):
             environment.pop(name, None)
+        environment.update(env or {})
+        self.modes_before = termios.tcgetattr(self.slave)
         self.child = subprocess.Popen([PROBE], stdin=self.slave, stdout=self.slave, stderr=self.slave,
                                       env=environment, start_new_session=True)
         self.screen = Screen(cols, rows)
@@ -174,6 +179,48 @@ class KeyCodesTest(unittest.TestCase):
         probe.child.send_signal(signal.SIGWINCH)
         probe.wait_for(lambda: probe.shows("Key probe"), "the repaint after the resize")
         self.assertEqual(probe.press(b"\x1b[B")[0], 18)
+
+    def test_chaining_keeps_the_picture_and_restores_the_modes(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "next"), "w") as script:
+                script.write("#!/bin/sh\n"
+                             "if stty -a | grep -q -- -icanon; then echo CHAINED-RAW; else echo CHAINED-COOKED; fi\n"
+                             "exit 5\n")
+            os.chmod(os.path.join(folder, "next"), 0o755)
+            probe = self.start("xterm-256color", env={"PROBE_DIR": folder})
+            before = len(probe.received)
+            os.write(probe.master, b"c")
+            self.assertEqual(probe.child.wait(timeout=10), 5, "the next program ran in place of the probe")
+            probe.wait_for(lambda: probe.shows("CHAINED-"), "the next program's output")
+            self.assertTrue(probe.shows("CHAINED-COOKED"), "the modes found at start are back")
+            self.assertTrue(probe.shows("Key probe"), "the screen keeps the probe's picture")
+            self.assertNotIn(b"\x1b[2J", bytes(probe.received[before:]), "the screen is not cleared")
+
+    def test_failed_chain_shows_the_path_and_ends_with_exit_code_0(self):
+        with tempfile.TemporaryDirectory() as folder:
+            probe = self.start("xterm-256color", env={"PROBE_DIR": folder})
+            os.write(probe.master, b"c")
+            probe.wait_for(lambda: probe.shows("Can't execute " + folder + "/NEXT"), "the message line")
+            self.assertTrue(probe.screen.display[23].rstrip().endswith("CR to Continue"))
+            os.write(probe.master, b"\x1b")
+            time.sleep(0.1)
+            self.assertIsNone(probe.child.poll(), "only Enter ends the message")
+            os.write(probe.master, b"\r")
+            self.assertEqual(probe.child.wait(timeout=10), 0)
+            while probe.pump(0.05):
+                pass
+            self.assertEqual(termios.tcgetattr(probe.slave), probe.modes_before)
+            self.assertFalse(probe.shows("Key probe"), "the screen was reset")
+
+    def test_dos_command_gets_the_terminal_and_the_screen_comes_back(self):
+        probe = self.start("xterm-256color")
+        os.write(probe.master, b"d")
+        probe.keys_read += 1
+        probe.wait_for(lambda: probe.shows("command gave 3"), "the command's result")
+        self.assertTrue(probe.shows("Key probe"))
+        self.assertIn(b"from the shell", bytes(probe.received))
+        self.assertFalse(probe.shows("from the shell"), "the windows were repainted over the command's output")
+        self.assertEqual(probe.press(b"a")[0], 97)
 
 
 if __name__ == "__main__":
