@@ -222,6 +222,12 @@ class KeyCodesTest(unittest.TestCase):
         self.assertFalse(probe.shows("from the shell"), "the windows were repainted over the command's output")
         self.assertEqual(probe.press(b"a")[0], 97)
 
+    def test_without_a_terminal_the_program_says_so_and_ends(self):
+        ended = subprocess.run([PROBE], stdin=subprocess.DEVNULL, capture_output=True, start_new_session=True,
+                               timeout=10)
+        self.assertEqual(ended.returncode, 1)
+        self.assertEqual(ended.stderr, b"key_probe: no terminal\n")
+
 
 if __name__ == "__main__":
     PROBE = sys.argv.pop(1)
