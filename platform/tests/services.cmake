@@ -4,6 +4,7 @@ add_executable(platform_services_tests
   ${CMAKE_CURRENT_LIST_DIR}/terminfo_fixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_decoder_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unicode_to_cp437_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_key_source_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dos_file_names_test.cpp

@@ -1,0 +1,30 @@
+#include "runtime/dos_command.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "platform/command_interpreter.h"
+#include "platform/working_directory.h"
+#include "runtime/message_line.h"
+#include "runtime/program_services.h"
+#include "screen/screen_state.h"
+#include "screen/window_stack.h"
+
+std::int16_t DO_CMD(const char* format, ...) {
+  char line[126];
+  std::va_list arguments;
+  va_start(arguments, format);
+  if (std::vsnprintf(line, sizeof line, format, arguments) < 0) line[0] = '\0';
+  va_end(arguments);
+
+  const platform::Result<std::string> directory = platform::current_directory();
+  if (!directory.ok()) ERRMSG("Change Working Directory Error");
+  RESETSCR();
+  platform::CommandInterpreter interpreter(runtime::processes());
+  const platform::Result<int> ending = interpreter.run(line, runtime::terminal_handover());
+  if (directory.ok()) platform::change_directory(directory.value());
+  REDRAWS();
+  if (!ending.ok()) return -1;
+  return static_cast<std::int16_t>(ending.value());
+}

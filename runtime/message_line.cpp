@@ -1,0 +1,44 @@
+#include "runtime/message_line.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/display.h"
+#include "screen/drawing.h"
+#include "screen/key_codes.h"
+#include "screen/keyboard.h"
+#include "screen/window_stack.h"
+
+namespace {
+
+constexpr std::int16_t kMessageAttribute = 6;
+constexpr std::int16_t kMessageScreenRow = 24;  // 1-based: the 24th line
+constexpr std::int16_t kShownCharacters = 64;
+
+}  // namespace
+
+std::int16_t ERRMSG(const char* format, ...) {
+  char message[sizeof VDISPBUFF];
+  std::va_list arguments;
+  va_start(arguments, format);
+  if (std::vsnprintf(message, sizeof message, format, arguments) < 0) message[0] = '\0';
+  va_end(arguments);
+
+  CREATE_W(kMessageScreenRow, 1, 1, 80);
+  REPHORIZ_W(1, 1, kMessageAttribute, 80, ' ');
+  std::memcpy(VDISPBUFF, message, sizeof message);
+  NDISP_W(1, 2, kMessageAttribute, kShownCharacters, VDISPBUFF);
+  FDISP_W(1, 66, kMessageAttribute, 15, "CR to Continue ");
+  DO_BELL();
+  while (INCHAR() != screen::key_code::enter) {
+  }
+  std::fflush(stdout);
+  DELETE_W();
+  return 1;
+}
+
+void DO_BELL() {
+  FLUSHSCR();
+  platform::bell();
+}

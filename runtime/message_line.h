@@ -1,0 +1,15 @@
+// The message line and the bell: how the programs tell the user about a
+// failure that does not end them.
+#pragma once
+
+#include <cstdint>
+
+// Shows the formatted message (printf rules, through VDISPBUFF: at most 81
+// characters, of which 64 are shown) on the 24th screen line, over the key
+// legend, with "CR to Continue " at column 66, all in attribute index 6;
+// rings the bell and waits for Enter, ignoring every other key. The line's
+// window is gone again afterwards. Returns 1.
+[[gnu::format(printf, 1, 2)]] std::int16_t ERRMSG(const char* format, ...);
+
+// Brings the screen up to date and sounds the bell.
+void DO_BELL();

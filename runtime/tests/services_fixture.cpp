@@ -1,0 +1,61 @@
+#include "services_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/program_services.h"
+#include "runtime/record_files.h"
+#include "screen/keyboard.h"
+#include "screen/screen_state.h"
+#include "screen/window_stack.h"
+
+namespace runtime::testing {
+
+ScopedVariable::ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+  if (const char* before = std::getenv(name)) before_ = before;
+  if (value) {
+    ::setenv(name, value->c_str(), 1);
+  } else {
+    ::unsetenv(name);
+  }
+}
+
+ScopedVariable::~ScopedVariable() {
+  if (before_) {
+    ::setenv(name_.c_str(), before_->c_str(), 1);
+  } else {
+    ::unsetenv(name_.c_str());
+  }
+}
+
+void ServicesTest::SetUp() {
+  screen::discard_window_stack();
+  screen::reset_screen_state();
+  display = &platform::use_headless();
+  keys = &screen::use_scripted_keys();
+  use_processes(&processes);
+  forget_record_files();
+}
+
+void ServicesTest::TearDown() {
+  forget_record_files();
+  use_processes(nullptr);
+  screen::discard_window_stack();
+}
+
+std::string ServicesTest::screen_text(int row, int from, int count) const {
+  return display->row_text(row).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(count));
+}
+
+void ServicesTest::show_row_at_each_wait(int row) {
+  keys->set_before_wait([this, row] {
+    std::fprintf(stderr, "[%s]\n", display->row_text(row).c_str());
+    std::fflush(stderr);
+  });
+}
+
+void ServicesTest::keep_row_at_each_wait(int row, std::string* seen) {
+  keys->set_before_wait([this, row, seen] { *seen = display->row_text(row); });
+}
+
+}  // namespace runtime::testing
