@@ -27,7 +27,9 @@ struct OptionListMemory {
 OptionListMemory memory;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-std::int16_t upper_key(std::int16_t key) { return key >= 'a' && key <= 'z' ? static_cast<std::int16_t>(key - 'a' + 'A') : key; }
+std::int16_t upper_key(std::int16_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<std::int16_t>(key - 'a' + 'A') : key;
+}
 bool is_trigger_character(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '!'; }
 
 std::int16_t choice_count(const OPTREC* table) {

@@ -14,19 +14,19 @@ constexpr std::int16_t kAnswerAttribute = 3;  // yes/no answers while asked
 constexpr std::int16_t kAnswerCells = 3;
 constexpr std::int16_t kEditCursor = 1;
 
-void show_answer(std::int16_t row, std::int16_t col, std::int16_t attr, bool yes) {
-  NDISP_W(row, col, attr, kAnswerCells, yes ? "YES" : "NO");
+void show_answer(std::int16_t row, std::int16_t col, bool yes) {
+  NDISP_W(row, col, kAnswerAttribute, kAnswerCells, yes ? "YES" : "NO");
 }
 
 }  // namespace
 
-std::int16_t ask_yes_no(std::int16_t row, std::int16_t col, std::int16_t attr, std::int16_t help,
+std::int16_t ask_yes_no(std::int16_t row, std::int16_t col, std::int16_t help,
                         std::int16_t answer, std::span<const std::int16_t> exit_keys) {
   const std::int16_t cursor_before = CURSOR(kEditCursor);
   bool yes = answer != 0;
   std::int16_t key = 0;
   for (bool asking = true; asking;) {
-    show_answer(row, col, kAnswerAttribute, yes);
+    show_answer(row, col, yes);
     MOVETO_W(row, col);
     key = INCHAR();
     switch (key) {
@@ -56,7 +56,7 @@ std::int16_t ask_yes_no(std::int16_t row, std::int16_t col, std::int16_t attr, s
   }
   ICHAR = key;
   CURSOR(cursor_before);
-  show_answer(row, col, attr, yes);
+  show_answer(row, col, yes);
   return yes ? 1 : 0;
 }
 

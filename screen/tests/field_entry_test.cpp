@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ struct CheckCase {
   const char* typed;    // terminal bytes typed into the empty field before Enter
   const char* message;  // the refusal, or null when accepted
   const char* stored;   // the caller's value after Enter (accepted only)
+  friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FieldCheckTest : public FieldEntryTest, public ::testing::WithParamInterface<CheckCase> {};
@@ -185,6 +187,7 @@ struct EditCase {
   std::vector<std::string_view> keys;  // before the final Enter
   std::string stored;
   std::string shown;  // the field's cells at the wait for that Enter
+  friend void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FieldEditTest : public FieldEntryTest, public ::testing::WithParamInterface<EditCase> {};
@@ -330,6 +333,7 @@ struct ExitCase {
   const char* name;
   std::string_view key;
   std::int16_t result;
+  friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FieldExitTest : public FieldEntryTest, public ::testing::WithParamInterface<ExitCase> {};

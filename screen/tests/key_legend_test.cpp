@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "screen/screen_state.h"
@@ -32,6 +33,7 @@ struct LegendCase {
   std::string legend;
   std::string text;   // screen row 23
   std::string marks;  // attributes() of that row
+  friend void PrintTo(const LegendCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string padded(std::string s) {

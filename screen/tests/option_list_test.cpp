@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ struct TriggerCase {
   const char* text;
   char trigger;
   std::int16_t position;
+  friend void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TriggerTest : public ::testing::TestWithParam<TriggerCase> {};
@@ -109,6 +111,7 @@ struct WrapCase {
   const char* name;
   std::int16_t sel;
   std::int16_t wrapped;
+  friend void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OptionWrapTest : public OptionListTest, public ::testing::WithParamInterface<WrapCase> {};
@@ -188,6 +191,7 @@ struct RunCase {
   std::int16_t start;
   std::vector<std::string_view> keys;
   std::int16_t result;
+  friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OptionRunTest : public OptionListTest, public ::testing::WithParamInterface<RunCase> {};

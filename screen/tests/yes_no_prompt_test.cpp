@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct AnswerCase {
   std::int16_t result;
   std::int16_t ending_key;
   std::vector<std::string> shown;  // the three cells at each wait
+  friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class YesNoAnswerTest : public YesNoTest, public ::testing::WithParamInterface<AnswerCase> {};
@@ -68,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"NO ", "NO ", "NO ", "NO ", "NO "}}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
-TEST_F(YesNoTest, AskedInIndexThreeAndShownInTheCallersAttribute) {
+TEST_F(YesNoTest, AnswerStandsInIndexThreeWhileAskedAndAfter) {
   COLOUR[3] = 0x2F;
   COLOUR[2] = 0x6F;
   std::uint8_t asked = 0;
@@ -77,7 +79,7 @@ TEST_F(YesNoTest, AskedInIndexThreeAndShownInTheCallersAttribute) {
   ask(1);
   EXPECT_EQ(asked, 0x2F);
   FLUSHSCR();
-  EXPECT_EQ(display->attribute_at(kScreenRow, kScreenCol), 0x6F);
+  EXPECT_EQ(display->attribute_at(kScreenRow, kScreenCol), 0x2F) << "whatever attr the caller gives";
 }
 
 TEST_F(YesNoTest, CursorSitsOnTheAnswerAndItsStateComesBack) {
