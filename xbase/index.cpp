@@ -594,7 +594,7 @@ Status Index::fix_underflow(size_t depth) {
     const int nq = int(parent.items.size());
     auto child_at = [&](int k) { return k < nq ? parent.items[size_t(k)].child : parent.rightmost; };
     auto set_child_at = [&](int k, uint32_t v) {
-      if (k < nq) parent.items[size_t(k)].child = v;
+      if (size_t(k) < parent.items.size()) parent.items[size_t(k)].child = v;
       else parent.rightmost = v;
     };
     uint8_t* pp;
