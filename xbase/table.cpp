@@ -522,8 +522,19 @@ Status Table::write_changes(uint32_t r, bool append, const uint8_t* old_record, 
   if (s.ok()) s = file_->size(&old_size);
   if (!s.ok()) return finish(s, true);
   j.entries.push_back({JournalEntry::kBytes, 0, 0, std::vector<uint8_t>(head, head + got)});
-  if (append) j.entries.push_back({JournalEntry::kSize, 0, old_size, {}});
-  else j.entries.push_back({JournalEntry::kBytes, 0, record_offset(r), std::vector<uint8_t>(old_record, old_record + rl)});
+  if (append) {
+    // The tail the new records cover (an end-of-file byte, a partial record)
+    // comes back too when the file is cut back to its old size.
+    uint64_t at = record_offset(count_ + 1);
+    if (old_size > at) {
+      std::vector<uint8_t> tail(size_t(std::min<uint64_t>(old_size - at, 1 << 20)));
+      s = file_->read_at(at, tail, &got);
+      if (!s.ok()) return finish(s, true);
+      tail.resize(got);
+      j.entries.push_back({JournalEntry::kBytes, 0, at, std::move(tail)});
+    }
+    j.entries.push_back({JournalEntry::kSize, 0, old_size, {}});
+  } else j.entries.push_back({JournalEntry::kBytes, 0, record_offset(r), std::vector<uint8_t>(old_record, old_record + rl)});
   std::vector<Index*> changed;
   for (size_t i = 0; i < indexes_.size(); ++i) {
     Index& ix = *indexes_[i];
