@@ -608,6 +608,19 @@ Status Table::remove(uint32_t r, bool* exists) {
   return Status();
 }
 
+Status Table::remove_records(std::span<const uint32_t> records) {
+  Status s = begin_change();
+  if (!s.ok()) return s;
+  const uint8_t flag = dbf::kDeleted;
+  for (uint32_t r : records)
+    if (s.ok() && r >= 1 && r <= count_) s = file_->write_at(record_offset(r), std::span<const uint8_t>(&flag, 1));
+  if (s.ok()) s = file_->sync();
+  end_change();
+  if (s.ok()) wrote_ = true;
+  if (s.ok() && loaded() && std::find(records.begin(), records.end(), recno_) != records.end()) record_[0] = flag;
+  return s;
+}
+
 Status Table::undo(const JournalContents& j) {
   std::vector<File*> files(j.files.size(), nullptr);
   std::vector<std::unique_ptr<File>> opened;

@@ -100,6 +100,9 @@ class Table {
   Status append_records(std::span<const uint8_t> records, uint32_t count);
   // Marks record r deleted ('*'); its keys stay in the indexes.
   Status remove(uint32_t r, bool* exists);
+  // Marks many records deleted in one change (one flush); numbers outside
+  // the table are passed over.
+  Status remove_records(std::span<const uint32_t> records);
   // Drops deleted records and rebuilds every open index. The new files are
   // built beside the old ones and renamed over them; another program
   // having the table open makes it fail with kLock.
