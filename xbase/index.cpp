@@ -140,23 +140,41 @@ Status Index::reload() {
   return read_header(&changed);
 }
 
-Status Index::begin_read() {
+Status Index::begin_read(bool optimistic) {
+  optimistic_ = false;
+  read_locked_ = false;
   if (sharing_ == Sharing::kExclusive) return Status();
+  if (optimistic && header_.root != 0) {
+    uint8_t head[ntx::kHeaderFieldsEnd];
+    size_t got = 0;
+    Status s = file_->read_at(0, head, &got);
+    if (!s.ok()) return s;
+    if (got == sizeof head && std::memcmp(head, header_page_, sizeof head) == 0) {
+      optimistic_ = true;
+      return Status();
+    }
+  }
+  return lock_for_reading();
+}
+
+Status Index::lock_for_reading() {
   bool granted;
   Status s = file_->lock_range(ntx::kLockByte, 1, LockKind::kShared, true, &granted);
   if (!s.ok()) return s;
+  read_locked_ = true;
   bool changed = false;
   s = read_header(&changed);
   if (changed) {
     cache_.clear();
     ++tree_epoch_;
   }
-  if (!s.ok()) file_->unlock_range(ntx::kLockByte, 1);
   return s;
 }
 
 void Index::end_read() {
-  if (sharing_ == Sharing::kShared) file_->unlock_range(ntx::kLockByte, 1);
+  if (read_locked_) file_->unlock_range(ntx::kLockByte, 1);
+  read_locked_ = false;
+  optimistic_ = false;
   cache_.trim();
 }
 
@@ -196,6 +214,15 @@ Status Index::fetch(uint32_t offset, PageCache::Entry** entry) {
   if (PageCache::Entry* e = cache_.find(offset)) {
     *entry = e;
     return Status();
+  }
+  if (optimistic_) {
+    // A page from the file needs the lock; a header that moved meanwhile
+    // makes the pages used so far stale.
+    optimistic_ = false;
+    uint64_t epoch = tree_epoch_;
+    Status s = lock_for_reading();
+    if (!s.ok()) return s;
+    if (epoch != tree_epoch_) return Status(kRetryLocked, "index changed during an unlocked read");
   }
   PageCache::Bytes buf;
   size_t got = 0;

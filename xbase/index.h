@@ -55,8 +55,15 @@ class Index {
   // Every operation below runs inside a session. A read session takes the
   // lock byte shared (shared use only) and drops cached pages when another
   // program changed the file; a write session takes it exclusive.
-  Status begin_read();
+  //
+  // An optimistic read session takes no lock while the header is unchanged
+  // and every page it needs is cached: cached pages all come from the state
+  // of that header, so they are consistent. When it needs a page from the
+  // file it takes the lock; if the header moved meanwhile, the operation
+  // fails with kRetryLocked and must be run again in a locked session.
+  Status begin_read(bool optimistic = false);
   void end_read();
+  static constexpr int kRetryLocked = -1;
   Status begin_write();
   void end_write();
 
@@ -97,6 +104,7 @@ class Index {
  private:
   Index(FileSystem& fs, std::string path, std::unique_ptr<File> file, Sharing sharing);
   Status read_header(bool* changed);
+  Status lock_for_reading();
   Status fetch(uint32_t offset, PageCache::Entry** entry);
   Status fetch_dirty(uint32_t offset, uint8_t** page);
   Status allocate(uint32_t* offset, uint8_t** page);
@@ -129,6 +137,8 @@ class Index {
   uint64_t file_size_ = 0;        // known in write sessions
   uint64_t old_file_size_ = 0;
   bool writing_ = false;
+  bool optimistic_ = false;   // in a read session without the lock (yet)
+  bool read_locked_ = false;  // the lock byte is held shared
 
   std::vector<Step> path_steps_;
   Where where_ = Where::kBeforeFirst;

@@ -240,6 +240,18 @@ Status Table::load_from_cursor(Index& ix, bool* found) {
   return s;
 }
 
+template <class Body>
+Status Table::read_with(Index& ix, Body body) {
+  Status s = ix.begin_read(true);
+  if (s.ok()) s = body();
+  ix.end_read();
+  if (s.number() != Index::kRetryLocked) return s;
+  s = ix.begin_read(false);
+  if (s.ok()) s = body();
+  ix.end_read();
+  return s;
+}
+
 Status Table::first(bool* found) {
   *found = false;
   if (selected_ < 0) {
@@ -248,12 +260,10 @@ Status Table::first(bool* found) {
     return go(1, found);
   }
   Index& ix = *indexes_[size_t(selected_)];
-  Status s = ix.begin_read();
-  if (!s.ok()) return s;
-  s = ix.first();
-  if (s.ok()) s = load_from_cursor(ix, found);
-  ix.end_read();
-  return s;
+  return read_with(ix, [&] {
+    Status s = ix.first();
+    return s.ok() ? load_from_cursor(ix, found) : s;
+  });
 }
 
 Status Table::last(bool* found) {
@@ -264,12 +274,10 @@ Status Table::last(bool* found) {
     return go(count_, found);
   }
   Index& ix = *indexes_[size_t(selected_)];
-  Status s = ix.begin_read();
-  if (!s.ok()) return s;
-  s = ix.last();
-  if (s.ok()) s = load_from_cursor(ix, found);
-  ix.end_read();
-  return s;
+  return read_with(ix, [&] {
+    Status s = ix.last();
+    return s.ok() ? load_from_cursor(ix, found) : s;
+  });
 }
 
 Status Table::seek(std::string_view text, SeekResult* result) {
@@ -279,28 +287,27 @@ Status Table::seek(std::string_view text, SeekResult* result) {
   const size_t ks = ix.key_size();
   size_t length = std::min(text.size(), ks);
   const uint8_t* key = reinterpret_cast<const uint8_t*>(text.data());
-  Status s = ix.begin_read();
-  if (!s.ok()) return s;
-  bool equal = false;
-  if (length < ks) {
-    // A short text: an equal key (the text padded with blanks) first, else
-    // the first key that begins with the text or lies above it.
-    std::vector<uint8_t> padded(ks, ' ');
-    std::memcpy(padded.data(), key, length);
-    s = ix.seek(padded.data(), ks, &equal);
-    if (s.ok() && equal) *result = SeekResult::kEqual;
-    else if (s.ok()) {
-      s = ix.seek(key, length, &equal);
-      *result = equal ? SeekResult::kPrefix : ix.where() == Index::Where::kOn ? SeekResult::kAfter : SeekResult::kNone;
+  return read_with(ix, [&] {
+    bool equal = false;
+    Status s;
+    if (length < ks) {
+      // A short text: an equal key (the text padded with blanks) first, else
+      // the first key that begins with the text or lies above it.
+      std::vector<uint8_t> padded(ks, ' ');
+      std::memcpy(padded.data(), key, length);
+      s = ix.seek(padded.data(), ks, &equal);
+      if (s.ok() && equal) *result = SeekResult::kEqual;
+      else if (s.ok()) {
+        s = ix.seek(key, length, &equal);
+        *result = equal ? SeekResult::kPrefix : ix.where() == Index::Where::kOn ? SeekResult::kAfter : SeekResult::kNone;
+      }
+    } else {
+      s = ix.seek(key, ks, &equal);
+      *result = equal ? SeekResult::kEqual : ix.where() == Index::Where::kOn ? SeekResult::kAfter : SeekResult::kNone;
     }
-  } else {
-    s = ix.seek(key, ks, &equal);
-    *result = equal ? SeekResult::kEqual : ix.where() == Index::Where::kOn ? SeekResult::kAfter : SeekResult::kNone;
-  }
-  bool found;
-  if (s.ok()) s = load_from_cursor(ix, &found);
-  ix.end_read();
-  return s;
+    bool found;
+    return s.ok() ? load_from_cursor(ix, &found) : s;
+  });
 }
 
 Status Table::seek(double value, SeekResult* result) {
@@ -311,15 +318,13 @@ Status Table::seek(double value, SeekResult* result) {
     return Status(kBadArgument, "numeric seek in index " + ix.path() + ", which is not numeric");
   std::vector<uint8_t> key(ix.key_size());
   numeric_key_from_value(value, int(ix.key_size()), ix.expression().decimals(), key.data());
-  Status s = ix.begin_read();
-  if (!s.ok()) return s;
-  bool equal = false;
-  s = ix.seek(key.data(), key.size(), &equal);
-  *result = equal ? SeekResult::kEqual : ix.where() == Index::Where::kOn ? SeekResult::kAfter : SeekResult::kNone;
-  bool found;
-  if (s.ok()) s = load_from_cursor(ix, &found);
-  ix.end_read();
-  return s;
+  return read_with(ix, [&] {
+    bool equal = false;
+    Status s = ix.seek(key.data(), key.size(), &equal);
+    *result = equal ? SeekResult::kEqual : ix.where() == Index::Where::kOn ? SeekResult::kAfter : SeekResult::kNone;
+    bool found;
+    return s.ok() ? load_from_cursor(ix, &found) : s;
+  });
 }
 
 Status Table::position_in_index(Index& ix) {
@@ -377,32 +382,33 @@ Status Table::skip(int direction, SkipResult* result) {
       continue;
     }
     Index& ix = *indexes_[size_t(selected_)];
-    Status s = ix.begin_read();
-    if (!s.ok()) return s;
-    bool found = false;
-    if (at_end_) {
-      if (step > 0) {
-        ix.end_read();
-        *result = SkipResult::kAfterLast;
-        return Status();
+    bool found = false, done = false;
+    Status s = read_with(ix, [&] {
+      Status s = Status();
+      done = false;
+      if (at_end_) {
+        if (step > 0) {
+          *result = SkipResult::kAfterLast;
+          done = true;
+          return s;
+        }
+        s = ix.last();
+      } else if (recno_ == 0) {
+        return Status(kNoRecord, "skip in " + path_ + " without a current record");
+      } else {
+        s = position_in_index(ix);
+        if (s.ok()) s = step > 0 ? ix.next() : ix.prev();
       }
-      s = ix.last();
-    } else if (recno_ == 0) {
-      s = Status(kNoRecord, "skip in " + path_ + " without a current record");
-    } else {
-      s = position_in_index(ix);
-      if (s.ok()) s = step > 0 ? ix.next() : ix.prev();
-    }
-    if (s.ok() && ix.where() == Index::Where::kBeforeFirst) {
-      s = ix.first();
-      if (s.ok()) s = load_from_cursor(ix, &found);
-      ix.end_read();
-      *result = SkipResult::kBeforeFirst;
-      return s;
-    }
-    if (s.ok()) s = load_from_cursor(ix, &found);
-    ix.end_read();
-    if (!s.ok()) return s;
+      if (s.ok() && ix.where() == Index::Where::kBeforeFirst) {
+        s = ix.first();
+        if (s.ok()) s = load_from_cursor(ix, &found);
+        *result = SkipResult::kBeforeFirst;
+        done = true;
+        return s;
+      }
+      return s.ok() ? load_from_cursor(ix, &found) : s;
+    });
+    if (!s.ok() || done) return s;
     if (!found) {
       *result = at_end_ ? SkipResult::kAfterLast : SkipResult::kBeforeFirst;
       return Status();

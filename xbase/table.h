@@ -128,6 +128,9 @@ class Table {
   Status build_aside(Index& index, const KeyCollector& keys, std::unique_ptr<File>* file);
   Status load_from_cursor(Index& index, bool* found);
   Status position_in_index(Index& index);
+  // Runs a read of `index` unlocked while its cached pages serve, else locked.
+  template <class Body>
+  Status read_with(Index& index, Body body);
   Status write_changes(uint32_t r, bool append, const uint8_t* old_record, std::span<const uint8_t> records,
                        uint32_t count, bool* not_unique);
   uint64_t record_offset(uint32_t r) const { return header_.header_length + uint64_t(r - 1) * header_.record_length; }
