@@ -3,25 +3,136 @@
 #include <algorithm>
 #include <cstring>
 
+#include "xbase/endian.h"
 #include "xbase/index_page.h"
 #include "xbase/ntx_format.h"
 
 namespace xbase {
 
-void KeyCollector::add(const uint8_t* key, uint32_t recno) {
-  keys_.insert(keys_.end(), key, key + key_size_);
-  recnos_.push_back(recno);
+KeyCollector::KeyCollector(int key_size, bool descending, size_t memory_limit, FileSystem& fs,
+                           std::string spill_path)
+    : key_size_(key_size),
+      descending_(descending),
+      entry_size_(size_t(key_size) + 4),
+      memory_limit_(std::max<size_t>(memory_limit, 64 * 1024)),
+      fs_(&fs),
+      spill_path_(std::move(spill_path)) {}
+
+KeyCollector::~KeyCollector() {
+  if (spill_) {
+    spill_.reset();
+    fs_->remove(spill_path_);
+  }
 }
 
-void KeyCollector::sort(bool descending) {
-  order_.resize(recnos_.size());
-  for (size_t i = 0; i < order_.size(); ++i) order_[i] = uint32_t(i);
-  const uint8_t* base = keys_.data();
-  size_t ks = size_t(key_size_);
-  std::stable_sort(order_.begin(), order_.end(), [=](uint32_t a, uint32_t b) {
-    int c = std::memcmp(base + a * ks, base + b * ks, ks);
-    return descending ? c > 0 : c < 0;
-  });
+bool KeyCollector::less(const uint8_t* a, const uint8_t* b) const {
+  int c = std::memcmp(a, b, size_t(key_size_));
+  return descending_ ? c > 0 : c < 0;
+}
+
+Status KeyCollector::add(const uint8_t* key, uint32_t recno) {
+  size_t at = entries_.size();
+  entries_.resize(at + entry_size_);
+  std::memcpy(&entries_[at], key, size_t(key_size_));
+  put_le32(&entries_[at + size_t(key_size_)], recno);
+  ++total_;
+  if (entries_.size() + entries_.size() / entry_size_ * 4 >= memory_limit_) return spill();
+  return Status();
+}
+
+void KeyCollector::sort_memory() {
+  size_t n = entries_.size() / entry_size_;
+  order_.resize(n);
+  for (size_t i = 0; i < n; ++i) order_[i] = uint32_t(i);
+  const uint8_t* base = entries_.data();
+  std::stable_sort(order_.begin(), order_.end(),
+                   [&](uint32_t a, uint32_t b) { return less(base + a * entry_size_, base + b * entry_size_); });
+}
+
+Status KeyCollector::spill() {
+  if (!spill_) {
+    Status s = fs_->open(spill_path_, OpenMode::kCreate, &spill_);
+    if (!s.ok()) return s;
+  }
+  sort_memory();
+  std::vector<uint8_t> out;
+  out.reserve(entries_.size());
+  for (uint32_t i : order_) out.insert(out.end(), &entries_[i * entry_size_], &entries_[i * entry_size_] + entry_size_);
+  Status s = spill_->write_at(spill_end_, out);
+  if (!s.ok()) return s;
+  Run run;
+  run.offset = spill_end_;
+  run.count = order_.size();
+  runs_.push_back(std::move(run));
+  spill_end_ += out.size();
+  entries_.clear();
+  entries_.shrink_to_fit();
+  order_.clear();
+  order_.shrink_to_fit();
+  return Status();
+}
+
+Status KeyCollector::refill(Run& run) {
+  uint64_t want = std::min<uint64_t>(run.count - run.taken, std::max<size_t>(1, 65536 / entry_size_));
+  run.buf.resize(size_t(want) * entry_size_);
+  size_t got = 0;
+  Status s = spill_->read_at(run.offset + run.taken * entry_size_, run.buf, &got);
+  if (!s.ok()) return s;
+  if (got < run.buf.size()) return Status(kReadFile, "sort scratch file " + spill_path_ + " cut short");
+  run.at = 0;
+  run.held = size_t(want);
+  run.taken += want;
+  return Status();
+}
+
+Status KeyCollector::finish() {
+  if (runs_.empty()) {
+    sort_memory();
+    next_in_memory_ = 0;
+    return Status();
+  }
+  if (!entries_.empty()) {
+    Status s = spill();
+    if (!s.ok()) return s;
+  }
+  for (Run& run : runs_) {
+    Status s = refill(run);
+    if (!s.ok()) return s;
+  }
+  return Status();
+}
+
+Status KeyCollector::next(const uint8_t** key, uint32_t* recno) {
+  if (runs_.empty()) {
+    if (next_in_memory_ >= order_.size()) return Status(kInternal, "key collector read past its end");
+    const uint8_t* e = &entries_[order_[next_in_memory_++] * entry_size_];
+    *key = e;
+    *recno = get_le32(e + key_size_);
+    return Status();
+  }
+  if (pending_refill_ != SIZE_MAX) {
+    Status s = refill(runs_[pending_refill_]);
+    pending_refill_ = SIZE_MAX;
+    if (!s.ok()) return s;
+  }
+  // The run with the smallest head; on equal keys the earlier run (records
+  // come in record order, so that keeps the build stable).
+  size_t best = SIZE_MAX;
+  for (size_t r = 0; r < runs_.size(); ++r) {
+    Run& run = runs_[r];
+    if (run.at >= run.held) continue;
+    if (best == SIZE_MAX || less(&run.buf[run.at * entry_size_], &runs_[best].buf[runs_[best].at * entry_size_]))
+      best = r;
+  }
+  if (best == SIZE_MAX) return Status(kInternal, "key collector read past its end");
+  Run& run = runs_[best];
+  const uint8_t* e = &run.buf[run.at * entry_size_];
+  *key = e;
+  *recno = get_le32(e + key_size_);
+  ++run.at;
+  // The entry stays readable until the next call: refill only then.
+  pending_refill_ = run.at >= run.held && run.taken < run.count ? best : SIZE_MAX;
+  return Status();
 }
 
 namespace {
@@ -62,7 +173,7 @@ class PageWriter {
 
 }  // namespace
 
-Status build_tree(File& file, const IndexHeader& header, const KeyCollector& keys, uint32_t* root, uint64_t* end) {
+Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uint32_t* root, uint64_t* end) {
   const PageGeometry g = header.geometry();
   const uint64_t max = uint64_t(g.max_items);
   const uint64_t n = keys.size();
@@ -70,7 +181,13 @@ Status build_tree(File& file, const IndexHeader& header, const KeyCollector& key
   std::vector<uint8_t> page(ntx::kPageSize);
   if (n <= max) {   // one root leaf
     page::init(page.data(), g);
-    for (uint64_t i = 0; i < n; ++i) page::insert(page.data(), g, int(i), 0, keys.recno(i), keys.key(i));
+    for (uint64_t i = 0; i < n; ++i) {
+      const uint8_t* key;
+      uint32_t recno;
+      Status s = keys.next(&key, &recno);
+      if (!s.ok()) return s;
+      page::insert(page.data(), g, int(i), 0, recno, key);
+    }
     *root = out.next_offset();
     Status s = out.put(page.data());
     if (s.ok()) s = out.drain();
@@ -120,18 +237,22 @@ Status build_tree(File& file, const IndexHeader& header, const KeyCollector& key
 
   uint8_t* leaf = open[0].data();
   for (uint64_t i = 0; i < n; ++i) {
+    const uint8_t* key;
+    uint32_t recno;
+    Status s = keys.next(&key, &recno);
+    if (!s.ok()) return s;
     if (filled[0] < plan[0].size_of(node_no[0])) {
-      page::insert(leaf, g, int(filled[0]), 0, keys.recno(i), keys.key(i));
+      page::insert(leaf, g, int(filled[0]), 0, recno, key);
       ++filled[0];
       continue;
     }
     uint32_t child = out.next_offset();
-    Status s = out.put(leaf);
+    s = out.put(leaf);
     if (!s.ok()) return s;
     page::init(leaf, g);
     ++node_no[0];
     filled[0] = 0;
-    s = place(1, child, keys.key(i), keys.recno(i));
+    s = place(1, child, key, recno);
     if (!s.ok()) return s;
   }
   uint32_t child = out.next_offset();

@@ -713,7 +713,9 @@ Status Table::recover(bool may_reopen) {
 
 Status Table::collect_keys(const std::vector<Index*>& targets, std::vector<KeyCollector>* out) {
   out->clear();
-  for (Index* ix : targets) out->emplace_back(int(ix->key_size()));
+  for (Index* ix : targets)
+    out->emplace_back(int(ix->key_size()), ix->header().descending, kSortMemory / targets.size(), fs_,
+                      ix->path() + ".srt");
   const size_t rl = record_.size();
   const uint32_t per_read = uint32_t(std::max<size_t>(1, kScanBytes / rl));
   std::vector<uint8_t> buf(per_read * rl);
@@ -727,10 +729,14 @@ Status Table::collect_keys(const std::vector<Index*>& targets, std::vector<KeyCo
     for (uint32_t k = 0; k < n; ++k)
       for (size_t t = 0; t < targets.size(); ++t) {
         targets[t]->expression().make_key(buf.data() + k * rl, key.data());
-        (*out)[t].add(key.data(), r + k);
+        s = (*out)[t].add(key.data(), r + k);
+        if (!s.ok()) return s;
       }
   }
-  for (size_t t = 0; t < targets.size(); ++t) (*out)[t].sort(targets[t]->header().descending);
+  for (KeyCollector& c : *out) {
+    Status s = c.finish();
+    if (!s.ok()) return s;
+  }
   return Status();
 }
 
@@ -805,7 +811,7 @@ Status Table::reindex() {
   return s;
 }
 
-Status Table::build_aside(Index& ix, const KeyCollector& keys, std::unique_ptr<File>* out) {
+Status Table::build_aside(Index& ix, KeyCollector& keys, std::unique_ptr<File>* out) {
   std::string aside = ix.path() + ".new";
   std::unique_ptr<File> file;
   Status s = fs_.open(aside, OpenMode::kCreate, &file);
@@ -863,7 +869,9 @@ Status Table::pack() {
   size_t got = 0;
   if (s.ok()) s = file_->read_at(0, head, &got);
   std::vector<KeyCollector> keys;
-  for (auto& ix : indexes_) keys.emplace_back(int(ix->key_size()));
+  for (auto& ix : indexes_)
+    keys.emplace_back(int(ix->key_size()), ix->header().descending, kSortMemory / std::max<size_t>(1, indexes_.size()),
+                      fs_, ix->path() + ".srt");
   const size_t rl = record_.size();
   const uint32_t per_read = uint32_t(std::max<size_t>(1, kScanBytes / rl));
   std::vector<uint8_t> buf(per_read * rl), kept;
@@ -880,9 +888,9 @@ Status Table::pack() {
       if (rec[0] == dbf::kDeleted) continue;
       ++live;
       kept.insert(kept.end(), rec, rec + rl);
-      for (size_t t = 0; t < indexes_.size(); ++t) {
+      for (size_t t = 0; s.ok() && t < indexes_.size(); ++t) {
         indexes_[t]->expression().make_key(rec, key.data());
-        keys[t].add(key.data(), live);
+        s = keys[t].add(key.data(), live);
       }
     }
     if (s.ok()) s = out->write_at(write_at, kept);
@@ -899,7 +907,8 @@ Status Table::pack() {
   // The new indexes, beside the old ones.
   std::vector<std::unique_ptr<File>> new_indexes;
   for (size_t t = 0; s.ok() && t < indexes_.size(); ++t) {
-    keys[t].sort(indexes_[t]->header().descending);
+    s = keys[t].finish();
+    if (!s.ok()) break;
     std::unique_ptr<File> f;
     made.push_back(indexes_[t]->path() + ".new");
     s = build_aside(*indexes_[t], keys[t], &f);

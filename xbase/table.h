@@ -125,7 +125,7 @@ class Table {
   Status undo(const JournalContents& journal);
   Status rebuild_index(Index& index);
   Status collect_keys(const std::vector<Index*>& targets, std::vector<KeyCollector>* out);
-  Status build_aside(Index& index, const KeyCollector& keys, std::unique_ptr<File>* file);
+  Status build_aside(Index& index, KeyCollector& keys, std::unique_ptr<File>* file);
   Status load_from_cursor(Index& index, bool* found);
   Status position_in_index(Index& index);
   // Runs a read of `index` unlocked while its cached pages serve, else locked.

@@ -8,6 +8,7 @@
 
 #include "xbase/check.h"
 #include "xbase/endian.h"
+#include "xbase/index_build.h"
 #include "xbase/index_page.h"
 #include "xbase/tests/test_support.h"
 
@@ -191,6 +192,41 @@ TEST_P(BuildSizes, BulkBuildKeepsRecordOrderAmongEqualsAndEveryInvariant) {
 
 // Around the page capacity (50 keys of 10 bytes) and the level boundaries.
 INSTANTIATE_TEST_SUITE_P(Sizes, BuildSizes, ::testing::Values(0, 1, 49, 50, 51, 52, 101, 102, 2600, 2601, 2602, 5000, 140000));
+
+}  // namespace
+}  // namespace xbase
+
+namespace xbase {
+namespace {
+
+// Keys beyond the memory budget go through sorted runs in a scratch file;
+// the merged order is the stable order, ascending or descending.
+TEST(KeyCollector, SortsThroughRunsStablyWhenKeysOutgrowItsMemory) {
+  TempDir dir;
+  for (bool descending : {false, true}) {
+    KeyCollector keys(6, descending, 64 * 1024, posix_file_system(), dir.path("K.srt"));
+    std::vector<std::pair<std::string, uint32_t>> want;
+    std::mt19937 rng(3);
+    for (uint32_t r = 1; r <= 30000; ++r) {
+      std::string k = "k" + std::to_string(rng() % 700);
+      k.resize(6, ' ');
+      ASSERT_TRUE(keys.add(reinterpret_cast<const uint8_t*>(k.data()), r).ok());
+      want.emplace_back(k, r);
+    }
+    EXPECT_TRUE(test::file_size(dir.path("K.srt")) > 0);
+    ASSERT_TRUE(keys.finish().ok());
+    std::stable_sort(want.begin(), want.end(), [&](auto& a, auto& b) { return descending ? a.first > b.first : a.first < b.first; });
+    ASSERT_EQ(keys.size(), want.size());
+    for (auto& [k, r] : want) {
+      const uint8_t* key;
+      uint32_t recno;
+      ASSERT_TRUE(keys.next(&key, &recno).ok());
+      ASSERT_EQ(std::string(reinterpret_cast<const char*>(key), 6), k);
+      ASSERT_EQ(recno, r);
+    }
+  }
+  EXPECT_FALSE(posix_file_system().exists(dir.path("K.srt")));
+}
 
 }  // namespace
 }  // namespace xbase
