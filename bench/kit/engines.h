@@ -18,6 +18,7 @@ struct Workload {
   std::vector<std::pair<uint32_t, std::string>> updates;   // record number, new name
   std::vector<uint32_t> deletes;            // record numbers, 10% of the table
   std::string dir;
+  std::string scan_output = "/dev/null";   // where the scan writes its text blocks
 };
 
 struct Figures {

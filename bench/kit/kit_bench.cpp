@@ -36,8 +36,8 @@ Workload make_workload(size_t count, const std::string& dir) {
   RecipeGenerator gen(count, w.seed);
   std::mt19937 rng(99);
   const auto& names = gen.names();
-  for (int i = 0; i < 2000; ++i) w.exact_names.push_back(names[rng() % names.size()]);
-  for (int i = 0; i < 2000; ++i) w.prefixes.push_back(names[rng() % names.size()].substr(0, 3));
+  for (int i = 0; i < 20000; ++i) w.exact_names.push_back(names[rng() % names.size()]);
+  for (int i = 0; i < 20000; ++i) w.prefixes.push_back(names[rng() % names.size()].substr(0, 3));
   for (int i = 0; i < 200; ++i) w.updates.emplace_back(uint32_t(1 + rng() % count), names[rng() % names.size()]);
   for (uint32_t r = 1; r <= count; ++r)
     if ((r * 2654435761u) % 10 == 3) w.deletes.push_back(r);

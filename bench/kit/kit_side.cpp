@@ -77,6 +77,8 @@ std::string run_kit(const Workload& w, Figures* f) {
   {   // Load with index build.
     RecipeGenerator gen(w.count, w.seed);
     std::unique_ptr<xbase::Table> t;
+    std::remove(data.c_str());   // as SQLite's side starts without its old file
+    for (const std::string& path : ntx) std::remove(path.c_str());
     auto start = Clock::now();
     CHECK(xbase::Table::create(data, recipe_fields(), true, xbase::TableOptions{}, &t));
     const uint32_t batch = 2048;
@@ -138,7 +140,7 @@ std::string run_kit(const Workload& w, Figures* f) {
     f->prefix = since(start);
   }
   {   // A full scan in category order, a 44-line block per record.
-    std::FILE* out = std::fopen((w.dir + "/kit-scan.txt").c_str(), "w");
+    std::FILE* out = std::fopen(w.scan_output.c_str(), "w");
     std::string block;
     CHECK(t->select_index(2));
     auto start = Clock::now();

@@ -73,32 +73,63 @@ void RecipeGenerator::next(Recipe* r) {
   r->remarks = "From the family collection, card " + std::to_string(rng() % 10000);
 }
 
+namespace {
+
+// Appends a fixed field's text (up to its first NUL).
+void put_field(std::string* out, const char* p, size_t width) { out->append(p, strnlen(p, width)); }
+
+// Appends `v` right-aligned in `width` columns.
+void put_number(std::string* out, int v, size_t width) {
+  char buf[16];
+  int n = std::snprintf(buf, sizeof buf, "%*d", int(width), v);
+  out->append(buf, size_t(n));
+}
+
+void put_padded(std::string* out, const char* p, size_t width, size_t columns) {
+  size_t n = strnlen(p, width);
+  out->append(p, n);
+  out->append(columns > n ? columns - n : 0, ' ');
+}
+
+const char kRule[] = "------------------------------------------------------------------------\n";
+
+}  // namespace
+
 void format_block(const RecipeRow& row, std::string* out) {
-  auto field = [](const char* p, size_t width) { return std::string(p, strnlen(p, width)); };
-  char line[160];
   out->clear();
-  std::snprintf(line, sizeof line, "Recipe %4d  %-30s  %-20s\n", row.number, field(row.name, 30).c_str(),
-                field(row.catagory, 20).c_str());
-  *out += line;
-  *out += "------------------------------------------------------------------------\n";
-  *out += "Ingredients:\n";
+  out->append("Recipe ");
+  put_number(out, row.number, 4);
+  out->append("  ");
+  put_padded(out, row.name, 30, 30);
+  out->append("  ");
+  put_field(out, row.catagory, 20);
+  out->append("\n");
+  out->append(kRule);
+  out->append("Ingredients:\n");
   for (int k = 0; k < 15; ++k) {
-    std::snprintf(line, sizeof line, "  %2d  %s\n", k + 1, field(row.items[k], 30).c_str());
-    *out += line;
+    out->append("  ");
+    put_number(out, k + 1, 2);
+    out->append("  ");
+    put_field(out, row.items[k], 30);
+    out->append("\n");
   }
-  *out += "Instructions:\n";
+  out->append("Instructions:\n");
   for (int k = 0; k < 15; ++k) {
-    std::snprintf(line, sizeof line, "  %s\n", field(row.hows[k], 70).c_str());
-    *out += line;
+    out->append("  ");
+    put_field(out, row.hows[k], 70);
+    out->append("\n");
   }
-  *out += "\n";
-  std::snprintf(line, sizeof line, "Hints: %s\n       %s\n", field(row.hint1, 32).c_str(), field(row.hint2, 32).c_str());
-  *out += line;
-  std::snprintf(line, sizeof line, "Preparation time: %d minutes\n", row.preptime);
-  *out += line;
-  std::snprintf(line, sizeof line, "Remarks: %s\n", field(row.remarks, 70).c_str());
-  *out += line;
-  *out += "------------------------------------------------------------------------\n\n\n\n\n";
+  out->append("\nHints: ");
+  put_field(out, row.hint1, 32);
+  out->append("\n       ");
+  put_field(out, row.hint2, 32);
+  out->append("\nPreparation time: ");
+  put_number(out, row.preptime, 1);
+  out->append(" minutes\nRemarks: ");
+  put_field(out, row.remarks, 70);
+  out->append("\n");
+  out->append(kRule);
+  out->append("\n\n\n\n");
 }
 
 }  // namespace bench

@@ -143,7 +143,7 @@ std::string run_sqlite(const Workload& w, Figures* f) {
     f->prefix = since(start);
   }
   {   // A full scan in category order, a 44-line block per record.
-    std::FILE* out = std::fopen((w.dir + "/sqlite-scan.txt").c_str(), "w");
+    std::FILE* out = std::fopen(w.scan_output.c_str(), "w");
     std::string block;
     sqlite3_stmt* s = db.prepare(std::string("SELECT ") + kColumns + " FROM recipes ORDER BY catagory");
     auto start = Clock::now();
