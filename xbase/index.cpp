@@ -14,8 +14,8 @@ Status damaged(const std::string& path, const std::string& why) {
 
 }  // namespace
 
-Index::Index(FileSystem& fs, std::string path, std::unique_ptr<File> file, Sharing sharing)
-    : fs_(fs), path_(std::move(path)), file_(std::move(file)), sharing_(sharing), cache_(1024) {}
+Index::Index(std::string path, std::unique_ptr<File> file, Sharing sharing)
+    : path_(std::move(path)), file_(std::move(file)), sharing_(sharing), cache_(1024) {}
 
 int Index::compare(const uint8_t* a, const uint8_t* b, size_t n) const {
   int c = std::memcmp(a, b, n);
@@ -63,7 +63,7 @@ Status Index::create(FileSystem& fs, const std::string& path, const KeyExpressio
     s = file->lock_file(LockKind::kShared, &granted);
     if (!s.ok()) return s;
   }
-  std::unique_ptr<Index> index(new Index(fs, path, std::move(file), sharing));
+  std::unique_ptr<Index> index(new Index(path, std::move(file), sharing));
   index->header_ = h;
   std::memcpy(index->header_page_, bytes.data(), ntx::kPageSize);
   index->expression_ = expression;
@@ -82,14 +82,14 @@ Status Index::open(FileSystem& fs, const std::string& path, const std::vector<Fi
   s = file->lock_file(sharing == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive, &granted);
   if (!s.ok()) return s;
   if (!granted) return Status(kOpenFile, "opening " + path + ": in use by another program");
-  return attach(fs, path, std::move(file), fields, sharing, out);
+  return attach(path, std::move(file), fields, sharing, out);
 }
 
-Status Index::attach(FileSystem& fs, const std::string& path, std::unique_ptr<File> file,
+Status Index::attach(const std::string& path, std::unique_ptr<File> file,
                      const std::vector<Field>& fields, Sharing sharing, std::unique_ptr<Index>* out) {
   Status s;
   bool granted = false;
-  std::unique_ptr<Index> index(new Index(fs, path, std::move(file), sharing));
+  std::unique_ptr<Index> index(new Index(path, std::move(file), sharing));
   if (sharing == Sharing::kShared) {
     s = index->file_->lock_range(ntx::kLockByte, 1, LockKind::kShared, true, &granted);
     if (!s.ok()) return s;

@@ -41,7 +41,7 @@ class Index {
   static Status open(FileSystem& fs, const std::string& path, const std::vector<Field>& fields, Sharing sharing,
                      std::unique_ptr<Index>* out);
   // The same over a file already opened and flocked (a pack's new file).
-  static Status attach(FileSystem& fs, const std::string& path, std::unique_ptr<File> file,
+  static Status attach(const std::string& path, std::unique_ptr<File> file,
                        const std::vector<Field>& fields, Sharing sharing, std::unique_ptr<Index>* out);
   // Forgets every cached page and reads the header again.
   Status reload();
@@ -102,7 +102,7 @@ class Index {
   int compare(const uint8_t* a, const uint8_t* b, size_t n) const;
 
  private:
-  Index(FileSystem& fs, std::string path, std::unique_ptr<File> file, Sharing sharing);
+  Index(std::string path, std::unique_ptr<File> file, Sharing sharing);
   Status read_header(bool* changed);
   Status lock_for_reading();
   Status fetch(uint32_t offset, PageCache::Entry** entry);
@@ -124,7 +124,6 @@ class Index {
     int index;   // the key at the last step; the child taken above it
   };
 
-  FileSystem& fs_;
   std::string path_;
   std::unique_ptr<File> file_;
   Sharing sharing_;

@@ -186,7 +186,7 @@ Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uin
       uint32_t recno;
       Status s = keys.next(&key, &recno);
       if (!s.ok()) return s;
-      page::insert(page.data(), g, int(i), 0, recno, key);
+      page::append(page.data(), g, 0, recno, key);
     }
     *root = out.next_offset();
     Status s = out.put(page.data());
@@ -218,7 +218,7 @@ Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uin
       ++filled[level];
       if (filled[level] < plan[level].size_of(node_no[level])) {
         if (key == nullptr) return Status(kInternal, "index build plan does not add up");
-        page::insert(p, g, page::count(p), child, recno, key);
+        page::append(p, g, child, recno, key);
         return Status();
       }
       page::set_child(p, page::count(p), child);
@@ -242,7 +242,7 @@ Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uin
     Status s = keys.next(&key, &recno);
     if (!s.ok()) return s;
     if (filled[0] < plan[0].size_of(node_no[0])) {
-      page::insert(leaf, g, int(filled[0]), 0, recno, key);
+      page::append(leaf, g, 0, recno, key);
       ++filled[0];
       continue;
     }

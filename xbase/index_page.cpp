@@ -23,6 +23,15 @@ void insert(uint8_t* p, const PageGeometry& g, int pos, uint32_t child, uint32_t
   put_le16(p, uint16_t(n + 1));
 }
 
+void append(uint8_t* p, const PageGeometry& g, uint32_t child, uint32_t recno, const uint8_t* key) {
+  int n = count(p);
+  uint8_t* it = item(p, n);
+  put_le32(it, child);
+  put_le32(it + 4, recno);
+  std::memcpy(it + 8, key, size_t(g.key_size));
+  put_le16(p, uint16_t(n + 1));
+}
+
 void erase(uint8_t* p, int pos) {
   int n = count(p);
   uint8_t* table = p + 2;
@@ -74,8 +83,8 @@ PageNode PageNode::decode(const uint8_t* p, const PageGeometry& g) {
 
 void PageNode::encode(uint8_t* p, const PageGeometry& g) const {
   page::init(p, g);
-  for (size_t i = 0; i < items.size(); ++i)
-    page::insert(p, g, int(i), items[i].child, items[i].recno, reinterpret_cast<const uint8_t*>(items[i].key.data()));
+  for (const PageItem& it : items)
+    page::append(p, g, it.child, it.recno, reinterpret_cast<const uint8_t*>(it.key.data()));
   page::set_child(p, int(items.size()), rightmost);
 }
 

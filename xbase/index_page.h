@@ -36,6 +36,9 @@ inline void set_child(uint8_t* p, int i, uint32_t c) { put_le32(item(p, i), c); 
 void init(uint8_t* p, const PageGeometry& g);
 // Inserts an item at position `pos` (0..n); the items from pos move up one.
 void insert(uint8_t* p, const PageGeometry& g, int pos, uint32_t child, uint32_t recno, const uint8_t* key);
+// Adds an item after the last on a page filled only by appends (its table
+// still in slot order), so item i sits in slot i as a fresh page has it.
+void append(uint8_t* p, const PageGeometry& g, uint32_t child, uint32_t recno, const uint8_t* key);
 // Removes item `pos` (0..n-1) with its child pointer.
 void erase(uint8_t* p, int pos);
 // Checks the count, offset table and child pointers of a page read from a

@@ -944,7 +944,7 @@ Status Table::pack() {
   s = load_header();
   for (size_t t = 0; s.ok() && t < indexes_.size(); ++t) {
     std::unique_ptr<Index> ix;
-    s = Index::attach(fs_, indexes_[t]->path(), std::move(new_indexes[t]), header_.fields, sharing_, &ix);
+    s = Index::attach(indexes_[t]->path(), std::move(new_indexes[t]), header_.fields, sharing_, &ix);
     if (s.ok()) indexes_[t] = std::move(ix);
   }
   back_to_shared();
