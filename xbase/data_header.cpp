@@ -52,7 +52,7 @@ Status parse_data_header(std::span<const uint8_t> bytes, uint64_t file_size, Dat
     unsigned width = d[kWidthAt];
     unsigned decimals = d[kDecimalsAt];
     if (f.type == 'C') {
-      width += 256 * decimals;  // the Clipper form of wide character fields
+      width += 256 * decimals;  // the form some writers use for wide character fields
       decimals = 0;
     }
     if (width == 0) return damaged("field " + f.name + " has width 0");

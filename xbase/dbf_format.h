@@ -27,7 +27,7 @@ constexpr int kTypeAt = 11;
 constexpr int kWidthAt = 16;
 constexpr int kDecimalsAt = 17;
 
-// Lock offsets of the Clipper scheme (byte ranges far beyond the data).
+// Lock offsets other xBase programs use (byte ranges far beyond the data).
 constexpr uint64_t kLockBase = 1000000000;           // header / append lock
 constexpr uint64_t kFileLockStart = 1000000001;      // whole-file lock
 constexpr uint64_t kFileLockLength = 1000000000;     // covers every record lock

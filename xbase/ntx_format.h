@@ -36,7 +36,7 @@ constexpr int kMaxDepth = 40;              // deeper than any real tree: a loop
 // The index lock byte: shared for readers, exclusive for writers.
 constexpr uint64_t kLockByte = 1000000000;
 
-// Max items per page written by the Clipper family for a key size.
+// Max items per page that other xBase writers use for a key size.
 constexpr int max_items_for(int key_size) {
   int m = 1022 / (key_size + 10) - 1;
   return m % 2 ? m - 1 : m;

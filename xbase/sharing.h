@@ -1,5 +1,6 @@
 // How a table and its indexes are opened: shared with other programs (the
-// locks of the Clipper scheme keep them apart) or for this one alone.
+// byte-range locks other xBase programs use keep them apart) or for this one
+// alone.
 #pragma once
 
 namespace xbase {

@@ -65,8 +65,8 @@ def kit_writes_python_reads(work):
 
 def python_writes_kit_indexes(work):
     data = os.path.join(work, "PYREC.DBF")
-    spec = "; ".join("%s %s(%d,%d)" % (n, k, w, d) if k == "N" else "%s C(%d)" % (n, w) for n, k, w, d in FIELDS)
-    table = dbf.Table(data, spec, dbf_type="db3", codepage="cp437")
+    layout = "; ".join("%s %s(%d,%d)" % (n, k, w, d) if k == "N" else "%s C(%d)" % (n, w) for n, k, w, d in FIELDS)
+    table = dbf.Table(data, layout, dbf_type="db3", codepage="cp437")
     table.open(dbf.READ_WRITE)
     for number, name, cat, i1, i2, i3 in ROWS:
         values = {"number": number, "name": name, "catagory": cat, "item1": i1, "item2": i2, "item3": i3,
