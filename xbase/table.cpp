@@ -153,6 +153,7 @@ Status Table::close() {
   }
   indexes_.clear();
   index_paths_.clear();
+  rebuilt_.clear();
   file_.reset();
   return result;
 }
@@ -763,6 +764,7 @@ Status Table::create_index(const std::string& path, std::string_view expression,
   if (!s.ok()) return s;
   indexes_.push_back(std::move(ix));
   index_paths_.push_back(fs_.absolute(path));
+  rebuilt_.push_back(false);
   *number = int(indexes_.size()) - 1;
   s = begin_change();
   if (!s.ok()) return s;
@@ -778,7 +780,32 @@ Status Table::create_index(const std::string& path, std::string_view expression,
   if (!s.ok()) {
     indexes_.pop_back();
     index_paths_.pop_back();
+    rebuilt_.pop_back();
   }
+  return s;
+}
+
+Status Table::agrees(Index& ix, bool* result) {
+  *result = true;
+  Status s = ix.begin_read();
+  if (!s.ok()) return s;
+  if (count_ == 0) {
+    s = ix.first();
+    *result = ix.where() == Index::Where::kAfterLast;
+  }
+  std::vector<uint8_t> rec(record_.size()), key(ix.key_size());
+  for (uint32_t r : {uint32_t(1), count_}) {
+    if (!s.ok() || !*result || count_ == 0) break;
+    size_t got = 0;
+    s = file_->read_at(record_offset(r), rec, &got);
+    if (!s.ok() || got < rec.size()) break;
+    ix.expression().make_key(rec.data(), key.data());
+    bool found = false;
+    if (ix.header().unique) s = ix.seek(key.data(), key.size(), &found);
+    else s = ix.locate(key.data(), r, &found);
+    *result = found;
+  }
+  ix.end_read();
   return s;
 }
 
@@ -789,8 +816,30 @@ Status Table::open_index(const std::string& path, int* number) {
   if (fs_.exists(path + ".new")) fs_.remove(path + ".new");
   indexes_.push_back(std::move(ix));
   index_paths_.push_back(fs_.absolute(path));
+  rebuilt_.push_back(false);
   *number = int(indexes_.size()) - 1;
-  return Status();
+  // Under the header lock: no writer is between a record and its keys.
+  bool ok = true;
+  s = begin_change();
+  const bool changing = s.ok();
+  if (s.ok() && sharing_ == Sharing::kExclusive) s = refresh_count();
+  if (s.ok()) s = agrees(*indexes_.back(), &ok);
+  if (s.ok() && !ok) {
+    JournalContents j;
+    j.files = {absolute_path_, index_paths_.back()};
+    j.entries.push_back({JournalEntry::kRebuild, 1, 0, {}});
+    s = journal_.commit(j);
+    if (s.ok()) s = rebuild_index(*indexes_.back());
+    if (s.ok()) s = journal_.clear();
+    rebuilt_.back() = true;
+  }
+  if (changing) end_change();
+  if (!s.ok()) {
+    indexes_.pop_back();
+    index_paths_.pop_back();
+    rebuilt_.pop_back();
+  }
+  return s;
 }
 
 Status Table::reindex() {

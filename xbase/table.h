@@ -64,7 +64,12 @@ class Table {
   // Indexes. create_index() builds the index from the records; both make
   // the new index number (from 0) available, not selected.
   Status create_index(const std::string& path, std::string_view expression, bool unique, int* number);
+  // Opening also makes a cheap check that the index agrees with the data
+  // file (the keys of the first and the last record are in it, and an empty
+  // table has an empty index); an index that does not agree, such as one
+  // another program left behind while it appended, is rebuilt at once.
   Status open_index(const std::string& path, int* number);
+  bool rebuilt_at_open(int number) const { return rebuilt_[size_t(number)]; }
   int index_count() const { return int(indexes_.size()); }
   Index& index(int number) { return *indexes_[size_t(number)]; }
   // -1 selects physical order.
@@ -124,6 +129,7 @@ class Table {
   Status reopen();
   Status undo(const JournalContents& journal);
   Status rebuild_index(Index& index);
+  Status agrees(Index& index, bool* agrees);
   Status collect_keys(const std::vector<Index*>& targets, std::vector<KeyCollector>* out);
   Status build_aside(Index& index, KeyCollector& keys, std::unique_ptr<File>* file);
   Status load_from_cursor(Index& index, bool* found);
@@ -147,6 +153,7 @@ class Table {
   Journal journal_;
   std::vector<std::unique_ptr<Index>> indexes_;
   std::vector<std::string> index_paths_;   // absolute, for the journal
+  std::vector<bool> rebuilt_;              // by open_index's check
   std::string absolute_path_;
   int selected_ = -1;
   std::vector<uint8_t> record_;

@@ -85,8 +85,8 @@ TEST_F(DamagedIndex, EachDamageGivesItsErrorAndAFinding) {
        }},
       {"file cut short (the root is written last)", kNotIndexFile, [&] { test::truncate_file(index(), good_.size() - 3 * 1024); }},
       {"record number beyond the data file", kDamagedIndex, [&] {
-         uint32_t leaf = page::child(&good_[root_], 0);
-         test::patch_le32(index(), slot_of(leaf, 0) + 4, 7777);
+         uint32_t leaf = page::child(&good_[root_], 0);   // its second key: not the first or last record's
+         test::patch_le32(index(), slot_of(leaf, 1) + 4, 7777);
        }},
   };
   for (const Case& c : cases) {
@@ -101,6 +101,31 @@ TEST_F(DamagedIndex, EachDamageGivesItsErrorAndAFinding) {
   }
   test::write_file(index(), good_);
   EXPECT_TRUE(open_and_walk().ok());
+}
+
+TEST_F(DamagedIndex, AnIndexMissingTheLastRecordIsRebuiltAtOpen) {
+  {   // another program appends without updating the index
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::open(data(), TableOptions{}, &t).ok());
+    test::fill_small(*t, 1, "late", "c");
+    bool nu;
+    ASSERT_TRUE(t->write(0, &nu).ok());
+  }
+  std::vector<std::string> findings;
+  check_index(posix_file_system(), data(), index(), &findings);
+  ASSERT_FALSE(findings.empty());
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::open(data(), TableOptions{}, &t).ok());
+  int n;
+  ASSERT_TRUE(t->open_index(index(), &n).ok());
+  EXPECT_TRUE(t->rebuilt_at_open(n));
+  ASSERT_TRUE(t->select_index(n).ok());
+  SeekResult r;
+  ASSERT_TRUE(t->seek("late", &r).ok());
+  EXPECT_EQ(r, SeekResult::kEqual);
+  findings.clear();
+  check_index(posix_file_system(), data(), index(), &findings);
+  EXPECT_TRUE(findings.empty()) << findings[0];
 }
 
 TEST_F(DamagedIndex, TheCheckerFindsKeysThatDisagreeWithTheRecords) {

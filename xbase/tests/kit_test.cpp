@@ -226,23 +226,23 @@ TEST_F(KitTest, ErrorNumbersOfTheClassification) {
 TEST_F(KitTest, AnIndexMissingAKeyIsReported) {
   fill();
   kit_.close();
-  {   // a program that appends without the name index
+  {   // a program that renames record 3 without the name index
     Kit k;
     ASSERT_GE(k.open_data(dir_.path("T.DBF")), 0);
-    ASSERT_EQ(k.go(0), 1);
-    std::memcpy(k.record_buffer() + 1, "  7Lost", 7);
-    ASSERT_EQ(k.write(0), 0);
+    ASSERT_EQ(k.go(3), 0);
+    std::memcpy(k.record_buffer() + 4, "Lost      ", 10);
+    ASSERT_EQ(k.write(3), 0);
   }
   Kit k;
   ASSERT_GE(k.open_data(dir_.path("T.DBF")), 0);
   int ix = k.open_index(dir_.path("T2.NTX"));
   ASSERT_EQ(k.select_index(ix), 0);
-  ASSERT_EQ(k.go(6), 0);
+  ASSERT_EQ(k.go(3), 0);
   EXPECT_EQ(k.skip(1), -1);
   EXPECT_EQ(k.last_error(), kIndexMissingKey);
-  ASSERT_EQ(k.go(6), 0);
+  ASSERT_EQ(k.go(3), 0);
   std::memcpy(k.record_buffer() + 4, "Found", 5);   // the old key must leave the index
-  EXPECT_EQ(k.write(6), -1);
+  EXPECT_EQ(k.write(3), -1);
   EXPECT_EQ(k.last_error(), kIndexMissingKey);
 }
 
