@@ -749,27 +749,4 @@ Status Index::install_tree(uint32_t root, uint64_t end) {
   return flush();
 }
 
-Status Index::walk_count(uint32_t offset, int depth, uint64_t* n) {
-  if (depth >= ntx::kMaxDepth) return damaged(path_, "pages linked in a loop");
-  PageCache::Entry* e;
-  Status s = fetch(offset, &e);
-  if (!s.ok()) return s;
-  int count = page::count(e->data.data());
-  *n += uint64_t(count);
-  if (page::is_leaf(e->data.data())) return Status();
-  std::vector<uint32_t> children;
-  for (int i = 0; i <= count; ++i) children.push_back(page::child(e->data.data(), i));
-  cache_.trim();
-  for (uint32_t c : children) {
-    s = walk_count(c, depth + 1, n);
-    if (!s.ok()) return s;
-  }
-  return Status();
-}
-
-Status Index::count_entries(uint64_t* n) {
-  *n = 0;
-  return walk_count(header_.root, 0, n);
-}
-
 }  // namespace xbase

@@ -97,8 +97,6 @@ class Index {
   // end from it); header written, cache dropped. Inside a write session.
   Status install_tree(uint32_t root, uint64_t end);
 
-  // Number of entries, for tests and checks (walks the tree).
-  Status count_entries(uint64_t* n);
   int compare(const uint8_t* a, const uint8_t* b, size_t n) const;
 
  private:
@@ -117,7 +115,6 @@ class Index {
   Status split_up(size_t depth, PageNode node);
   Status fix_underflow(size_t depth);
   Status remove_at_cursor();
-  Status walk_count(uint32_t offset, int depth, uint64_t* n);
 
   struct Step {
     uint32_t page;
