@@ -91,6 +91,7 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
 Status Table::reopen() {
   std::unique_ptr<File> file;
   Status s = fs_.open(path_, OpenMode::kReadWrite, &file);
+  writable_ = s.ok();
   if (!s.ok()) s = fs_.open(path_, OpenMode::kReadOnly, &file);
   if (!s.ok()) return s;
   bool granted = false;
@@ -127,7 +128,7 @@ Status Table::load_header() {
 Status Table::close() {
   if (!file_) return Status();
   Status result;
-  if (wrote_ || count_mismatch_) {
+  if (writable_ && (wrote_ || count_mismatch_)) {
     bool granted = true;
     if (sharing_ == Sharing::kShared)
       result = file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted);
