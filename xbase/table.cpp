@@ -775,7 +775,7 @@ Status Table::create_index(const std::string& path, std::string_view expression,
     j.entries.push_back({JournalEntry::kRebuild, 1, 0, {}});
     s = journal_.commit(j);
     if (s.ok()) s = rebuild_index(*indexes_.back());
-    if (s.ok()) s = journal_.clear();
+    if (s.ok()) s = journal_.clear(false);
   }
   end_change();
   if (!s.ok()) {
@@ -831,7 +831,7 @@ Status Table::open_index(const std::string& path, int* number) {
     j.entries.push_back({JournalEntry::kRebuild, 1, 0, {}});
     s = journal_.commit(j);
     if (s.ok()) s = rebuild_index(*indexes_.back());
-    if (s.ok()) s = journal_.clear();
+    if (s.ok()) s = journal_.clear(false);
     rebuilt_.back() = true;
   }
   if (changing) end_change();
@@ -856,7 +856,7 @@ Status Table::reindex() {
   s = journal_.commit(j);
   for (auto& ix : indexes_)
     if (s.ok()) s = rebuild_index(*ix);
-  if (s.ok()) s = journal_.clear();
+  if (s.ok()) s = journal_.clear(false);
   end_change();
   return s;
 }
@@ -987,7 +987,7 @@ Status Table::pack() {
     end_change();
     return Status(kReplaceFile, s.reason() + "; the pack is finished at the next open");
   }
-  journal_.clear();
+  journal_.clear(false);
   end_change();
   // Work on the new files from now on (their flocks are already held).
   file_ = std::move(out);
