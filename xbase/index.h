@@ -101,6 +101,13 @@ class Index {
 
  private:
   Index(std::string path, std::unique_ptr<File> file, Sharing sharing);
+  Status keep_cursor(Status s);
+  Status first_step();
+  Status last_step();
+  Status next_step();
+  Status prev_step();
+  Status seek_step(const uint8_t* key, size_t length, bool* equal);
+  Status locate_step(const uint8_t* key, uint32_t recno, bool* found);
   Status read_header(bool* changed);
   Status lock_for_reading();
   Status fetch(uint32_t offset, PageCache::Entry** entry);
