@@ -32,4 +32,5 @@ PY
   done
 done
 export ASAN_OPTIONS=detect_leaks=1
-build-fuzz/xbase/fuzz_kit -max_total_time="$seconds" -max_len=65536 -timeout=10 -print_final_stats=1 "$corpus"
+build-fuzz/xbase/fuzz_kit -max_total_time="$seconds" -max_len=65536 -timeout=10 -print_final_stats=1 \
+  -artifact_prefix=build-fuzz/ "$corpus"
