@@ -1,0 +1,122 @@
+// Times the database kit against SQLite on the same synthetic recipes:
+// load with index build, exact and prefix lookups, a report-style scan in
+// category order, durable updates of an indexed field, delete 10% and pack.
+// Each engine runs in a child process of its own, so that its peak memory
+// is its own.
+//
+//   kit_bench DIR [COUNT ...]      (default counts: 10000 100000)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "bench/kit/engines.h"
+
+namespace bench {
+
+void copy_field(char* to, size_t width, const char* from, size_t length) {
+  length = std::min(width, length);
+  while (length > 0 && from[length - 1] == ' ') --length;
+  std::memcpy(to, from, length);
+  std::memset(to + length, 0, width - length);
+}
+
+namespace {
+
+Workload make_workload(size_t count, const std::string& dir) {
+  Workload w;
+  w.count = count;
+  w.seed = 20260101;
+  w.dir = dir;
+  RecipeGenerator gen(count, w.seed);
+  std::mt19937 rng(99);
+  const auto& names = gen.names();
+  for (int i = 0; i < 20000; ++i) w.exact_names.push_back(names[rng() % names.size()]);
+  for (int i = 0; i < 20000; ++i) w.prefixes.push_back(names[rng() % names.size()].substr(0, 3));
+  for (int i = 0; i < 200; ++i) w.updates.emplace_back(uint32_t(1 + rng() % count), names[rng() % names.size()]);
+  for (uint32_t r = 1; r <= count; ++r)
+    if ((r * 2654435761u) % 10 == 3) w.deletes.push_back(r);
+  return w;
+}
+
+// Runs one engine in a child; returns its figures and peak memory (KiB).
+bool run_child(std::string (*engine)(const Workload&, Figures*), const Workload& w, Figures* f, long* peak_kib) {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    Figures got;
+    std::string error = engine(w, &got);
+    if (!error.empty()) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      ::_exit(1);
+    }
+    ssize_t n = ::write(fds[1], &got, sizeof got);
+    ::_exit(n == sizeof got ? 0 : 1);
+  }
+  ::close(fds[1]);
+  ssize_t n = ::read(fds[0], f, sizeof *f);
+  ::close(fds[0]);
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  *peak_kib = usage.ru_maxrss;
+  return n == sizeof *f && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void row(const char* what, double kit, double sqlite, double goal, const char* unit, double scale) {
+  double ratio = sqlite > 0 ? kit / sqlite : 0;
+  std::printf("  %-34s %12.2f %12.2f %8.2f   %s %.2f\n", what, kit * scale, sqlite * scale, ratio,
+              ratio <= goal ? "goal <=" : "MISSED  <=", goal);
+  (void)unit;
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  using namespace bench;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kit_bench DIR [COUNT ...]\n");
+    return 2;
+  }
+  std::string dir = argv[1];
+  std::vector<size_t> counts;
+  for (int i = 2; i < argc; ++i) counts.push_back(size_t(std::strtoul(argv[i], nullptr, 10)));
+  if (counts.empty()) counts = {10000, 100000};
+  bool ok = true;
+  for (size_t count : counts) {
+    Workload w = make_workload(count, dir);
+    Figures kit, sqlite;
+    long kit_kib = 0, sqlite_kib = 0;
+    if (!run_child(run_kit, w, &kit, &kit_kib) || !run_child(run_sqlite, w, &sqlite, &sqlite_kib)) return 1;
+    std::printf("\n%zu recipes                            kit          SQLite    kit/SQLite\n", count);
+    row("load with 6 indexes (s)", kit.load, sqlite.load, 0.8, "s", 1);
+    row("exact lookup + group (us each)", kit.exact / double(w.exact_names.size()),
+        sqlite.exact / double(w.exact_names.size()), 0.25, "us", 1e6);
+    row("prefix + next 20 (us each)", kit.prefix / double(w.prefixes.size()),
+        sqlite.prefix / double(w.prefixes.size()), 0.25, "us", 1e6);
+    row("scan by category, 44 lines (s)", kit.scan, sqlite.scan, 0.67, "s", 1);
+    row("durable update (ms each)", kit.update / double(w.updates.size()), sqlite.update / double(w.updates.size()),
+        1.0, "ms", 1e3);
+    row("delete 10% + pack (s)", kit.pack, sqlite.pack, 0.6, "s", 1);
+    std::printf("  peak memory: kit %.1f MiB, SQLite %.1f MiB (kit goal < 32 MiB)\n", double(kit_kib) / 1024,
+                double(sqlite_kib) / 1024);
+    if (kit.rows_exact != sqlite.rows_exact || kit.rows_prefix != sqlite.rows_prefix ||
+        kit.rows_scan != sqlite.rows_scan || kit.left_after_pack != sqlite.left_after_pack) {
+      std::printf("  ROWS DIFFER: exact %llu/%llu prefix %llu/%llu scan %llu/%llu left %llu/%llu\n",
+                  (unsigned long long)kit.rows_exact, (unsigned long long)sqlite.rows_exact,
+                  (unsigned long long)kit.rows_prefix, (unsigned long long)sqlite.rows_prefix,
+                  (unsigned long long)kit.rows_scan, (unsigned long long)sqlite.rows_scan,
+                  (unsigned long long)kit.left_after_pack, (unsigned long long)sqlite.left_after_pack);
+      ok = false;
+    }
+  }
+  return ok ? 0 : 1;
+}

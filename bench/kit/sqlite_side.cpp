@@ -1,0 +1,188 @@
+// SQLite's side of the benchmark: one table with six equivalent indexes,
+// default settings (rollback journal, full sync).
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "bench/kit/engines.h"
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+class Db {
+ public:
+  ~Db() {
+    for (sqlite3_stmt* s : statements_) sqlite3_finalize(s);
+    if (db_) sqlite3_close(db_);
+  }
+  std::string open(const std::string& path) {
+    std::remove(path.c_str());
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) return error("open");
+    return "";
+  }
+  std::string exec(const std::string& sql) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+      std::string e = "sqlite: " + sql.substr(0, 40) + ": " + (msg ? msg : "?");
+      sqlite3_free(msg);
+      return e;
+    }
+    return "";
+  }
+  sqlite3_stmt* prepare(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr);
+    statements_.push_back(s);
+    return s;
+  }
+  std::string error(const char* what) { return std::string("sqlite: ") + what + ": " + sqlite3_errmsg(db_); }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::vector<sqlite3_stmt*> statements_;
+};
+
+void read_row(sqlite3_stmt* s, RecipeRow* row) {
+  auto text = [&](char* to, size_t width, int col) {
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    copy_field(to, width, p ? p : "", size_t(sqlite3_column_bytes(s, col)));
+  };
+  row->number = int16_t(sqlite3_column_int(s, 0));
+  text(row->name, 30, 1);
+  text(row->catagory, 20, 2);
+  for (int k = 0; k < 15; ++k) text(row->items[k], 30, 3 + k);
+  for (int k = 0; k < 15; ++k) text(row->hows[k], 70, 18 + k);
+  text(row->hint1, 32, 33);
+  text(row->hint2, 32, 34);
+  row->preptime = int16_t(sqlite3_column_int(s, 35));
+  text(row->remarks, 70, 36);
+}
+
+const char* const kColumns =
+    "number, name, catagory, item1, item2, item3, item4, item5, item6, item7, item8, item9, item10, item11, "
+    "item12, item13, item14, item15, how1, how2, how3, how4, how5, how6, how7, how8, how9, how10, how11, how12, "
+    "how13, how14, how15, hint1, hint2, preptime, remarks";
+
+#define CHECK(expr)                     \
+  do {                                  \
+    std::string e_ = (expr);            \
+    if (!e_.empty()) return e_;         \
+  } while (0)
+
+}  // namespace
+
+std::string run_sqlite(const Workload& w, Figures* f) {
+  Db db;
+  CHECK(db.open(w.dir + "/recipes.sqlite"));
+  {   // Load with index build.
+    std::string create = std::string("CREATE TABLE recipes (") + kColumns + ")";
+    CHECK(db.exec(create));
+    std::string insert = std::string("INSERT INTO recipes (") + kColumns + ") VALUES (?1";
+    for (int k = 2; k <= 37; ++k) insert += ", ?" + std::to_string(k);
+    insert += ")";
+    RecipeGenerator gen(w.count, w.seed);
+    auto start = Clock::now();
+    CHECK(db.exec("BEGIN"));
+    sqlite3_stmt* ins = db.prepare(insert);
+    Recipe r;
+    double generating = 0;
+    for (size_t i = 0; i < w.count; ++i) {
+      auto g = Clock::now();
+      gen.next(&r);
+      generating += since(g);
+      auto bind = [&](int col, const std::string& s) { sqlite3_bind_text(ins, col, s.data(), int(s.size()), SQLITE_STATIC); };
+      sqlite3_bind_int(ins, 1, r.number);
+      bind(2, r.name);
+      bind(3, r.catagory);
+      for (int k = 0; k < 15; ++k) bind(4 + k, r.items[size_t(k)]);
+      for (int k = 0; k < 15; ++k) bind(19 + k, r.hows[size_t(k)]);
+      bind(34, r.hint1);
+      bind(35, r.hint2);
+      sqlite3_bind_int(ins, 36, r.preptime);
+      bind(37, r.remarks);
+      if (sqlite3_step(ins) != SQLITE_DONE) return db.error("insert");
+      sqlite3_reset(ins);
+    }
+    CHECK(db.exec("COMMIT"));
+    const char* const columns[] = {"number", "name", "catagory", "item1", "item2", "item3"};
+    for (int k = 0; k < 6; ++k)
+      CHECK(db.exec(std::string("CREATE INDEX recipes") + std::to_string(k + 1) + " ON recipes(" + columns[k] + ")"));
+    f->load = since(start) - generating;
+  }
+  RecipeRow row;
+  {   // Exact lookup of a name, reading its whole group.
+    sqlite3_stmt* s = db.prepare(std::string("SELECT ") + kColumns + " FROM recipes WHERE name = ?1");
+    auto start = Clock::now();
+    for (const std::string& name : w.exact_names) {
+      sqlite3_bind_text(s, 1, name.data(), int(name.size()), SQLITE_STATIC);
+      while (sqlite3_step(s) == SQLITE_ROW) {
+        read_row(s, &row);
+        ++f->rows_exact;
+      }
+      sqlite3_reset(s);
+    }
+    f->exact = since(start);
+  }
+  {   // The first name at or after a prefix and the next 20.
+    sqlite3_stmt* s =
+        db.prepare(std::string("SELECT ") + kColumns + " FROM recipes WHERE name >= ?1 ORDER BY name LIMIT 21");
+    auto start = Clock::now();
+    for (const std::string& prefix : w.prefixes) {
+      sqlite3_bind_text(s, 1, prefix.data(), int(prefix.size()), SQLITE_STATIC);
+      while (sqlite3_step(s) == SQLITE_ROW) {
+        read_row(s, &row);
+        ++f->rows_prefix;
+      }
+      sqlite3_reset(s);
+    }
+    f->prefix = since(start);
+  }
+  {   // A full scan in category order, a 44-line block per record.
+    std::FILE* out = std::fopen(w.scan_output.c_str(), "w");
+    std::string block;
+    sqlite3_stmt* s = db.prepare(std::string("SELECT ") + kColumns + " FROM recipes ORDER BY catagory");
+    auto start = Clock::now();
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      read_row(s, &row);
+      format_block(row, &block);
+      std::fwrite(block.data(), 1, block.size(), out);
+      ++f->rows_scan;
+    }
+    std::fclose(out);
+    f->scan = since(start);
+  }
+  {   // Durable updates of an indexed field, one transaction each.
+    sqlite3_stmt* s = db.prepare("UPDATE recipes SET name = ?1 WHERE rowid = ?2");
+    auto start = Clock::now();
+    for (const auto& [recno, name] : w.updates) {
+      sqlite3_bind_text(s, 1, name.data(), int(name.size()), SQLITE_STATIC);
+      sqlite3_bind_int64(s, 2, recno);
+      if (sqlite3_step(s) != SQLITE_DONE) return db.error("update");
+      sqlite3_reset(s);
+    }
+    f->update = since(start);
+  }
+  {   // Delete 10% and VACUUM.
+    sqlite3_stmt* s = db.prepare("DELETE FROM recipes WHERE rowid = ?1");
+    auto start = Clock::now();
+    CHECK(db.exec("BEGIN"));
+    for (uint32_t recno : w.deletes) {
+      sqlite3_bind_int64(s, 1, recno);
+      if (sqlite3_step(s) != SQLITE_DONE) return db.error("delete");
+      sqlite3_reset(s);
+    }
+    CHECK(db.exec("COMMIT"));
+    CHECK(db.exec("VACUUM"));
+    f->pack = since(start);
+    sqlite3_stmt* c = db.prepare("SELECT count(*) FROM recipes");
+    if (sqlite3_step(c) == SQLITE_ROW) f->left_after_pack = uint64_t(sqlite3_column_int64(c, 0));
+  }
+  return "";
+}
+
+}  // namespace bench

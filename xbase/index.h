@@ -1,0 +1,150 @@
+// One open B-tree index file: navigation with a cursor, key insertion and
+// removal that keep every non-root page at least half full, and the reader
+// and writer sessions that keep processes apart (the lock byte, the update
+// counter that tells cached pages are stale).
+//
+// Invariants kept by every change: keys in index order (a new key after its
+// equals), every leaf at the same depth, non-root pages at least half full,
+// freed pages on the free chain. The page bytes of the file change only in
+// flush(); until then a change can be dropped.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xbase/file_system.h"
+#include "xbase/index_header.h"
+#include "xbase/key_expression.h"
+#include "xbase/page_cache.h"
+#include "xbase/sharing.h"
+#include "xbase/status.h"
+
+namespace xbase {
+
+class Index {
+ public:
+  // Bytes a change overwrote, for the journal.
+  struct Undo {
+    uint64_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  enum class Where { kOn, kBeforeFirst, kAfterLast };
+
+  // Creates an empty index (a header and an empty root), replacing a file
+  // of that name unless another program has it open.
+  static Status create(FileSystem& fs, const std::string& path, const KeyExpression& expression, bool unique,
+                       Sharing sharing, std::unique_ptr<Index>* out);
+  // Opens an index for a data file with `fields`; fails with kNotIndexFile,
+  // kUnknownField, kKeyLengthMismatch, kUnsupportedIndex or kOpenFile.
+  static Status open(FileSystem& fs, const std::string& path, const std::vector<Field>& fields, Sharing sharing,
+                     std::unique_ptr<Index>* out);
+  // The same over a file already opened and flocked (a pack's new file).
+  static Status attach(const std::string& path, std::unique_ptr<File> file,
+                       const std::vector<Field>& fields, Sharing sharing, std::unique_ptr<Index>* out);
+  // Forgets every cached page and reads the header again.
+  Status reload();
+
+  const std::string& path() const { return path_; }
+  const KeyExpression& expression() const { return expression_; }
+  const IndexHeader& header() const { return header_; }
+  File& file() { return *file_; }
+  size_t key_size() const { return header_.key_size; }
+
+  // Every operation below runs inside a session. A read session takes the
+  // lock byte shared (shared use only) and drops cached pages when another
+  // program changed the file; a write session takes it exclusive.
+  //
+  // An optimistic read session takes no lock while the header is unchanged
+  // and every page it needs is cached: cached pages all come from the state
+  // of that header, so they are consistent. When it needs a page from the
+  // file it takes the lock; if the header moved meanwhile, the operation
+  // fails with kRetryLocked and must be run again in a locked session.
+  Status begin_read(bool optimistic = false);
+  void end_read();
+  static constexpr int kRetryLocked = -1;
+  Status begin_write();
+  void end_write();
+
+  // Cursor moves. seek() finds the first key whose first `length` bytes are
+  // not below `key`; *equal tells that those bytes match.
+  Status first();
+  Status last();
+  Status seek(const uint8_t* key, size_t length, bool* equal);
+  Status next();
+  Status prev();
+  // Puts the cursor on the entry (key, recno); *found false leaves it on the
+  // first key above `key`.
+  Status locate(const uint8_t* key, uint32_t recno, bool* found);
+  Where where() const { return where_; }
+  uint32_t recno() const { return cursor_recno_; }
+  const uint8_t* key() const { return cursor_key_.data(); }
+
+  // Changes, inside a write session.
+  Status insert(const uint8_t* key, uint32_t recno);
+  Status remove(const uint8_t* key, uint32_t recno);   // kIndexMissingKey when absent
+  // Whether another record than `except_recno` has exactly `key`.
+  Status has_key(const uint8_t* key, uint32_t except_recno, bool* present);
+  bool changed() const { return header_changed_ || cache_.any_dirty(); }
+  // What flush() will overwrite: original page bytes and the old file size.
+  void collect_undo(std::vector<Undo>* undo, uint64_t* old_size);
+  Status flush();           // writes changed pages, then the header with the counter + 1
+  void drop_changes();      // forgets unflushed changes
+  Status sync();
+
+  // Replaces the whole tree by one written with build_tree() (root and file
+  // end from it); header written, cache dropped. Inside a write session.
+  Status install_tree(uint32_t root, uint64_t end);
+
+  // Number of entries, for tests and checks (walks the tree).
+  Status count_entries(uint64_t* n);
+  int compare(const uint8_t* a, const uint8_t* b, size_t n) const;
+
+ private:
+  Index(std::string path, std::unique_ptr<File> file, Sharing sharing);
+  Status read_header(bool* changed);
+  Status lock_for_reading();
+  Status fetch(uint32_t offset, PageCache::Entry** entry);
+  Status fetch_dirty(uint32_t offset, uint8_t** page);
+  Status allocate(uint32_t* offset, uint8_t** page);
+  Status release(uint32_t offset);
+  Status descend_leftmost(uint32_t offset);
+  Status descend_rightmost(uint32_t offset);
+  Status settle_forward();
+  Status settle_backward();
+  Status load_cursor();
+  Status split_up(size_t depth, PageNode node);
+  Status fix_underflow(size_t depth);
+  Status remove_at_cursor();
+  Status walk_count(uint32_t offset, int depth, uint64_t* n);
+
+  struct Step {
+    uint32_t page;
+    int index;   // the key at the last step; the child taken above it
+  };
+
+  std::string path_;
+  std::unique_ptr<File> file_;
+  Sharing sharing_;
+  IndexHeader header_;
+  uint8_t header_page_[ntx::kPageSize] {};
+  uint8_t header_original_[ntx::kPageSize] {};
+  bool header_changed_ = false;
+  KeyExpression expression_;
+  PageCache cache_;
+  uint64_t file_size_ = 0;        // known in write sessions
+  uint64_t old_file_size_ = 0;
+  bool writing_ = false;
+  bool optimistic_ = false;   // in a read session without the lock (yet)
+  bool read_locked_ = false;  // the lock byte is held shared
+
+  std::vector<Step> path_steps_;
+  Where where_ = Where::kBeforeFirst;
+  uint32_t cursor_recno_ = 0;
+  std::vector<uint8_t> cursor_key_;
+  uint64_t tree_epoch_ = 0;       // bumped whenever cached pages may differ
+  uint64_t cursor_epoch_ = 0;
+};
+
+}  // namespace xbase

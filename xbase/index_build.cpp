@@ -1,0 +1,266 @@
+#include "xbase/index_build.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "xbase/endian.h"
+#include "xbase/index_page.h"
+#include "xbase/ntx_format.h"
+
+namespace xbase {
+
+KeyCollector::KeyCollector(int key_size, bool descending, size_t memory_limit, FileSystem& fs,
+                           std::string spill_path)
+    : key_size_(key_size),
+      descending_(descending),
+      entry_size_(size_t(key_size) + 4),
+      memory_limit_(std::max<size_t>(memory_limit, 64 * 1024)),
+      fs_(&fs),
+      spill_path_(std::move(spill_path)) {}
+
+KeyCollector::~KeyCollector() {
+  if (spill_) {
+    spill_.reset();
+    fs_->remove(spill_path_);
+  }
+}
+
+bool KeyCollector::less(const uint8_t* a, const uint8_t* b) const {
+  int c = std::memcmp(a, b, size_t(key_size_));
+  return descending_ ? c > 0 : c < 0;
+}
+
+Status KeyCollector::add(const uint8_t* key, uint32_t recno) {
+  size_t at = entries_.size();
+  entries_.resize(at + entry_size_);
+  std::memcpy(&entries_[at], key, size_t(key_size_));
+  put_le32(&entries_[at + size_t(key_size_)], recno);
+  ++total_;
+  if (entries_.size() + entries_.size() / entry_size_ * 4 >= memory_limit_) return spill();
+  return Status();
+}
+
+void KeyCollector::sort_memory() {
+  size_t n = entries_.size() / entry_size_;
+  order_.resize(n);
+  for (size_t i = 0; i < n; ++i) order_[i] = uint32_t(i);
+  const uint8_t* base = entries_.data();
+  std::stable_sort(order_.begin(), order_.end(),
+                   [&](uint32_t a, uint32_t b) { return less(base + a * entry_size_, base + b * entry_size_); });
+}
+
+Status KeyCollector::spill() {
+  if (!spill_) {
+    Status s = fs_->open(spill_path_, OpenMode::kCreate, &spill_);
+    if (!s.ok()) return s;
+  }
+  sort_memory();
+  std::vector<uint8_t> out;
+  out.reserve(entries_.size());
+  for (uint32_t i : order_) out.insert(out.end(), &entries_[i * entry_size_], &entries_[i * entry_size_] + entry_size_);
+  Status s = spill_->write_at(spill_end_, out);
+  if (!s.ok()) return s;
+  Run run;
+  run.offset = spill_end_;
+  run.count = order_.size();
+  runs_.push_back(std::move(run));
+  spill_end_ += out.size();
+  entries_.clear();
+  entries_.shrink_to_fit();
+  order_.clear();
+  order_.shrink_to_fit();
+  return Status();
+}
+
+Status KeyCollector::refill(Run& run) {
+  uint64_t want = std::min<uint64_t>(run.count - run.taken, std::max<size_t>(1, 65536 / entry_size_));
+  run.buf.resize(size_t(want) * entry_size_);
+  size_t got = 0;
+  Status s = spill_->read_at(run.offset + run.taken * entry_size_, run.buf, &got);
+  if (!s.ok()) return s;
+  if (got < run.buf.size()) return Status(kReadFile, "sort scratch file " + spill_path_ + " cut short");
+  run.at = 0;
+  run.held = size_t(want);
+  run.taken += want;
+  return Status();
+}
+
+Status KeyCollector::finish() {
+  if (runs_.empty()) {
+    sort_memory();
+    next_in_memory_ = 0;
+    return Status();
+  }
+  if (!entries_.empty()) {
+    Status s = spill();
+    if (!s.ok()) return s;
+  }
+  for (Run& run : runs_) {
+    Status s = refill(run);
+    if (!s.ok()) return s;
+  }
+  return Status();
+}
+
+Status KeyCollector::next(const uint8_t** key, uint32_t* recno) {
+  if (runs_.empty()) {
+    if (next_in_memory_ >= order_.size()) return Status(kInternal, "key collector read past its end");
+    const uint8_t* e = &entries_[order_[next_in_memory_++] * entry_size_];
+    *key = e;
+    *recno = get_le32(e + key_size_);
+    return Status();
+  }
+  if (pending_refill_ != SIZE_MAX) {
+    Status s = refill(runs_[pending_refill_]);
+    pending_refill_ = SIZE_MAX;
+    if (!s.ok()) return s;
+  }
+  // The run with the smallest head; on equal keys the earlier run (records
+  // come in record order, so that keeps the build stable).
+  size_t best = SIZE_MAX;
+  for (size_t r = 0; r < runs_.size(); ++r) {
+    Run& run = runs_[r];
+    if (run.at >= run.held) continue;
+    if (best == SIZE_MAX || less(&run.buf[run.at * entry_size_], &runs_[best].buf[runs_[best].at * entry_size_]))
+      best = r;
+  }
+  if (best == SIZE_MAX) return Status(kInternal, "key collector read past its end");
+  Run& run = runs_[best];
+  const uint8_t* e = &run.buf[run.at * entry_size_];
+  *key = e;
+  *recno = get_le32(e + key_size_);
+  ++run.at;
+  // The entry stays readable until the next call: refill only then.
+  pending_refill_ = run.at >= run.held && run.taken < run.count ? best : SIZE_MAX;
+  return Status();
+}
+
+namespace {
+
+// How many items (keys in leaves, children above) each node of a level
+// gets: `nodes` nodes sharing `total` as evenly as possible.
+struct LevelPlan {
+  uint64_t nodes = 0;
+  uint64_t total = 0;
+  uint64_t size_of(uint64_t i) const { return total / nodes + (i < total % nodes ? 1 : 0); }
+};
+
+// Streams pages to the file through a buffer.
+class PageWriter {
+ public:
+  explicit PageWriter(File& file) : file_(file) {}
+  uint32_t next_offset() const { return uint32_t(next_); }
+  Status put(const uint8_t* page) {
+    buf_.insert(buf_.end(), page, page + ntx::kPageSize);
+    next_ += ntx::kPageSize;
+    if (buf_.size() >= 256 * ntx::kPageSize) return drain();
+    return Status();
+  }
+  Status drain() {
+    if (buf_.empty()) return Status();
+    Status s = file_.write_at(written_, buf_);
+    written_ += buf_.size();
+    buf_.clear();
+    return s;
+  }
+
+ private:
+  File& file_;
+  std::vector<uint8_t> buf_;
+  uint64_t next_ = ntx::kPageSize;
+  uint64_t written_ = ntx::kPageSize;
+};
+
+}  // namespace
+
+Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uint32_t* root, uint64_t* end) {
+  const PageGeometry g = header.geometry();
+  const uint64_t max = uint64_t(g.max_items);
+  const uint64_t n = keys.size();
+  PageWriter out(file);
+  std::vector<uint8_t> page(ntx::kPageSize);
+  if (n <= max) {   // one root leaf
+    page::init(page.data(), g);
+    for (uint64_t i = 0; i < n; ++i) {
+      const uint8_t* key;
+      uint32_t recno;
+      Status s = keys.next(&key, &recno);
+      if (!s.ok()) return s;
+      page::append(page.data(), g, 0, recno, key);
+    }
+    *root = out.next_offset();
+    Status s = out.put(page.data());
+    if (s.ok()) s = out.drain();
+    *end = uint64_t(*root) + ntx::kPageSize;
+    return s;
+  }
+  // Plan the levels: L leaves take n - L + 1 keys; the L - 1 others separate
+  // them one level up, and so on until one node remains.
+  std::vector<LevelPlan> plan;
+  uint64_t leaves = (n + 1 + max) / (max + 1);
+  plan.push_back({leaves, n - leaves + 1});
+  uint64_t children = leaves;
+  while (children > 1) {
+    uint64_t nodes = children <= max + 1 ? 1 : (children + max) / (max + 1);
+    plan.push_back({nodes, children});
+    children = nodes;
+  }
+  const size_t levels = plan.size();
+  std::vector<std::vector<uint8_t>> open(levels, std::vector<uint8_t>(ntx::kPageSize));
+  std::vector<uint64_t> node_no(levels, 0), filled(levels, 0);
+  for (auto& p : open) page::init(p.data(), g);
+
+  // Adds a finished child below level `level` together with the key that
+  // follows it (or none at the very end), closing full nodes upwards.
+  auto place = [&](size_t level, uint32_t child, const uint8_t* key, uint32_t recno) -> Status {
+    for (;; ++level) {
+      uint8_t* p = open[level].data();
+      ++filled[level];
+      if (filled[level] < plan[level].size_of(node_no[level])) {
+        if (key == nullptr) return Status(kInternal, "index build plan does not add up");
+        page::append(p, g, child, recno, key);
+        return Status();
+      }
+      page::set_child(p, page::count(p), child);
+      child = out.next_offset();
+      Status s = out.put(p);
+      if (!s.ok()) return s;
+      page::init(p, g);
+      ++node_no[level];
+      filled[level] = 0;
+      if (level + 1 == levels) {
+        *root = child;
+        return Status();
+      }
+    }
+  };
+
+  uint8_t* leaf = open[0].data();
+  for (uint64_t i = 0; i < n; ++i) {
+    const uint8_t* key;
+    uint32_t recno;
+    Status s = keys.next(&key, &recno);
+    if (!s.ok()) return s;
+    if (filled[0] < plan[0].size_of(node_no[0])) {
+      page::append(leaf, g, 0, recno, key);
+      ++filled[0];
+      continue;
+    }
+    uint32_t child = out.next_offset();
+    s = out.put(leaf);
+    if (!s.ok()) return s;
+    page::init(leaf, g);
+    ++node_no[0];
+    filled[0] = 0;
+    s = place(1, child, key, recno);
+    if (!s.ok()) return s;
+  }
+  uint32_t child = out.next_offset();
+  Status s = out.put(leaf);
+  if (s.ok()) s = place(1, child, nullptr, 0);
+  if (s.ok()) s = out.drain();
+  *end = out.next_offset();
+  return s;
+}
+
+}  // namespace xbase

@@ -1,0 +1,134 @@
+#include "xbase/journal.h"
+
+#include <cstring>
+
+#include "xbase/endian.h"
+
+namespace xbase {
+namespace {
+
+constexpr uint8_t kMagic[4] = {'X', 'B', 'J', '1'};
+constexpr size_t kHead = 12;
+
+uint32_t checksum(const uint8_t* p, size_t n) {   // FNV-1a
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
+  return h;
+}
+
+}  // namespace
+
+std::string journal_path(const std::string& data_path) { return data_path + ".jnl"; }
+
+Status Journal::ensure_open() {
+  if (file_) return Status();
+  if (fs_.exists(path_)) return fs_.open(path_, OpenMode::kReadWrite, &file_);
+  return fs_.open(path_, OpenMode::kCreate, &file_);
+}
+
+Status Journal::commit(const JournalContents& c) {
+  Status s = ensure_open();
+  if (!s.ok()) return s;
+  std::vector<uint8_t> b;
+  b.reserve(4096);
+  b.resize(kHead);
+  auto put = [&](const void* p, size_t n) {
+    const uint8_t* q = static_cast<const uint8_t*>(p);
+    b.insert(b.end(), q, q + n);
+  };
+  uint8_t tmp[8];
+  b.push_back(uint8_t(c.files.size()));
+  for (const std::string& f : c.files) {
+    put_le16(tmp, uint16_t(f.size()));
+    put(tmp, 2);
+    put(f.data(), f.size());
+  }
+  put_le32(tmp, uint32_t(c.entries.size()));
+  put(tmp, 4);
+  for (const JournalEntry& e : c.entries) {
+    b.push_back(e.kind);
+    b.push_back(e.file);
+    put_le64(tmp, e.offset);
+    put(tmp, 8);
+    put_le32(tmp, uint32_t(e.bytes.size()));
+    put(tmp, 4);
+    put(e.bytes.data(), e.bytes.size());
+  }
+  std::memcpy(b.data(), kMagic, 4);
+  put_le32(b.data() + 4, uint32_t(b.size() - kHead));
+  put_le32(b.data() + 8, checksum(b.data() + kHead, b.size() - kHead));
+  s = file_->write_at(0, b);
+  if (s.ok()) s = file_->sync();
+  return s;
+}
+
+Status Journal::clear() {
+  if (!file_) {
+    if (!fs_.exists(path_)) return Status();
+    Status s = ensure_open();
+    if (!s.ok()) return s;
+  }
+  static const uint8_t zero[4] = {};
+  return file_->write_at(0, zero);
+}
+
+Status Journal::read(bool* valid, JournalContents* c) {
+  *valid = false;
+  *c = JournalContents();
+  if (!file_ && !fs_.exists(path_)) return Status();
+  Status s = ensure_open();
+  if (!s.ok()) return s;
+  uint8_t head[kHead];
+  size_t got = 0;
+  s = file_->read_at(0, head, &got);
+  if (!s.ok() || got < kHead || std::memcmp(head, kMagic, 4) != 0) return s;
+  if (get_le32(head + 4) > (64u << 20)) return s;
+  std::vector<uint8_t> b(kHead + size_t(get_le32(head + 4)));
+  s = file_->read_at(0, b, &got);
+  if (!s.ok() || got < b.size()) return s;
+  size_t body = get_le32(b.data() + 4);
+  if (body > got - kHead || checksum(b.data() + kHead, body) != get_le32(b.data() + 8)) return s;
+  const uint8_t* p = b.data() + kHead;
+  const uint8_t* end = p + body;
+  auto take = [&](size_t n) -> const uint8_t* {
+    if (size_t(end - p) < n) return nullptr;
+    const uint8_t* q = p;
+    p += n;
+    return q;
+  };
+  const uint8_t* q = take(1);
+  if (!q) return s;
+  size_t nfiles = *q;
+  for (size_t i = 0; i < nfiles; ++i) {
+    const uint8_t* l = take(2);
+    if (!l) return s;
+    const uint8_t* name = take(get_le16(l));
+    if (!name) return s;
+    c->files.emplace_back(reinterpret_cast<const char*>(name), get_le16(l));
+  }
+  q = take(4);
+  if (!q) return s;
+  uint32_t nentries = get_le32(q);
+  for (uint32_t i = 0; i < nentries; ++i) {
+    const uint8_t* h = take(14);
+    if (!h) return s;
+    JournalEntry e;
+    e.kind = h[0];
+    e.file = h[1];
+    e.offset = get_le64(h + 2);
+    uint32_t n = get_le32(h + 10);
+    const uint8_t* bytes = take(n);
+    if (!bytes || e.file >= c->files.size()) return s;
+    e.bytes.assign(bytes, bytes + n);
+    c->entries.push_back(std::move(e));
+  }
+  *valid = true;
+  return Status();
+}
+
+Status Journal::remove() {
+  file_.reset();
+  return fs_.remove(path_);
+}
+
+}  // namespace xbase

@@ -1,0 +1,188 @@
+// POSIX implementation of the file layer: retries interrupted calls, loops
+// over short reads and writes, and uses open-file-description locks so that
+// closing one descriptor drops no lock of another.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "xbase/file_system.h"
+
+namespace xbase {
+namespace {
+
+class PosixFile final : public File {
+ public:
+  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  Status read_at(uint64_t offset, std::span<uint8_t> buf, size_t* got) override {
+    size_t done = 0;
+    while (done < buf.size()) {
+      ssize_t n = ::pread(fd_, buf.data() + done, buf.size() - done, off_t(offset + done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return os_error(kReadFile, "reading", path_, errno);
+      }
+      if (n == 0) break;
+      done += size_t(n);
+    }
+    *got = done;
+    return Status();
+  }
+
+  Status write_at(uint64_t offset, std::span<const uint8_t> data) override {
+    size_t done = 0;
+    while (done < data.size()) {
+      ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done, off_t(offset + done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return os_error(kWriteFile, "writing", path_, errno);
+      }
+      done += size_t(n);
+    }
+    return Status();
+  }
+
+  Status size(uint64_t* size) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return os_error(kReadFile, "examining", path_, errno);
+    *size = uint64_t(st.st_size);
+    return Status();
+  }
+
+  Status truncate(uint64_t size) override {
+    while (::ftruncate(fd_, off_t(size)) != 0) {
+      if (errno != EINTR) return os_error(kWriteFile, "truncating", path_, errno);
+    }
+    return Status();
+  }
+
+  Status sync() override {
+    while (::fdatasync(fd_) != 0) {
+      if (errno != EINTR) return os_error(kReplaceFile, "flushing", path_, errno);
+    }
+    return Status();
+  }
+
+  Status lock_file(LockKind kind, bool* granted) override {
+    int op = (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    while (::flock(fd_, op) != 0) {
+      if (errno == EINTR) continue;
+      if (errno == EWOULDBLOCK) {
+        *granted = false;
+        return Status();
+      }
+      return os_error(kLock, "locking", path_, errno);
+    }
+    *granted = true;
+    return Status();
+  }
+
+  Status lock_range(uint64_t start, uint64_t length, LockKind kind, bool wait, bool* granted) override {
+    struct flock fl {};
+    fl.l_type = short(kind == LockKind::kShared ? F_RDLCK : F_WRLCK);
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(start);
+    fl.l_len = off_t(length);
+    while (::fcntl(fd_, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0) {
+      if (errno == EINTR) continue;
+      if (!wait && (errno == EAGAIN || errno == EACCES)) {
+        *granted = false;
+        return Status();
+      }
+      return os_error(kLock, "locking", path_, errno);
+    }
+    *granted = true;
+    return Status();
+  }
+
+  Status unlock_range(uint64_t start, uint64_t length) override {
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(start);
+    fl.l_len = off_t(length);
+    while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
+      if (errno != EINTR) return os_error(kUnlock, "unlocking", path_, errno);
+    }
+    return Status();
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+std::string directory_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override {
+    int flags = O_CLOEXEC;
+    switch (mode) {
+      case OpenMode::kReadWrite: flags |= O_RDWR; break;
+      case OpenMode::kReadOnly: flags |= O_RDONLY; break;
+      case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    }
+    int fd;
+    do {
+      fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return os_error(mode == OpenMode::kCreate ? kCreateFile : kOpenFile, "opening", path, errno);
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return Status(kOpenFile, "opening " + path + ": not a regular file");
+    }
+    *file = std::make_unique<PosixFile>(fd, path);
+    return Status();
+  }
+
+  bool exists(const std::string& path) override { return ::access(path.c_str(), F_OK) == 0; }
+
+  Status rename(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) return os_error(kReplaceFile, "renaming", from, errno);
+    return Status();
+  }
+
+  Status remove(const std::string& path) override {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return os_error(kReplaceFile, "removing", path, errno);
+    return Status();
+  }
+
+  Status sync_directory(const std::string& path) override {
+    std::string dir = directory_of(path);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return os_error(kReplaceFile, "opening directory", dir, errno);
+    int rc = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    if (rc != 0 && err != EINVAL) return os_error(kReplaceFile, "flushing directory", dir, err);
+    return Status();
+  }
+
+  std::string absolute(const std::string& path) override {
+    char buf[PATH_MAX];
+    if (::realpath(path.c_str(), buf) != nullptr) return buf;
+    return path;
+  }
+};
+
+}  // namespace
+
+FileSystem& posix_file_system() {
+  static PosixFileSystem fs;
+  return fs;
+}
+
+}  // namespace xbase

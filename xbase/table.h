@@ -1,0 +1,164 @@
+// One open data file with its open indexes: the record buffer and position,
+// navigation in physical or index order, writes that keep every open index
+// up to date and survive a crash at any moment (journal first, then the
+// files, each flushed before the write returns), pack, and record locks.
+//
+// A table opened shared sees what other programs wrote: the record count
+// comes from the file size, and each index drops its cached pages when its
+// update counter moved. Writers take the header lock of the data file and
+// the lock byte of each index for the whole change.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xbase/data_header.h"
+#include "xbase/file_system.h"
+#include "xbase/index.h"
+#include "xbase/index_build.h"
+#include "xbase/journal.h"
+#include "xbase/sharing.h"
+#include "xbase/status.h"
+
+namespace xbase {
+
+struct TableOptions {
+  Sharing sharing = Sharing::kShared;
+  FileSystem* fs = nullptr;   // nullptr: the POSIX file system
+};
+
+// Results of seek, numbered as the table access layer expects them.
+enum class SeekResult { kEqual = 0, kPrefix = 1, kAfter = 2, kNone = 3 };
+// Results of skip.
+enum class SkipResult { kMoved = 0, kBeforeFirst = 1, kAfterLast = 3 };
+// Results of lock_record.
+enum class LockResult { kLocked = 0, kNoRecord = 1, kHeld = 2 };
+
+class Table {
+ public:
+  // Creates an empty data file; an existing one is replaced only when
+  // `replace` is set (else kCreateFile).
+  static Status create(const std::string& path, std::span<const FieldSpec> fields, bool replace,
+                       const TableOptions& options, std::unique_ptr<Table>* out);
+  // Opens a data file, first undoing or finishing a write that a crash
+  // interrupted. Fails with kOpenFile or kNotDataFile.
+  static Status open(const std::string& path, const TableOptions& options, std::unique_ptr<Table>* out);
+  ~Table();
+  // Writes the true record count when it changed and closes every file.
+  Status close();
+
+  const std::string& path() const { return path_; }
+  const std::vector<Field>& fields() const { return header_.fields; }
+  int record_length() const { return header_.record_length; }
+  int header_length() const { return header_.header_length; }
+  Sharing sharing() const { return sharing_; }
+  // True when the header's record count differed from what the file holds
+  // at open (the count used is what the file holds; the next write mends it).
+  bool count_mismatch_at_open() const { return count_mismatch_; }
+  uint32_t header_count_at_open() const { return header_count_at_open_; }
+
+  // Indexes. create_index() builds the index from the records; both make
+  // the new index number (from 0) available, not selected.
+  Status create_index(const std::string& path, std::string_view expression, bool unique, int* number);
+  // Opening also makes a cheap check that the index agrees with the data
+  // file (the keys of the first and the last record are in it, and an empty
+  // table has an empty index); an index that does not agree, such as one
+  // another program left behind while it appended, is rebuilt at once.
+  Status open_index(const std::string& path, int* number);
+  bool rebuilt_at_open(int number) const { return rebuilt_[size_t(number)]; }
+  int index_count() const { return int(indexes_.size()); }
+  Index& index(int number) { return *indexes_[size_t(number)]; }
+  // -1 selects physical order.
+  Status select_index(int number);
+  int selected_index() const { return selected_; }
+  // Rebuilds every open index from the records.
+  Status reindex();
+
+  // Position and record buffer. The buffer holds the loaded record in file
+  // layout; its first byte is NUL when nothing is loaded.
+  Status record_count(uint32_t* count);
+  uint32_t record_number() const { return recno_; }
+  uint8_t* record() { return record_.data(); }
+  bool loaded() const { return record_[0] != 0; }
+  // Loads record r; *exists false (and a blank buffer) for 0 or a missing one.
+  Status go(uint32_t r, bool* exists);
+  // First and last in the selected index's order (or physical order);
+  // *found false when there are no records.
+  Status first(bool* found);
+  Status last(bool* found);
+  // Seeks key text (a short text matches as a prefix) or a number in the
+  // selected index; kSeekWithoutIndex without one.
+  Status seek(std::string_view text, SeekResult* result);
+  Status seek(double value, SeekResult* result);
+  Status skip(int direction, SkipResult* result);
+
+  // Writes the record buffer as record r, or appends it when r is 0 (the
+  // new number is then the current one). Every open index is updated; when
+  // a unique index already has the key nothing changes and *not_unique is
+  // set. The write has reached the disk when this returns.
+  Status write(uint32_t r, bool* not_unique);
+  // Appends `count` records laid out one after another, in one change.
+  Status append_records(std::span<const uint8_t> records, uint32_t count);
+  // Marks record r deleted ('*'); its keys stay in the indexes.
+  Status remove(uint32_t r, bool* exists);
+  // Marks many records deleted in one change (one flush); numbers outside
+  // the table are passed over.
+  Status remove_records(std::span<const uint32_t> records);
+  // Drops deleted records and rebuilds every open index. The new files are
+  // built beside the old ones and renamed over them; another program
+  // having the table open makes it fail with kLock.
+  Status pack();
+
+  // Locks record r without waiting; unlock_all() releases every record lock.
+  Status lock_record(uint32_t r, LockResult* result);
+  Status unlock_all();
+
+ private:
+  Table(FileSystem& fs, std::string path, Sharing sharing);
+  Status load_header();
+  Status refresh_count();
+  Status load(uint32_t r);
+  void unload();
+  Status begin_change();
+  void end_change();
+  Status recover(bool may_reopen);
+  Status reopen();
+  Status undo(const JournalContents& journal);
+  Status rebuild_index(Index& index);
+  Status agrees(Index& index, bool* agrees);
+  Status collect_keys(const std::vector<Index*>& targets, std::vector<KeyCollector>* out);
+  Status build_aside(Index& index, KeyCollector& keys, std::unique_ptr<File>* file);
+  Status load_from_cursor(Index& index, bool* found);
+  Status position_in_index(Index& index);
+  // Runs a read of `index` unlocked while its cached pages serve, else locked.
+  template <class Body>
+  Status read_with(Index& index, Body body);
+  Status write_changes(uint32_t r, bool append, const uint8_t* old_record, std::span<const uint8_t> records,
+                       uint32_t count, bool* not_unique);
+  uint64_t record_offset(uint32_t r) const { return header_.header_length + uint64_t(r - 1) * header_.record_length; }
+
+  FileSystem& fs_;
+  std::string path_;
+  Sharing sharing_;
+  std::unique_ptr<File> file_;
+  DataHeader header_;
+  uint32_t count_ = 0;
+  bool count_mismatch_ = false;
+  uint32_t header_count_at_open_ = 0;
+  bool wrote_ = false;
+  Journal journal_;
+  std::vector<std::unique_ptr<Index>> indexes_;
+  std::vector<std::string> index_paths_;   // absolute, for the journal
+  std::vector<bool> rebuilt_;              // by open_index's check
+  std::string absolute_path_;
+  int selected_ = -1;
+  std::vector<uint8_t> record_;
+  uint32_t recno_ = 0;
+  bool at_end_ = false;   // positioned after the last record
+};
+
+}  // namespace xbase

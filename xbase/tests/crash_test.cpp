@@ -1,0 +1,243 @@
+// A child process works through appends, overwrites, deletes and packs and
+// is killed at one call after another of the file layer (a write killed
+// halfway puts half its bytes on the disk). After each kill the next open
+// must find every acknowledged change, the interrupted one old or new, a
+// header count that matches, and indexes that agree with the records.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "xbase/check.h"
+#include "xbase/tests/test_support.h"
+
+namespace xbase {
+namespace {
+
+using test::TempDir;
+
+struct Op {
+  enum Kind { kAppend, kOverwrite, kDelete, kPack } kind;
+  int id = 0;
+  int value = 0;
+};
+
+const Op kScript[] = {
+    {Op::kAppend, 30, 1}, {Op::kOverwrite, 3, 2}, {Op::kDelete, 5, 0},    {Op::kAppend, 31, 3},
+    {Op::kOverwrite, 30, 4}, {Op::kPack, 0, 0},   {Op::kOverwrite, 7, 5}, {Op::kAppend, 32, 6},
+    {Op::kDelete, 31, 0},  {Op::kOverwrite, 1, 7}, {Op::kPack, 0, 0},     {Op::kAppend, 33, 8},
+};
+constexpr int kInitial = 30;
+
+std::string name_of(int id) { return "id" + std::to_string(id); }
+
+// name -> (number, deleted)
+using State = std::map<std::string, std::pair<int, bool>>;
+
+State initial_state() {
+  State s;
+  for (int id = 0; id < kInitial; ++id) s[name_of(id)] = {id, false};
+  return s;
+}
+
+void apply(State& s, const Op& op) {
+  switch (op.kind) {
+    case Op::kAppend: s[name_of(op.id)] = {op.value, false}; break;
+    case Op::kOverwrite: s[name_of(op.id)].first = op.value; break;
+    case Op::kDelete: s[name_of(op.id)].second = true; break;
+    case Op::kPack:
+      for (auto it = s.begin(); it != s.end();) it = it->second.second ? s.erase(it) : std::next(it);
+      break;
+  }
+}
+
+class CrashTest : public ::testing::Test {
+ protected:
+  std::string data() { return dir_.path("T.DBF"); }
+  std::string by_number() { return dir_.path("T1.NTX"); }
+  std::string by_name() { return dir_.path("T2.NTX"); }
+
+  void make_table() {
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::create(data(), test::small_fields(), true, TableOptions{Sharing::kShared, nullptr}, &t).ok());
+    for (int id = 0; id < kInitial; ++id) {
+      test::fill_small(*t, id, name_of(id), "c");
+      bool nu;
+      ASSERT_TRUE(t->write(0, &nu).ok());
+    }
+    int n;
+    ASSERT_TRUE(t->create_index(by_number(), "NUMBER", false, &n).ok());
+    ASSERT_TRUE(t->create_index(by_name(), "NAME", false, &n).ok());
+  }
+
+  // Runs the script in this (child) process; acknowledges each step on `ack`.
+  static int run_script(FileSystem& fs, const std::string& data, const std::string& i1, const std::string& i2, int ack) {
+    std::unique_ptr<Table> t;
+    if (!Table::open(data, TableOptions{Sharing::kShared, &fs}, &t).ok()) return 3;
+    int n1, n2;
+    if (!t->open_index(i1, &n1).ok() || !t->open_index(i2, &n2).ok()) return 3;
+    t->select_index(n2);
+    for (int step = 0; step < int(std::size(kScript)); ++step) {
+      const Op& op = kScript[step];
+      Status s;
+      bool nu = false, exists = false;
+      SeekResult found = SeekResult::kNone;
+      if (op.kind == Op::kOverwrite || op.kind == Op::kDelete) {
+        s = t->seek(name_of(op.id), &found);
+        if (!s.ok() || found != SeekResult::kEqual) return 4;
+      }
+      switch (op.kind) {
+        case Op::kAppend:
+          test::fill_small(*t, op.value, name_of(op.id), "c");
+          s = t->write(0, &nu);
+          break;
+        case Op::kOverwrite:
+          test::set_field(*t, "NUMBER", std::to_string(op.value));
+          s = t->write(t->record_number(), &nu);
+          break;
+        case Op::kDelete: s = t->remove(t->record_number(), &exists); break;
+        case Op::kPack: s = t->pack(); break;
+      }
+      if (!s.ok()) return 5;
+      if (::write(ack, &step, sizeof step) != sizeof step) return 6;
+    }
+    return 0;
+  }
+
+  // Kills a child at call `crash_at`; returns the number of acknowledged steps
+  // and whether the script ran to its end.
+  int crash_at(long call, bool* finished) {
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      test::FaultyFileSystem fs;
+      fs.crash_at = call;
+      ::_exit(run_script(fs, data(), by_number(), by_name(), fds[1]));
+    }
+    ::close(fds[1]);
+    int acked = 0, step;
+    while (::read(fds[0], &step, sizeof step) == sizeof step) acked = step + 1;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    *finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_TRUE(*finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+        << "call " << call << ": child ended with " << status;
+    return acked;
+  }
+
+  State read_state() {
+    State s;
+    std::unique_ptr<Table> t;
+    Status st = Table::open(data(), TableOptions{Sharing::kShared, nullptr}, &t);
+    EXPECT_TRUE(st.ok()) << st.reason();
+    if (!st.ok()) return s;
+    int n;
+    EXPECT_TRUE(t->open_index(by_number(), &n).ok());
+    EXPECT_TRUE(t->open_index(by_name(), &n).ok());
+    uint32_t count = 0;
+    EXPECT_TRUE(t->record_count(&count).ok());
+    for (uint32_t r = 1; r <= count; ++r) {
+      bool exists;
+      EXPECT_TRUE(t->go(r, &exists).ok());
+      std::string name = test::get_field(*t, "NAME");
+      EXPECT_EQ(s.count(name), 0u) << name << " twice";
+      s[name] = {std::atoi(test::get_field(*t, "NUMBER").c_str()), t->record()[0] == '*'};
+    }
+    return s;
+  }
+
+  std::vector<std::string> findings() {
+    std::vector<std::string> f;
+    check_data_file(posix_file_system(), data(), &f);
+    check_index(posix_file_system(), data(), by_number(), &f);
+    check_index(posix_file_system(), data(), by_name(), &f);
+    return f;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(CrashTest, EveryKillLeavesAcknowledgedChangesAndAgreeingIndexes) {
+  // A first run counts the calls that change files.
+  make_table();
+  long total = 0;
+  {
+    bool finished = false;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    test::FaultyFileSystem fs;
+    ASSERT_EQ(run_script(fs, data(), by_number(), by_name(), fds[1]), 0);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    total = fs.calls;
+    (void)finished;
+  }
+  ASSERT_GT(total, 50);
+  int checked_with_tool = 0;
+  for (long call = 1; call <= total; ++call) {
+    make_table();
+    bool finished = false;
+    int acked = crash_at(call, &finished);
+    State expect = initial_state();
+    for (int i = 0; i < acked; ++i) apply(expect, kScript[i]);
+    State alternative = expect;   // the interrupted step done
+    if (acked < int(std::size(kScript))) apply(alternative, kScript[acked]);
+    State got = read_state();
+    EXPECT_TRUE(got == expect || got == alternative) << "killed at call " << call << " after " << acked << " steps";
+    std::vector<std::string> f = findings();
+    EXPECT_TRUE(f.empty()) << "killed at call " << call << ": " << f[0];
+    if (call % 40 == 1) {   // the command people use says the same
+      std::string cmd = std::string(XBTOOL_PATH) + " check " + data() + " " + by_number() + " " + by_name() + " >/dev/null";
+      EXPECT_EQ(std::system(cmd.c_str()), 0) << "killed at call " << call;
+      ++checked_with_tool;
+    }
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(checked_with_tool, 0);
+}
+
+// A failing disk (an error instead of a kill) at any call leaves the files
+// as they were or as the step wanted, with nothing to recover.
+TEST_F(CrashTest, FailedWritesAreUndoneAtOnce) {
+  make_table();
+  long total;
+  {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    test::FaultyFileSystem fs;
+    ASSERT_EQ(run_script(fs, data(), by_number(), by_name(), fds[1]), 0);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    total = fs.calls;
+  }
+  for (long call = 1; call <= total; call += 3) {
+    make_table();
+    test::FaultyFileSystem fs;
+    fs.fail_at = call;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    int rc = run_script(fs, data(), by_number(), by_name(), fds[1]);
+    ::close(fds[1]);
+    int acked = 0, step;
+    while (::read(fds[0], &step, sizeof step) == sizeof step) acked = step + 1;
+    ::close(fds[0]);
+    EXPECT_TRUE(rc == 0 || rc == 5 || rc == 3) << rc;
+    State expect = initial_state();
+    for (int i = 0; i < acked; ++i) apply(expect, kScript[i]);
+    State alternative = expect;
+    if (acked < int(std::size(kScript))) apply(alternative, kScript[acked]);
+    State got = read_state();
+    EXPECT_TRUE(got == expect || got == alternative) << "failed at call " << call;
+    std::vector<std::string> f = findings();
+    EXPECT_TRUE(f.empty()) << "failed at call " << call << ": " << f[0];
+    if (HasFailure()) break;
+  }
+}
+
+}  // namespace
+}  // namespace xbase

@@ -1,0 +1,167 @@
+// Damaged and foreign index files: each gives an error number with a reason
+// (never a crash or a hang) and a finding of the checker.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "xbase/check.h"
+#include "xbase/endian.h"
+#include "xbase/index_page.h"
+#include "xbase/ntx_format.h"
+#include "xbase/tests/test_support.h"
+
+namespace xbase {
+namespace {
+
+using test::TempDir;
+
+class DamagedIndex : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::create(data(), test::small_fields(), true, TableOptions{Sharing::kExclusive, nullptr}, &t).ok());
+    std::vector<uint8_t> batch;
+    for (int i = 0; i < 300; ++i) {
+      test::fill_small(*t, i % 50, "n" + std::to_string(i), "c");
+      batch.insert(batch.end(), t->record(), t->record() + t->record_length());
+    }
+    ASSERT_TRUE(t->append_records(batch, 300).ok());
+    int n;
+    ASSERT_TRUE(t->create_index(index(), "NAME", false, &n).ok());
+    t->close();
+    good_ = test::read_file(index());
+    root_ = get_le32(&good_[4]);
+    ASSERT_NE(page::child(&good_[root_], 0), 0u);   // an interior root
+  }
+  std::string data() const { return dir_.path("T.DBF"); }
+  std::string index() const { return dir_.path("T.NTX"); }
+  // The table access: open, then walk the whole index.
+  Status open_and_walk() {
+    std::unique_ptr<Table> t;
+    Status s = Table::open(data(), TableOptions{Sharing::kShared, nullptr}, &t);
+    int n;
+    if (s.ok()) s = t->open_index(index(), &n);
+    if (s.ok()) s = t->select_index(n);
+    bool found = false;
+    if (s.ok()) s = t->first(&found);
+    while (s.ok() && found) {
+      SkipResult r;
+      s = t->skip(1, &r);
+      found = r == SkipResult::kMoved;
+    }
+    return s;
+  }
+  uint64_t slot_of(uint32_t page_at, int i) { return page_at + get_le16(&good_[page_at + 2 + 2 * i]); }
+
+  TempDir dir_;
+  std::vector<uint8_t> good_;
+  uint32_t root_ = 0;
+};
+
+TEST_F(DamagedIndex, EachDamageGivesItsErrorAndAFinding) {
+  struct Case {
+    const char* what;
+    int error;
+    std::function<void()> damage;
+  } cases[] = {
+      {"signature", kNotIndexFile, [&] { test::patch_le16(index(), 0, 0x4242); }},
+      {"FOR condition", kUnsupportedIndex, [&] { test::patch_le16(index(), 0, 0x0007); }},
+      {"root outside the file", kNotIndexFile, [&] { test::patch_le32(index(), 4, 1024 * 999); }},
+      {"root not a page offset", kNotIndexFile, [&] { test::patch_le32(index(), 4, 1500); }},
+      {"item size", kNotIndexFile, [&] { test::patch_le16(index(), 12, 99); }},
+      {"max items beyond a page", kNotIndexFile, [&] { test::patch_le16(index(), 18, 200); }},
+      {"key length not the field's", kKeyLengthMismatch, [&] {
+         test::patch_le16(index(), 12, 19);
+         test::patch_le16(index(), 14, 11);
+         test::patch_le16(index(), 18, 46);
+       }},
+      {"expression names a missing field", kUnknownField, [&] { test::patch_file(index(), 22, {'P', 'R', 'I', 'C', 'E', 0}); }},
+      {"child outside the file", kDamagedIndex, [&] { test::patch_le32(index(), slot_of(root_, 1), 1024 * 5000); }},
+      {"child linked to the root (a loop)", kDamagedIndex, [&] { test::patch_le32(index(), slot_of(root_, 0), root_); }},
+      {"key count above the maximum", kDamagedIndex, [&] { test::patch_le16(index(), page::child(&good_[root_], 0), 77); }},
+      {"offset table naming one slot twice", kDamagedIndex, [&] {
+         uint32_t leaf = page::child(&good_[root_], 0);
+         test::patch_le16(index(), leaf + 4, get_le16(&good_[leaf + 2]));
+       }},
+      {"file cut short (the root is written last)", kNotIndexFile, [&] { test::truncate_file(index(), good_.size() - 3 * 1024); }},
+      {"record number beyond the data file", kDamagedIndex, [&] {
+         uint32_t leaf = page::child(&good_[root_], 0);   // its second key: not the first or last record's
+         test::patch_le32(index(), slot_of(leaf, 1) + 4, 7777);
+       }},
+  };
+  for (const Case& c : cases) {
+    test::write_file(index(), good_);
+    c.damage();
+    Status s = open_and_walk();
+    EXPECT_EQ(s.number(), c.error) << c.what << ": " << s.reason();
+    EXPECT_FALSE(s.reason().empty());
+    std::vector<std::string> findings;
+    check_index(posix_file_system(), data(), index(), &findings);
+    EXPECT_FALSE(findings.empty()) << c.what;
+  }
+  test::write_file(index(), good_);
+  EXPECT_TRUE(open_and_walk().ok());
+}
+
+TEST_F(DamagedIndex, AnIndexMissingTheLastRecordIsRebuiltAtOpen) {
+  {   // another program appends without updating the index
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::open(data(), TableOptions{}, &t).ok());
+    test::fill_small(*t, 1, "late", "c");
+    bool nu;
+    ASSERT_TRUE(t->write(0, &nu).ok());
+  }
+  std::vector<std::string> findings;
+  check_index(posix_file_system(), data(), index(), &findings);
+  ASSERT_FALSE(findings.empty());
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::open(data(), TableOptions{}, &t).ok());
+  int n;
+  ASSERT_TRUE(t->open_index(index(), &n).ok());
+  EXPECT_TRUE(t->rebuilt_at_open(n));
+  ASSERT_TRUE(t->select_index(n).ok());
+  SeekResult r;
+  ASSERT_TRUE(t->seek("late", &r).ok());
+  EXPECT_EQ(r, SeekResult::kEqual);
+  findings.clear();
+  check_index(posix_file_system(), data(), index(), &findings);
+  EXPECT_TRUE(findings.empty()) << findings[0];
+}
+
+TEST_F(DamagedIndex, TheCheckerFindsKeysThatDisagreeWithTheRecords) {
+  uint32_t leaf = page::child(&good_[root_], 0);
+  std::vector<uint8_t> b = good_;
+  // Two entries of a leaf swapped: order broken, keys no longer their records'.
+  uint64_t a = slot_of(leaf, 0) + 4, z = slot_of(leaf, 1) + 4;
+  for (int i = 0; i < 4; ++i) std::swap(b[a + i], b[z + i]);
+  test::write_file(index(), b);
+  std::vector<std::string> findings;
+  check_index(posix_file_system(), data(), index(), &findings);
+  ASSERT_FALSE(findings.empty());
+  EXPECT_NE(findings[0].find("differs from its fields"), std::string::npos) << findings[0];
+}
+
+TEST(DamagedData, TheCheckerReportsCountsSizesAndFlags) {
+  TempDir dir;
+  std::string path = dir.path("T.DBF");
+  {
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::create(path, test::small_fields(), true, TableOptions{}, &t).ok());
+    for (int i = 0; i < 3; ++i) {
+      test::fill_small(*t, i, "x", "y");
+      bool nu;
+      ASSERT_TRUE(t->write(0, &nu).ok());
+    }
+  }
+  std::vector<std::string> f;
+  check_data_file(posix_file_system(), path, &f);
+  EXPECT_TRUE(f.empty()) << f[0];
+  test::patch_le32(path, 4, 9);
+  test::patch_file(path, 129 + 22, {'?'});
+  test::patch_file(path, test::file_size(path), {'j', 'u', 'n', 'k'});
+  check_data_file(posix_file_system(), path, &f);
+  EXPECT_EQ(f.size(), 3u);
+}
+
+}  // namespace
+}  // namespace xbase

@@ -1,0 +1,224 @@
+// The data file: layout on disk, counts against file size, damaged headers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "xbase/dbf_format.h"
+#include "xbase/endian.h"
+#include "xbase/tests/test_support.h"
+
+namespace xbase {
+namespace {
+
+using test::TempDir;
+
+std::unique_ptr<Table> make(const std::string& path, const std::vector<FieldSpec>& fields,
+                            Sharing sharing = Sharing::kExclusive) {
+  std::unique_ptr<Table> t;
+  Status s = Table::create(path, fields, true, TableOptions{sharing, nullptr}, &t);
+  EXPECT_TRUE(s.ok()) << s.reason();
+  return t;
+}
+
+std::unique_ptr<Table> reopen(const std::string& path, Status* status = nullptr) {
+  std::unique_ptr<Table> t;
+  Status s = Table::open(path, TableOptions{Sharing::kShared, nullptr}, &t);
+  if (status) *status = s;
+  else EXPECT_TRUE(s.ok()) << s.reason();
+  return t;
+}
+
+TEST(DataFile, RecipeLayoutIsDbaseThree) {
+  TempDir dir;
+  std::string path = dir.path("RECIPES.DBF");
+  auto t = make(path, test::recipe_fields());
+  EXPECT_EQ(t->record_length(), 1691);
+  EXPECT_EQ(t->header_length(), 1217);
+  t->close();
+  std::vector<uint8_t> b = test::read_file(path);
+  ASSERT_EQ(b.size(), 1218u);   // header and the end-of-file byte
+  EXPECT_EQ(b[0], 0x03);
+  EXPECT_EQ(get_le32(&b[4]), 0u);
+  EXPECT_EQ(get_le16(&b[8]), 1217);
+  EXPECT_EQ(get_le16(&b[10]), 1691);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&b[32]), 7), std::string("NUMBER\0", 7));
+  EXPECT_EQ(b[32 + 11], 'N');
+  EXPECT_EQ(b[32 + 16], 3);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&b[64]), 4), "NAME");
+  EXPECT_EQ(b[64 + 16], 30);
+  EXPECT_EQ(b[1216], 0x0D);
+  EXPECT_EQ(b[1217], 0x1A);
+  auto again = reopen(path);
+  ASSERT_EQ(again->fields().size(), 37u);
+  EXPECT_EQ(again->fields()[36].name, "REMARKS");
+  EXPECT_EQ(again->fields()[36].offset, 1621);
+  EXPECT_EQ(again->fields()[35].offset, 1618);
+}
+
+TEST(DataFile, CreateRefusesToReplaceUnlessAsked) {
+  TempDir dir;
+  std::string path = dir.path("T.DBF");
+  make(path, test::small_fields());
+  std::unique_ptr<Table> t;
+  EXPECT_EQ(Table::create(path, test::small_fields(), false, TableOptions{}, &t).number(), kCreateFile);
+  EXPECT_TRUE(Table::create(path, test::small_fields(), true, TableOptions{}, &t).ok());
+}
+
+TEST(DataFile, BadFieldListsAreRefused) {
+  TempDir dir;
+  std::vector<std::vector<FieldSpec>> bad = {
+      {},
+      {{"TOOLONGNAME1", 'C', 5, 0}},
+      {{"lower", 'C', 5, 0}},
+      {{"N", 'N', 20, 0}},
+      {{"C", 'C', 0, 0}},
+      {{"X", 'M', 10, 0}},
+      {{"A", 'C', 5, 0}, {"A", 'C', 5, 0}},
+  };
+  for (auto& fields : bad) {
+    std::unique_ptr<Table> t;
+    EXPECT_EQ(Table::create(dir.path("B.DBF"), fields, true, TableOptions{}, &t).number(), kBadFieldList);
+  }
+}
+
+TEST(DataFile, BytesAreStoredAsGiven) {
+  TempDir dir;
+  std::string path = dir.path("T.DBF");
+  auto t = make(path, test::small_fields());
+  test::fill_small(*t, 1, "", "x");
+  const uint8_t cp437[] = {0x81, 0x82, 0xA4, 0xE1, 0x00, 0x01, 0xFF, 'z', 0x20, 0x7F};
+  std::memcpy(t->record() + 4, cp437, sizeof cp437);
+  bool not_unique;
+  ASSERT_TRUE(t->write(0, &not_unique).ok());
+  t->close();
+  std::vector<uint8_t> b = test::read_file(path);
+  EXPECT_EQ(0, std::memcmp(&b[t->header_length() + 4], cp437, sizeof cp437));
+}
+
+TEST(DataFile, CountComesFromTheFileSizeAndTheNextWriteMendsTheHeader) {
+  TempDir dir;
+  std::string path = dir.path("T.DBF");
+  {
+    auto t = make(path, test::small_fields());
+    for (int i = 1; i <= 5; ++i) {
+      test::fill_small(*t, i, "n" + std::to_string(i), "c");
+      bool nu;
+      ASSERT_TRUE(t->write(0, &nu).ok());
+    }
+  }
+  struct Case {
+    uint32_t header_count;
+    uint64_t cut;    // bytes removed from the end
+    uint32_t expect;
+  } cases[] = {{9, 0, 5}, {2, 0, 5}, {5, 1, 5}, {5, 1 + 22 + 3, 3}};
+  std::vector<uint8_t> original = test::read_file(path);
+  for (const Case& c : cases) {
+    test::write_file(path, original);
+    test::patch_le32(path, 4, c.header_count);
+    test::truncate_file(path, original.size() - c.cut);
+    auto t = reopen(path);
+    uint32_t n;
+    ASSERT_TRUE(t->record_count(&n).ok());
+    EXPECT_EQ(n, c.expect);
+    EXPECT_EQ(t->count_mismatch_at_open(), c.header_count != c.expect);
+    test::fill_small(*t, 77, "new", "c");
+    bool nu;
+    ASSERT_TRUE(t->write(0, &nu).ok());
+    t->close();
+    EXPECT_EQ(get_le32(test::read_file(path).data() + 4), c.expect + 1);
+  }
+}
+
+TEST(DataFile, GoToRecordZeroOrAMissingOneBlanksTheBuffer) {
+  TempDir dir;
+  auto t = make(dir.path("T.DBF"), test::small_fields());
+  EXPECT_FALSE(t->loaded());
+  bool exists = true;
+  ASSERT_TRUE(t->go(0, &exists).ok());
+  EXPECT_FALSE(exists);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(t->record()), 22), std::string(22, ' '));
+  test::fill_small(*t, 1, "a", "b");
+  bool nu;
+  ASSERT_TRUE(t->write(0, &nu).ok());
+  ASSERT_TRUE(t->go(2, &exists).ok());
+  EXPECT_FALSE(exists);
+  ASSERT_TRUE(t->go(1, &exists).ok());
+  EXPECT_TRUE(exists);
+  EXPECT_EQ(test::get_field(*t, "NAME"), "a");
+}
+
+// Each damage gives "not a data file" with a reason, never a crash.
+TEST(DataFile, DamagedHeadersAreRefusedWithAReason) {
+  TempDir dir;
+  std::string path = dir.path("T.DBF");
+  make(path, test::small_fields());
+  const std::vector<uint8_t> good = test::read_file(path);   // 3 fields: header 129 bytes
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+  } cases[] = {
+      {"shorter than a header", [&] { test::truncate_file(path, 20); }},
+      {"header length beyond the file", [&] { test::patch_le16(path, 8, 5000); }},
+      {"header length too small", [&] { test::patch_le16(path, 8, 40); }},
+      {"record length does not match", [&] { test::patch_le16(path, 10, 23); }},
+      {"descriptors past the header", [&] { test::patch_file(path, 128, {'X'}); }},
+      {"field width 0", [&] { test::patch_file(path, 32 + 16, {0}); }},
+      {"field without name", [&] { test::patch_file(path, 64, {0}); }},
+      {"more than 128 fields", [&] {
+         std::vector<uint8_t> b(32 + 32 * 130 + 1, 0);
+         std::memcpy(b.data(), good.data(), 32);
+         for (int i = 0; i < 130; ++i) {
+           b[32 + 32 * i] = 'F';
+           b[32 + 32 * i + 11] = 'C';
+           b[32 + 32 * i + 16] = 1;
+         }
+         b.back() = 0x0D;
+         put_le16(b.data() + 8, uint16_t(b.size()));
+         put_le16(b.data() + 10, 131);
+         test::write_file(path, b);
+       }},
+  };
+  for (const Case& c : cases) {
+    test::write_file(path, good);
+    c.damage();
+    Status s;
+    auto t = reopen(path, &s);
+    EXPECT_EQ(s.number(), kNotDataFile) << c.what;
+    EXPECT_FALSE(s.reason().empty());
+  }
+}
+
+TEST(DataFile, AFileWithoutTheEndByteOpens) {
+  TempDir dir;
+  std::string path = dir.path("T.DBF");
+  {
+    auto t = make(path, test::small_fields());
+    test::fill_small(*t, 1, "a", "b");
+    bool nu;
+    ASSERT_TRUE(t->write(0, &nu).ok());
+  }
+  test::truncate_file(path, test::file_size(path) - 1);
+  auto t = reopen(path);
+  uint32_t n;
+  ASSERT_TRUE(t->record_count(&n).ok());
+  EXPECT_EQ(n, 1u);
+}
+
+TEST(DataFile, ADamagedDeletionFlagIsAnError) {
+  TempDir dir;
+  std::string path = dir.path("T.DBF");
+  {
+    auto t = make(path, test::small_fields());
+    test::fill_small(*t, 1, "a", "b");
+    bool nu;
+    ASSERT_TRUE(t->write(0, &nu).ok());
+  }
+  test::patch_file(path, 129, {'X'});
+  auto t = reopen(path);
+  bool exists;
+  EXPECT_EQ(t->go(1, &exists).number(), kDamagedRecord);
+}
+
+}  // namespace
+}  // namespace xbase

@@ -1,0 +1,232 @@
+// B-tree behaviour through the table: order of keys and of equal keys,
+// numeric order, deep trees with removals, bulk builds of every size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "xbase/check.h"
+#include "xbase/endian.h"
+#include "xbase/index_build.h"
+#include "xbase/index_page.h"
+#include "xbase/tests/test_support.h"
+
+namespace xbase {
+namespace {
+
+using test::TempDir;
+
+class IndexTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Status s = Table::create(dir_.path("T.DBF"), test::small_fields(), true, TableOptions{Sharing::kExclusive, nullptr}, &t_);
+    ASSERT_TRUE(s.ok()) << s.reason();
+  }
+  int make_index(const std::string& file, const std::string& expr) {
+    int n = -1;
+    Status s = t_->create_index(dir_.path(file), expr, false, &n);
+    EXPECT_TRUE(s.ok()) << s.reason();
+    return n;
+  }
+  uint32_t append(int number, const std::string& name) {
+    test::fill_small(*t_, number, name, "c");
+    bool nu;
+    Status s = t_->write(0, &nu);
+    EXPECT_TRUE(s.ok()) << s.reason();
+    return t_->record_number();
+  }
+  void rewrite(uint32_t r, int number, const std::string& name) {
+    test::fill_small(*t_, number, name, "c");
+    bool nu;
+    Status s = t_->write(r, &nu);
+    EXPECT_TRUE(s.ok()) << s.reason();
+  }
+  // Record numbers in the order of index `n`.
+  std::vector<uint32_t> order(int n) {
+    std::vector<uint32_t> out;
+    EXPECT_TRUE(t_->select_index(n).ok());
+    bool found;
+    Status s = t_->first(&found);
+    while (s.ok() && found) {
+      out.push_back(t_->record_number());
+      SkipResult r;
+      s = t_->skip(1, &r);
+      found = r == SkipResult::kMoved;
+    }
+    EXPECT_TRUE(s.ok()) << s.reason();
+    return out;
+  }
+  std::vector<std::string> findings(const std::string& file) {
+    std::vector<std::string> f;
+    check_index(posix_file_system(), dir_.path("T.DBF"), dir_.path(file), &f);
+    return f;
+  }
+
+  TempDir dir_;
+  std::unique_ptr<Table> t_;
+};
+
+TEST_F(IndexTest, ANewKeyGoesAfterItsEquals) {
+  int by_name = make_index("N.NTX", "NAME");
+  append(1, "Apple");   // 1
+  append(2, "Bread");   // 2
+  append(3, "Apple");   // 3
+  EXPECT_EQ(order(by_name), (std::vector<uint32_t>{1, 3, 2}));
+  rewrite(2, 2, "Apple");   // a changed key sits at the end of its new group
+  EXPECT_EQ(order(by_name), (std::vector<uint32_t>{1, 3, 2}));
+  rewrite(1, 1, "Bread");
+  rewrite(1, 1, "Apple");
+  EXPECT_EQ(order(by_name), (std::vector<uint32_t>{3, 2, 1}));
+}
+
+TEST_F(IndexTest, NumericKeysWithNegativesAndZeroAreInNumericOrder) {
+  int by_number = make_index("NUM.NTX", "NUMBER");
+  const int values[] = {5, -12, 0, 999, -99, 12, -1, 1, -5};
+  for (int v : values) append(v, "x");
+  std::vector<int> seen;
+  for (uint32_t r : order(by_number)) seen.push_back(values[r - 1]);
+  std::vector<int> sorted(std::begin(values), std::end(values));
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(seen, sorted);
+}
+
+TEST_F(IndexTest, KeysCompareAsUnsignedBytes) {
+  int by_name = make_index("N.NTX", "NAME");
+  append(1, "\x81gypt");   // code page 437 letters sort after ASCII
+  append(2, "apple");
+  append(3, "Apple");
+  append(4, "Apple Pie");
+  append(5, "Apple");
+  EXPECT_EQ(order(by_name), (std::vector<uint32_t>{3, 5, 4, 2, 1}));
+}
+
+// Random appends and key changes against a model; the model orders equal
+// keys by the time the key was last set, as the index must.
+TEST_F(IndexTest, DeepTreesStayOrderedBalancedAndHalfFullThroughChanges) {
+  int by_name = make_index("N.NTX", "NAME");
+  int by_number = make_index("NUM.NTX", "NUMBER");
+  std::mt19937 rng(42);
+  std::map<uint32_t, std::pair<std::string, uint64_t>> model;   // recno -> (key, stamp)
+  uint64_t stamp = 0;
+  auto name_of = [&](uint32_t v) { return "k" + std::to_string(v % 400); };
+  for (int i = 0; i < 3000; ++i) {
+    uint32_t v = rng();
+    uint32_t r = append(int(v % 1000) - 99 < 1000 ? int(v % 1099) - 99 : 0, name_of(v));
+    model[r] = {name_of(v), stamp++};
+  }
+  for (int i = 0; i < 4000; ++i) {
+    uint32_t r = 1 + rng() % 3000;
+    uint32_t v = rng();
+    rewrite(r, int(v % 1099) - 99, name_of(v));
+    if (model[r].first != name_of(v)) model[r] = {name_of(v), stamp++};
+  }
+  std::vector<std::pair<std::pair<std::string, uint64_t>, uint32_t>> expect;
+  for (auto& [r, ks] : model) {
+    std::string padded = ks.first + std::string(10 - ks.first.size(), ' ');
+    expect.push_back({{padded, ks.second}, r});
+  }
+  std::sort(expect.begin(), expect.end());
+  std::vector<uint32_t> want;
+  for (auto& e : expect) want.push_back(e.second);
+  EXPECT_EQ(order(by_name), want);
+  EXPECT_EQ(order(by_number).size(), 3000u);
+  EXPECT_TRUE(findings("N.NTX").empty()) << findings("N.NTX")[0];
+  EXPECT_TRUE(findings("NUM.NTX").empty()) << findings("NUM.NTX")[0];
+}
+
+// Levels of an index file: from the root down the first children to a leaf.
+int depth_of(const std::string& path) {
+  std::vector<uint8_t> b = test::read_file(path);
+  uint32_t at = get_le32(&b[4]);
+  int depth = 1;
+  while (page::child(&b[at], 0) != 0 && depth < 50) {
+    at = page::child(&b[at], 0);
+    ++depth;
+  }
+  return depth;
+}
+
+TEST_F(IndexTest, TreesOfFourLevelsStaySoundWhenKeysMove) {
+  int by_name = make_index("N.NTX", "NAME");
+  std::vector<uint8_t> batch;
+  const int n = 60000;
+  for (int i = 0; i < n; ++i) {
+    test::fill_small(*t_, i % 999, "m" + std::to_string((i * 7919) % n), "c");
+    batch.insert(batch.end(), t_->record(), t_->record() + t_->record_length());
+  }
+  ASSERT_TRUE(t_->append_records(batch, n).ok());
+  EXPECT_GE(depth_of(dir_.path("N.NTX")), 4);
+  // Move keys into a few groups at the front: removals deep in the tree,
+  // merges and borrowing between pages, insertions after long runs of equals.
+  for (uint32_t r = 1; r <= uint32_t(n); r += 20) rewrite(r, 0, "a" + std::to_string(r % 5));
+  auto f = findings("N.NTX");
+  EXPECT_TRUE(f.empty()) << f[0];
+  EXPECT_EQ(order(by_name).size(), size_t(n));
+}
+
+class BuildSizes : public IndexTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BuildSizes, BulkBuildKeepsRecordOrderAmongEqualsAndEveryInvariant) {
+  const int n = GetParam();
+  std::vector<uint8_t> batch;
+  for (int i = 0; i < n; ++i) {
+    test::fill_small(*t_, i % 7, "v" + std::to_string(i % 13), "c");
+    batch.insert(batch.end(), t_->record(), t_->record() + t_->record_length());
+  }
+  if (n) {
+    ASSERT_TRUE(t_->append_records(batch, uint32_t(n)).ok());
+  }
+  int built = make_index("N.NTX", "NAME");
+  auto f = findings("N.NTX");
+  EXPECT_TRUE(f.empty()) << f[0];
+  std::vector<uint32_t> got = order(built);
+  ASSERT_EQ(got.size(), size_t(n));
+  for (size_t i = 1; i < got.size(); ++i) {
+    std::string a = "v" + std::to_string((got[i - 1] - 1) % 13), b = "v" + std::to_string((got[i] - 1) % 13);
+    if (a == b) {
+      EXPECT_LT(got[i - 1], got[i]);
+    }
+  }
+}
+
+// Around the page capacity (50 keys of 10 bytes) and the level boundaries.
+INSTANTIATE_TEST_SUITE_P(Sizes, BuildSizes, ::testing::Values(0, 1, 49, 50, 51, 52, 101, 102, 2600, 2601, 2602, 5000, 140000));
+
+}  // namespace
+}  // namespace xbase
+
+namespace xbase {
+namespace {
+
+// Keys beyond the memory budget go through sorted runs in a scratch file;
+// the merged order is the stable order, ascending or descending.
+TEST(KeyCollector, SortsThroughRunsStablyWhenKeysOutgrowItsMemory) {
+  TempDir dir;
+  for (bool descending : {false, true}) {
+    KeyCollector keys(6, descending, 64 * 1024, posix_file_system(), dir.path("K.srt"));
+    std::vector<std::pair<std::string, uint32_t>> want;
+    std::mt19937 rng(3);
+    for (uint32_t r = 1; r <= 30000; ++r) {
+      std::string k = "k" + std::to_string(rng() % 700);
+      k.resize(6, ' ');
+      ASSERT_TRUE(keys.add(reinterpret_cast<const uint8_t*>(k.data()), r).ok());
+      want.emplace_back(k, r);
+    }
+    EXPECT_TRUE(test::file_size(dir.path("K.srt")) > 0);
+    ASSERT_TRUE(keys.finish().ok());
+    std::stable_sort(want.begin(), want.end(), [&](auto& a, auto& b) { return descending ? a.first > b.first : a.first < b.first; });
+    ASSERT_EQ(keys.size(), want.size());
+    for (auto& [k, r] : want) {
+      const uint8_t* key;
+      uint32_t recno;
+      ASSERT_TRUE(keys.next(&key, &recno).ok());
+      ASSERT_EQ(std::string(reinterpret_cast<const char*>(key), 6), k);
+      ASSERT_EQ(recno, r);
+    }
+  }
+  EXPECT_FALSE(posix_file_system().exists(dir.path("K.srt")));
+}
+
+}  // namespace
+}  // namespace xbase

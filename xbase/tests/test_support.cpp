@@ -1,0 +1,169 @@
+#include "xbase/tests/test_support.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "xbase/endian.h"
+
+namespace xbase::test {
+
+TempDir::TempDir() {
+  char pattern[] = "/tmp/xbase-test-XXXXXX";
+  char* d = mkdtemp(pattern);
+  dir_ = d ? d : "/tmp";
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+std::vector<FieldSpec> recipe_fields() {
+  std::vector<FieldSpec> f = {{"NUMBER", 'N', 3, 0}, {"NAME", 'C', 30, 0}, {"CATAGORY", 'C', 20, 0}};
+  for (int k = 1; k <= 15; ++k) f.push_back({"ITEM" + std::to_string(k), 'C', 30, 0});
+  for (int k = 1; k <= 15; ++k) f.push_back({"HOW" + std::to_string(k), 'C', 70, 0});
+  f.push_back({"HINT1", 'C', 32, 0});
+  f.push_back({"HINT2", 'C', 32, 0});
+  f.push_back({"PREPTIME", 'N', 3, 0});
+  f.push_back({"REMARKS", 'C', 70, 0});
+  return f;
+}
+
+std::vector<FieldSpec> small_fields() { return {{"NUMBER", 'N', 3, 0}, {"NAME", 'C', 10, 0}, {"CATAGORY", 'C', 8, 0}}; }
+
+void set_field(Table& t, const std::string& name, const std::string& value) {
+  int at = find_field(t.fields(), name);
+  if (at < 0) std::abort();
+  const Field& f = t.fields()[size_t(at)];
+  uint8_t* p = t.record() + f.offset;
+  std::memset(p, ' ', f.width);
+  size_t n = std::min<size_t>(value.size(), f.width);
+  if (f.type == 'N') std::memcpy(p + f.width - n, value.data(), n);
+  else std::memcpy(p, value.data(), n);
+}
+
+std::string get_field(Table& t, const std::string& name) {
+  int at = find_field(t.fields(), name);
+  if (at < 0) std::abort();
+  const Field& f = t.fields()[size_t(at)];
+  std::string s(reinterpret_cast<const char*>(t.record() + f.offset), f.width);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  size_t b = s.find_first_not_of(' ');
+  return b == std::string::npos ? std::string() : s.substr(b);
+}
+
+void fill_small(Table& t, int number, const std::string& name, const std::string& category) {
+  std::memset(t.record(), ' ', size_t(t.record_length()));
+  set_field(t, "NUMBER", std::to_string(number));
+  set_field(t, "NAME", name);
+  set_field(t, "CATAGORY", category);
+}
+
+std::vector<uint8_t> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void patch_file(const std::string& path, uint64_t offset, const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> all = read_file(path);
+  if (all.size() < offset + bytes.size()) all.resize(offset + bytes.size());
+  std::memcpy(all.data() + offset, bytes.data(), bytes.size());
+  write_file(path, all);
+}
+
+void patch_le16(const std::string& path, uint64_t offset, uint16_t v) {
+  uint8_t b[2];
+  put_le16(b, v);
+  patch_file(path, offset, {b[0], b[1]});
+}
+
+void patch_le32(const std::string& path, uint64_t offset, uint32_t v) {
+  uint8_t b[4];
+  put_le32(b, v);
+  patch_file(path, offset, {b[0], b[1], b[2], b[3]});
+}
+
+uint64_t file_size(const std::string& path) { return std::filesystem::file_size(path); }
+
+void truncate_file(const std::string& path, uint64_t size) { std::filesystem::resize_file(path, size); }
+
+namespace {
+
+class FaultyFile : public File {
+ public:
+  FaultyFile(FaultyFileSystem& fs, std::unique_ptr<File> inner) : fs_(fs), inner_(std::move(inner)) {}
+  Status read_at(uint64_t offset, std::span<uint8_t> buf, size_t* got) override { return inner_->read_at(offset, buf, got); }
+  Status write_at(uint64_t offset, std::span<const uint8_t> data) override {
+    if (fs_.tick(data, inner_.get(), offset)) return os_error(kWriteFile, "writing", "(fault)", ENOSPC);
+    return inner_->write_at(offset, data);
+  }
+  Status size(uint64_t* size) override { return inner_->size(size); }
+  Status truncate(uint64_t size) override {
+    if (fs_.tick({}, nullptr, 0)) return os_error(kWriteFile, "truncating", "(fault)", EIO);
+    return inner_->truncate(size);
+  }
+  Status sync() override {
+    if (fs_.tick({}, nullptr, 0)) return os_error(kReplaceFile, "flushing", "(fault)", EIO);
+    return inner_->sync();
+  }
+  Status lock_file(LockKind kind, bool* granted) override { return inner_->lock_file(kind, granted); }
+  Status lock_range(uint64_t start, uint64_t length, LockKind kind, bool wait, bool* granted) override {
+    return inner_->lock_range(start, length, kind, wait, granted);
+  }
+  Status unlock_range(uint64_t start, uint64_t length) override { return inner_->unlock_range(start, length); }
+
+ private:
+  FaultyFileSystem& fs_;
+  std::unique_ptr<File> inner_;
+};
+
+}  // namespace
+
+bool FaultyFileSystem::tick(std::span<const uint8_t> partial, File* file, uint64_t offset) {
+  ++calls;
+  if (crash_at != 0 && calls == crash_at) {
+    if (file != nullptr && partial.size() > 1) file->write_at(offset, partial.first(partial.size() / 2));
+    ::kill(::getpid(), SIGKILL);
+  }
+  return fail_at != 0 && calls == fail_at;
+}
+
+Status FaultyFileSystem::open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) {
+  std::unique_ptr<File> inner;
+  Status s = posix_file_system().open(path, mode, &inner);
+  if (s.ok()) *file = std::make_unique<FaultyFile>(*this, std::move(inner));
+  return s;
+}
+
+bool FaultyFileSystem::exists(const std::string& path) { return posix_file_system().exists(path); }
+
+Status FaultyFileSystem::rename(const std::string& from, const std::string& to) {
+  if (tick({}, nullptr, 0)) return os_error(kReplaceFile, "renaming", from, EIO);
+  return posix_file_system().rename(from, to);
+}
+
+Status FaultyFileSystem::remove(const std::string& path) {
+  if (tick({}, nullptr, 0)) return os_error(kReplaceFile, "removing", path, EIO);
+  return posix_file_system().remove(path);
+}
+
+Status FaultyFileSystem::sync_directory(const std::string& path) {
+  if (tick({}, nullptr, 0)) return os_error(kReplaceFile, "flushing directory", path, EIO);
+  return posix_file_system().sync_directory(path);
+}
+
+std::string FaultyFileSystem::absolute(const std::string& path) { return posix_file_system().absolute(path); }
+
+}  // namespace xbase::test

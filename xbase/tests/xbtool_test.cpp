@@ -1,0 +1,98 @@
+// The xbtool command: load, dump format (fields as stored, trailing blanks cut), check exit status, index, reindex
+// of an index the kit would not open, pack.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "xbase/endian.h"
+#include "xbase/tests/test_support.h"
+
+namespace xbase {
+namespace {
+
+using test::TempDir;
+
+// Runs xbtool with `args`; returns the exit status and fills *out.
+int xbtool(const std::string& args, std::string* out = nullptr) {
+  std::string cmd = std::string(XBTOOL_PATH) + " " + args + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  int status = ::pclose(p);
+  if (out) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void write_text(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+class XbtoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_text(dir_.path("t.schema"),
+               "# a small table\nfield NUMBER N 3 0\nfield NAME C 10\nfield CATAGORY C 8\n"
+               "index T1.NTX NUMBER\nindex T2.NTX NAME   # by name\n");
+    write_text(dir_.path("rows.tsv"), "5\tBread\tBaking\n-12\tApple Pie\tSweet\n0\tApple\r\n5\tApple\tSweet\n");
+    ASSERT_EQ(xbtool("load " + dir_.path("t.schema") + " " + dir_.path("rows.tsv") + " " + data()), 0);
+  }
+  std::string data() { return dir_.path("T.DBF"); }
+  std::string ix(int k) { return dir_.path("T" + std::to_string(k) + ".NTX"); }
+  TempDir dir_;
+};
+
+TEST_F(XbtoolTest, DumpPrintsOneRecordALineInPhysicalOrIndexOrder) {
+  std::string out;
+  ASSERT_EQ(xbtool("dump " + data(), &out), 0);
+  EXPECT_EQ(out, "1\t \t  5\tBread\tBaking\n2\t \t-12\tApple Pie\tSweet\n3\t \t  0\tApple\t\n4\t \t  5\tApple\tSweet\n");
+  ASSERT_EQ(xbtool("dump " + data() + " " + ix(2), &out), 0);
+  EXPECT_EQ(out, "3\t \t  0\tApple\t\n4\t \t  5\tApple\tSweet\n2\t \t-12\tApple Pie\tSweet\n1\t \t  5\tBread\tBaking\n");
+  ASSERT_EQ(xbtool("dump " + data() + " " + ix(1), &out), 0);
+  EXPECT_EQ(out.substr(0, 2), "2\t");
+}
+
+TEST_F(XbtoolTest, CheckExitsWithOneOnAnyFinding) {
+  std::string out;
+  EXPECT_EQ(xbtool("check " + data() + " " + ix(1) + " " + ix(2), &out), 0);
+  EXPECT_EQ(out, "clean\n");
+  std::vector<uint8_t> b = test::read_file(ix(2));
+  test::patch_file(ix(2), 1024 + get_le16(&b[1024 + 2]) + 8, {'X'});   // the first key of the root leaf
+  EXPECT_EQ(xbtool("check " + data() + " " + ix(1) + " " + ix(2), &out), 1);
+  EXPECT_NE(out.find("differs from its fields"), std::string::npos) << out;
+}
+
+TEST_F(XbtoolTest, ReindexRebuildsAnIndexWithTheWrongKeyLength) {
+  // A numeric key one byte longer than the field, as some writers make it.
+  test::patch_le16(ix(1), 12, 12);
+  test::patch_le16(ix(1), 14, 4);
+  test::patch_le16(ix(1), 18, 70);
+  std::string out;
+  EXPECT_EQ(xbtool("dump " + data() + " " + ix(1), &out), 1);
+  EXPECT_NE(out.find("error 350"), std::string::npos) << out;
+  EXPECT_EQ(xbtool("reindex " + data() + " " + ix(1) + " " + ix(2), &out), 0) << out;
+  EXPECT_EQ(xbtool("check " + data() + " " + ix(1) + " " + ix(2)), 0);
+}
+
+TEST_F(XbtoolTest, IndexAndPack) {
+  EXPECT_EQ(xbtool("index " + data() + " " + ix(3) + " CATAGORY+NAME"), 0);
+  test::patch_file(data(), 129 + 22, {'*'});   // record 2 deleted
+  std::string out;
+  EXPECT_EQ(xbtool("pack " + data() + " " + ix(1) + " " + ix(2) + " " + ix(3)), 0);
+  EXPECT_EQ(xbtool("check " + data() + " " + ix(1) + " " + ix(2) + " " + ix(3), &out), 0) << out;
+  ASSERT_EQ(xbtool("dump " + data() + " " + ix(3), &out), 0);
+  EXPECT_EQ(out, "2\t \t  0\tApple\t\n1\t \t  5\tBread\tBaking\n3\t \t  5\tApple\tSweet\n");
+}
+
+TEST_F(XbtoolTest, BadInputIsRefusedWithAReason) {
+  std::string out;
+  write_text(dir_.path("bad.tsv"), "abc\tX\n");
+  EXPECT_EQ(xbtool("load " + dir_.path("t.schema") + " " + dir_.path("bad.tsv") + " " + dir_.path("B.DBF"), &out), 1);
+  EXPECT_NE(out.find("row 1, field NUMBER: not a number"), std::string::npos) << out;
+  write_text(dir_.path("bad.schema"), "field NAME X 10\n");
+  EXPECT_EQ(xbtool("load " + dir_.path("bad.schema") + " " + dir_.path("rows.tsv") + " " + dir_.path("B.DBF"), &out), 1);
+  EXPECT_EQ(xbtool("frobnicate"), 2);
+}
+
+}  // namespace
+}  // namespace xbase
