@@ -1,0 +1,73 @@
+// Field entry, prompts and option lists on a headless display: a full-screen
+// window with a key legend, a key script given as terminal bytes, and a
+// record of what the user saw at each wait for a key.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scripted_key_source.h"
+#include "screen_fixture.h"
+
+namespace screen::testing {
+
+// Terminal bytes of the named keys (xterm).
+inline constexpr std::string_view kEnter = "\r";
+inline constexpr std::string_view kTab = "\t";
+inline constexpr std::string_view kEsc = "\x1b";
+inline constexpr std::string_view kBackspace = "\x7f";
+inline constexpr std::string_view kUp = "\x1b[A";
+inline constexpr std::string_view kDown = "\x1b[B";
+inline constexpr std::string_view kRight = "\x1b[C";
+inline constexpr std::string_view kLeft = "\x1b[D";
+inline constexpr std::string_view kHome = "\x1b[H";
+inline constexpr std::string_view kEnd = "\x1b[F";
+inline constexpr std::string_view kIns = "\x1b[2~";
+inline constexpr std::string_view kDel = "\x1b[3~";
+inline constexpr std::string_view kF1 = "\x1bOP";
+inline constexpr std::string_view kF2 = "\x1bOQ";
+inline constexpr std::string_view kPgDn = "\x1b[6~";
+
+inline constexpr int kMessageRow = 23;  // screen row of the message line and the key legend
+
+class WidgetTest : public ScreenTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A full-screen window (screen rows 0-22), shown: window (r, c) is screen
+  // (r - 1, c - 1).
+  static void program_screen();
+
+  // Queues keys: each burst is the bytes of one or more keys arriving together.
+  void press(std::initializer_list<std::string_view> bursts);
+
+  // The characters of window row `row`, columns col.. col + count - 1, as
+  // the screen shows them now.
+  std::string window_text(int row, int col, int count) const;
+  std::uint8_t window_attribute(int row, int col) const;
+
+  // Screen row `row` as it stood at each wait for a key, in order.
+  void watch_row(int row) { watched_row_ = row; }
+  const std::vector<std::string>& watched() const { return watched_; }
+
+  // Runs at each wait for a key, after the record above.
+  std::function<void()> at_wait;
+
+  // The messages shown on the message line, in order.
+  std::vector<std::string> messages;
+
+  platform::ScriptedKeySource* keys = nullptr;
+
+ private:
+  void note_wait();
+  int watched_row_ = -1;
+  std::vector<std::string> watched_;
+  bool message_showing_ = false;
+};
+
+}  // namespace screen::testing
