@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds and runs the database kit benchmark against SQLite at 10,000 and
 # 100,000 synthetic recipes (or the counts given), printing each figure, the
-# ratio kit/SQLite with its goal, and each engine's peak memory.
-# Usage: scripts/bench-kit.sh [COUNT ...]
+# ratio kit/SQLite with its goal, and each engine's peak memory. The kit
+# opens its files shared, as the suite does; --exclusive opens them for the
+# benchmark alone. Usage: scripts/bench-kit.sh [--exclusive] [COUNT ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_BENCH=ON >/dev/null
 cmake --build build --target kit_bench >/dev/null
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/kit-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-build/bench/kit/kit_bench "$work" "$@"
+flags=()
+if [ "${1:-}" = --exclusive ]; then flags=(--exclusive); shift; fi
+build/bench/kit/kit_bench "${flags[@]}" "$work" "$@"

@@ -32,4 +32,8 @@ PY
   done
 done
 export ASAN_OPTIONS=detect_leaks=1
-build-fuzz/xbase/fuzz_kit -max_total_time="$seconds" -max_len=65536 -timeout=10 -print_final_stats=1 "$corpus"
+# The target's scratch files stay in the build tree, even after a finding.
+export TMPDIR="$PWD/build-fuzz/tmp"
+rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
+build-fuzz/xbase/fuzz_kit -max_total_time="$seconds" -max_len=65536 -timeout=10 -print_final_stats=1 \
+  -artifact_prefix=build-fuzz/ "$corpus"

@@ -51,11 +51,13 @@ class NoSyncFileSystem : public FileSystem {
   std::string absolute(const std::string& p) override { return posix_file_system().absolute(p); }
 };
 
-// A scratch directory of this process, removed at exit.
-char scratch[32] = "/tmp/fuzz-kit-XXXXXX";
+// A scratch directory of this process under $TMPDIR, removed at exit.
+char scratch[4096];
 
 const std::string& work_dir() {
   static const std::string dir = [] {
+    const char* tmp = std::getenv("TMPDIR");
+    std::snprintf(scratch, sizeof scratch, "%s/fuzz-kit-XXXXXX", tmp && *tmp ? tmp : "/tmp");
     if (mkdtemp(scratch) == nullptr) std::abort();
     std::atexit([] {
       std::error_code ec;

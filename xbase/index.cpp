@@ -359,17 +359,33 @@ Status Index::settle_backward() {
   return Status();
 }
 
-Status Index::first() {
+// A move that fails may leave the path half changed: the cursor then counts
+// as stale, and the next step finds its entry again by key.
+Status Index::keep_cursor(Status s) {
+  if (!s.ok()) cursor_epoch_ = UINT64_MAX;
+  return s;
+}
+
+Status Index::first() { return keep_cursor(first_step()); }
+Status Index::last() { return keep_cursor(last_step()); }
+Status Index::next() { return keep_cursor(next_step()); }
+Status Index::prev() { return keep_cursor(prev_step()); }
+Status Index::seek(const uint8_t* key, size_t length, bool* equal) { return keep_cursor(seek_step(key, length, equal)); }
+Status Index::locate(const uint8_t* key, uint32_t recno, bool* found) {
+  return keep_cursor(locate_step(key, recno, found));
+}
+
+Status Index::first_step() {
   path_steps_.clear();
   return descend_leftmost(header_.root);
 }
 
-Status Index::last() {
+Status Index::last_step() {
   path_steps_.clear();
   return descend_rightmost(header_.root);
 }
 
-Status Index::seek(const uint8_t* key, size_t length, bool* equal) {
+Status Index::seek_step(const uint8_t* key, size_t length, bool* equal) {
   length = std::min(length, size_t(header_.key_size));
   path_steps_.clear();
   uint32_t offset = header_.root;
@@ -395,7 +411,7 @@ Status Index::seek(const uint8_t* key, size_t length, bool* equal) {
   return Status();
 }
 
-Status Index::next() {
+Status Index::next_step() {
   if (where_ == Where::kAfterLast) return Status();
   if (where_ == Where::kBeforeFirst) return first();
   if (cursor_epoch_ != tree_epoch_) {
@@ -408,6 +424,7 @@ Status Index::next() {
   PageCache::Entry* e;
   Status s = fetch(top.page, &e);
   if (!s.ok()) return s;
+  if (top.index < 0 || top.index >= page::count(e->data.data())) return Status(kInternal, "index cursor off its page");
   if (page::is_leaf(e->data.data())) {
     top.index += 1;
     return settle_forward();
@@ -416,7 +433,7 @@ Status Index::next() {
   return descend_leftmost(page::child(e->data.data(), top.index));
 }
 
-Status Index::prev() {
+Status Index::prev_step() {
   if (where_ == Where::kBeforeFirst) return Status();
   if (where_ == Where::kAfterLast) return last();
   if (cursor_epoch_ != tree_epoch_) {
@@ -432,6 +449,7 @@ Status Index::prev() {
   PageCache::Entry* e;
   Status s = fetch(top.page, &e);
   if (!s.ok()) return s;
+  if (top.index < 0 || top.index >= page::count(e->data.data())) return Status(kInternal, "index cursor off its page");
   if (page::is_leaf(e->data.data())) {
     top.index -= 1;
     return settle_backward();
@@ -439,7 +457,7 @@ Status Index::prev() {
   return descend_rightmost(page::child(e->data.data(), top.index));
 }
 
-Status Index::locate(const uint8_t* key, uint32_t recno, bool* found) {
+Status Index::locate_step(const uint8_t* key, uint32_t recno, bool* found) {
   *found = false;
   bool equal;
   Status s = seek(key, header_.key_size, &equal);
@@ -747,29 +765,6 @@ Status Index::install_tree(uint32_t root, uint64_t end) {
   if (!s.ok()) return s;
   header_changed_ = true;
   return flush();
-}
-
-Status Index::walk_count(uint32_t offset, int depth, uint64_t* n) {
-  if (depth >= ntx::kMaxDepth) return damaged(path_, "pages linked in a loop");
-  PageCache::Entry* e;
-  Status s = fetch(offset, &e);
-  if (!s.ok()) return s;
-  int count = page::count(e->data.data());
-  *n += uint64_t(count);
-  if (page::is_leaf(e->data.data())) return Status();
-  std::vector<uint32_t> children;
-  for (int i = 0; i <= count; ++i) children.push_back(page::child(e->data.data(), i));
-  cache_.trim();
-  for (uint32_t c : children) {
-    s = walk_count(c, depth + 1, n);
-    if (!s.ok()) return s;
-  }
-  return Status();
-}
-
-Status Index::count_entries(uint64_t* n) {
-  *n = 0;
-  return walk_count(header_.root, 0, n);
 }
 
 }  // namespace xbase

@@ -97,12 +97,17 @@ class Index {
   // end from it); header written, cache dropped. Inside a write session.
   Status install_tree(uint32_t root, uint64_t end);
 
-  // Number of entries, for tests and checks (walks the tree).
-  Status count_entries(uint64_t* n);
   int compare(const uint8_t* a, const uint8_t* b, size_t n) const;
 
  private:
   Index(std::string path, std::unique_ptr<File> file, Sharing sharing);
+  Status keep_cursor(Status s);
+  Status first_step();
+  Status last_step();
+  Status next_step();
+  Status prev_step();
+  Status seek_step(const uint8_t* key, size_t length, bool* equal);
+  Status locate_step(const uint8_t* key, uint32_t recno, bool* found);
   Status read_header(bool* changed);
   Status lock_for_reading();
   Status fetch(uint32_t offset, PageCache::Entry** entry);
@@ -117,7 +122,6 @@ class Index {
   Status split_up(size_t depth, PageNode node);
   Status fix_underflow(size_t depth);
   Status remove_at_cursor();
-  Status walk_count(uint32_t offset, int depth, uint64_t* n);
 
   struct Step {
     uint32_t page;

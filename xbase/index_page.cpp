@@ -10,7 +10,20 @@ void init(uint8_t* p, const PageGeometry& g) {
   for (int i = 0; i <= g.max_items; ++i) put_le16(p + 2 + 2 * i, uint16_t(g.first_slot() + i * g.item_size()));
 }
 
+// Points the spare entries (after n) at the slots entries 0..n leave
+// unused; a reader checks only the used entries, and other writers' spare
+// entries need not be usable.
+void renew_spares(uint8_t* p, const PageGeometry& g) {
+  int n = count(p);
+  bool used[ntx::kPageSize / 9 + 1] = {};
+  for (int i = 0; i <= n; ++i) used[(get_le16(p + 2 + 2 * i) - g.first_slot()) / g.item_size()] = true;
+  int next = n + 1;
+  for (int slot = 0; slot <= g.max_items && next <= g.max_items; ++slot)
+    if (!used[slot]) put_le16(p + 2 + 2 * next++, uint16_t(g.first_slot() + slot * g.item_size()));
+}
+
 void insert(uint8_t* p, const PageGeometry& g, int pos, uint32_t child, uint32_t recno, const uint8_t* key) {
+  renew_spares(p, g);
   int n = count(p);
   uint8_t* table = p + 2;
   uint16_t spare = get_le16(table + 2 * (n + 1));

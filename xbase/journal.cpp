@@ -62,14 +62,17 @@ Status Journal::commit(const JournalContents& c) {
   return s;
 }
 
-Status Journal::clear() {
+Status Journal::clear(bool flush) {
   if (!file_) {
     if (!fs_.exists(path_)) return Status();
     Status s = ensure_open();
     if (!s.ok()) return s;
   }
+  // Flushed when asked: an undo journal that came back after a power
+  // failure would undo a change already reported done.
   static const uint8_t zero[4] = {};
-  return file_->write_at(0, zero);
+  Status s = file_->write_at(0, zero);
+  return s.ok() && flush ? file_->sync() : s;
 }
 
 Status Journal::read(bool* valid, JournalContents* c) {

@@ -48,8 +48,9 @@ class Journal {
   const std::string& path() const { return path_; }
   // Writes `contents` and waits until it is on the disk.
   Status commit(const JournalContents& contents);
-  // Marks the journal empty: its changes are done.
-  Status clear();
+  // Marks the journal empty: its changes are done. `flush` waits for the
+  // disk; a journal of renames or rebuilds, harmless to finish twice, need not.
+  Status clear(bool flush = true);
   // Reads the journal; *valid is false when there is none or it was never
   // completely written.
   Status read(bool* valid, JournalContents* contents);

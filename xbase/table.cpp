@@ -91,6 +91,7 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
 Status Table::reopen() {
   std::unique_ptr<File> file;
   Status s = fs_.open(path_, OpenMode::kReadWrite, &file);
+  writable_ = s.ok();
   if (!s.ok()) s = fs_.open(path_, OpenMode::kReadOnly, &file);
   if (!s.ok()) return s;
   bool granted = false;
@@ -127,7 +128,7 @@ Status Table::load_header() {
 Status Table::close() {
   if (!file_) return Status();
   Status result;
-  if (wrote_ || count_mismatch_) {
+  if (writable_ && (wrote_ || count_mismatch_)) {
     bool granted = true;
     if (sharing_ == Sharing::kShared)
       result = file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted);
@@ -774,7 +775,7 @@ Status Table::create_index(const std::string& path, std::string_view expression,
     j.entries.push_back({JournalEntry::kRebuild, 1, 0, {}});
     s = journal_.commit(j);
     if (s.ok()) s = rebuild_index(*indexes_.back());
-    if (s.ok()) s = journal_.clear();
+    if (s.ok()) s = journal_.clear(false);
   }
   end_change();
   if (!s.ok()) {
@@ -830,7 +831,7 @@ Status Table::open_index(const std::string& path, int* number) {
     j.entries.push_back({JournalEntry::kRebuild, 1, 0, {}});
     s = journal_.commit(j);
     if (s.ok()) s = rebuild_index(*indexes_.back());
-    if (s.ok()) s = journal_.clear();
+    if (s.ok()) s = journal_.clear(false);
     rebuilt_.back() = true;
   }
   if (changing) end_change();
@@ -855,7 +856,7 @@ Status Table::reindex() {
   s = journal_.commit(j);
   for (auto& ix : indexes_)
     if (s.ok()) s = rebuild_index(*ix);
-  if (s.ok()) s = journal_.clear();
+  if (s.ok()) s = journal_.clear(false);
   end_change();
   return s;
 }
@@ -986,7 +987,7 @@ Status Table::pack() {
     end_change();
     return Status(kReplaceFile, s.reason() + "; the pack is finished at the next open");
   }
-  journal_.clear();
+  journal_.clear(false);
   end_change();
   // Work on the new files from now on (their flocks are already held).
   file_ = std::move(out);

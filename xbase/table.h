@@ -150,6 +150,7 @@ class Table {
   bool count_mismatch_ = false;
   uint32_t header_count_at_open_ = 0;
   bool wrote_ = false;
+  bool writable_ = true;   // opened for writing (else reading only)
   Journal journal_;
   std::vector<std::unique_ptr<Index>> indexes_;
   std::vector<std::string> index_paths_;   // absolute, for the journal

@@ -19,6 +19,7 @@ struct Workload {
   std::vector<uint32_t> deletes;            // record numbers, 10% of the table
   std::string dir;
   std::string scan_output = "/dev/null";   // where the scan writes its text blocks
+  bool exclusive = false;                 // the kit opens its files for itself alone
 };
 
 struct Figures {

@@ -4,7 +4,10 @@
 // Each engine runs in a child process of its own, so that its peak memory
 // is its own.
 //
-//   kit_bench DIR [COUNT ...]      (default counts: 10000 100000)
+//   kit_bench [--exclusive] DIR [COUNT ...]      (default counts: 10000 100000)
+//
+// --exclusive opens the kit's files for the benchmark alone (no locks, no
+// checks for other programs' changes); by default they are opened shared.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,8 +85,13 @@ void row(const char* what, double kit, double sqlite, double goal, const char* u
 
 int main(int argc, char** argv) {
   using namespace bench;
+  bool exclusive = argc > 1 && std::strcmp(argv[1], "--exclusive") == 0;
+  if (exclusive) {
+    --argc;
+    ++argv;
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kit_bench DIR [COUNT ...]\n");
+    std::fprintf(stderr, "usage: kit_bench [--exclusive] DIR [COUNT ...]\n");
     return 2;
   }
   std::string dir = argv[1];
@@ -93,10 +101,12 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (size_t count : counts) {
     Workload w = make_workload(count, dir);
+    w.exclusive = exclusive;
     Figures kit, sqlite;
     long kit_kib = 0, sqlite_kib = 0;
     if (!run_child(run_kit, w, &kit, &kit_kib) || !run_child(run_sqlite, w, &sqlite, &sqlite_kib)) return 1;
-    std::printf("\n%zu recipes                            kit          SQLite    kit/SQLite\n", count);
+    std::printf("\n%zu recipes, kit %-9s                kit          SQLite    kit/SQLite\n", count,
+                exclusive ? "exclusive" : "shared");
     row("load with 6 indexes (s)", kit.load, sqlite.load, 0.8, "s", 1);
     row("exact lookup + group (us each)", kit.exact / double(w.exact_names.size()),
         sqlite.exact / double(w.exact_names.size()), 0.25, "us", 1e6);

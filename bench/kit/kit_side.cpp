@@ -1,5 +1,5 @@
 // The kit's side of the benchmark: the recipe table with its six indexes,
-// opened shared, as the suite's programs open it.
+// opened shared as the suite's programs open it (or exclusive when asked).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +71,7 @@ void unpack(const uint8_t* rec, RecipeRow* row) {
 }  // namespace
 
 std::string run_kit(const Workload& w, Figures* f) {
+  const xbase::TableOptions options{w.exclusive ? xbase::Sharing::kExclusive : xbase::Sharing::kShared, nullptr};
   const std::string data = w.dir + "/RECIPES.DBF";
   std::vector<std::string> ntx;
   for (int k = 1; k <= 6; ++k) ntx.push_back(w.dir + "/RECIPES" + std::to_string(k) + ".NTX");
@@ -80,7 +81,7 @@ std::string run_kit(const Workload& w, Figures* f) {
     std::remove(data.c_str());   // as SQLite's side starts without its old file
     for (const std::string& path : ntx) std::remove(path.c_str());
     auto start = Clock::now();
-    CHECK(xbase::Table::create(data, recipe_fields(), true, xbase::TableOptions{}, &t));
+    CHECK(xbase::Table::create(data, recipe_fields(), true, options, &t));
     const uint32_t batch = 2048;
     std::vector<uint8_t> records(batch * 1691);
     Recipe r;
@@ -102,7 +103,7 @@ std::string run_kit(const Workload& w, Figures* f) {
     f->load = since(start) - generating;
   }
   std::unique_ptr<xbase::Table> t;
-  CHECK(xbase::Table::open(data, xbase::TableOptions{}, &t));
+  CHECK(xbase::Table::open(data, options, &t));
   int number;
   for (const std::string& path : ntx) CHECK(t->open_index(path, &number));
   RecipeRow row;

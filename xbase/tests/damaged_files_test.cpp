@@ -49,6 +49,17 @@ class DamagedIndex : public ::testing::Test {
       s = t->skip(1, &r);
       found = r == SkipResult::kMoved;
     }
+    // Moves after a failed one start from a cursor the failure may have
+    // left half moved: they must fail or move, never read past a page.
+    if (t && t->select_index(n).ok()) {
+      SeekResult sr;
+      SkipResult r;
+      for (const char* key : {"n5", "n299", "a", "z"}) {
+        t->seek(key, &sr);
+        for (int i = 0; i < 3; ++i) t->skip(1, &r);
+        t->skip(-1, &r);
+      }
+    }
     return s;
   }
   uint64_t slot_of(uint32_t page_at, int i) { return page_at + get_le16(&good_[page_at + 2 + 2 * i]); }
@@ -139,6 +150,37 @@ TEST_F(DamagedIndex, TheCheckerFindsKeysThatDisagreeWithTheRecords) {
   check_index(posix_file_system(), data(), index(), &findings);
   ASSERT_FALSE(findings.empty());
   EXPECT_NE(findings[0].find("differs from its fields"), std::string::npos) << findings[0];
+}
+
+// Other writers' spare offset-table entries (after the used ones) need not
+// name usable slots; an insertion must not trust them.
+TEST(ForeignIndex, UnusableSpareTableEntriesAreRenewedBeforeAnInsertion) {
+  TempDir dir;
+  std::string data = dir.path("T.DBF"), index = dir.path("T.NTX");
+  {
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{}, &t).ok());
+    int n;
+    ASSERT_TRUE(t->create_index(index, "NAME", false, &n).ok());
+    for (const char* name : {"b", "d", "f"}) {
+      test::fill_small(*t, 1, name, "c");
+      bool nu;
+      ASSERT_TRUE(t->write(0, &nu).ok());
+    }
+  }
+  for (int entry = 4; entry <= 50; ++entry) test::patch_le16(index, 1024 + 2 + 2 * entry, 0xFFFF);
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::open(data, TableOptions{}, &t).ok());
+  int n;
+  ASSERT_TRUE(t->open_index(index, &n).ok());
+  for (const char* name : {"a", "c", "e", "g"}) {
+    test::fill_small(*t, 2, name, "c");
+    bool nu;
+    ASSERT_TRUE(t->write(0, &nu).ok());
+  }
+  std::vector<std::string> findings;
+  check_index(posix_file_system(), data, index, &findings);
+  EXPECT_TRUE(findings.empty()) << findings[0];
 }
 
 TEST(DamagedData, TheCheckerReportsCountsSizesAndFlags) {
