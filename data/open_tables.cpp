@@ -1,5 +1,6 @@
 // The open-table list, the kit every table lives in, the work area of next
 // and previous, and the classification of the kit's failures.
+#include <array>
 #include <cstring>
 #include <vector>
 
