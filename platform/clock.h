@@ -1,6 +1,9 @@
 // The local date and time, as the DOS date and time services gave them.
 #pragma once
 
+#include <chrono>
+#include <functional>
+
 namespace platform {
 
 struct LocalTime {
@@ -35,6 +38,38 @@ class FakeClock final : public Clock {
 
  private:
   LocalTime time_;
+};
+
+// Waiting a while, as a retry loop does between its attempts.
+class Pause {
+ public:
+  virtual ~Pause() = default;
+  virtual void wait(std::chrono::microseconds duration) = 0;
+};
+
+// Really waits (the thread sleeps), at least the duration given.
+class SystemPause final : public Pause {
+ public:
+  void wait(std::chrono::microseconds duration) override;
+};
+
+// Returns at once and adds up what was asked for; a test may run something
+// at each wait (another program letting go of a lock, say).
+class FakePause final : public Pause {
+ public:
+  void wait(std::chrono::microseconds duration) override {
+    ++waits_;
+    total_ += duration;
+    if (on_wait_) on_wait_();
+  }
+  void set_on_wait(std::function<void()> hook) { on_wait_ = std::move(hook); }
+  int waits() const { return waits_; }
+  std::chrono::microseconds total() const { return total_; }
+
+ private:
+  int waits_ = 0;
+  std::chrono::microseconds total_{0};
+  std::function<void()> on_wait_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 
 namespace platform {
@@ -25,6 +26,23 @@ TEST(FakeClock, ShowsWhatWasSet) {
   EXPECT_EQ(clock.now().year, 1991);
   clock.set(LocalTime{2024, 2, 29, 4, 23, 59, 59, 99});
   EXPECT_EQ(clock.now().day, 29);
+}
+
+TEST(SystemPause, WaitsAtLeastTheTimeAskedFor) {
+  const auto before = std::chrono::steady_clock::now();
+  SystemPause().wait(std::chrono::milliseconds(5));
+  EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(5));
+}
+
+TEST(FakePause, AddsUpTheWaitsAndRunsTheHookAtEach) {
+  FakePause pause;
+  int hooked = 0;
+  pause.set_on_wait([&] { ++hooked; });
+  pause.wait(std::chrono::milliseconds(4));
+  pause.wait(std::chrono::microseconds(500));
+  EXPECT_EQ(pause.waits(), 2);
+  EXPECT_EQ(pause.total(), std::chrono::microseconds(4500));
+  EXPECT_EQ(hooked, 2);
 }
 
 }  // namespace
