@@ -85,6 +85,6 @@ std::int16_t TBL_ERROR(std::int16_t handle, int error, const char* tag) {
   }
   const TBL_SLOT* slot = (handle >= 0 && handle < data::kMaxOpenTables) ? &data::open_table_list()[std::size_t(handle)]
                                                                        : nullptr;
-  ERRMSG("CodeBase Error %d, %s, %s", error, slot != nullptr ? slot->name : "", tag);
+  ERRMSG("Database Error %d, %s, %s", error, slot != nullptr ? slot->name : "", tag);
   return data::kTblReported;
 }

@@ -13,7 +13,7 @@
 #include "xbase/kit.h"
 
 // Classifies the kit's failure `error` on table `handle` (see TableResult).
-// Unknown numbers show "CodeBase Error %d, %s, %s" with the number, the
+// Unknown numbers show "Database Error %d, %s, %s" with the number, the
 // table name and `tag`, and give -1.
 std::int16_t TBL_ERROR(std::int16_t handle, int error, const char* tag);
 

@@ -173,14 +173,14 @@ TEST_F(TableTest, KnownKitErrorsBecomeResultCodesWithoutAMessage) {
   EXPECT_TRUE(messages.empty());
   press_enter();
   EXPECT_EQ(TBL_ERROR(handle, 230, "GETREC"), kTblReported);
-  EXPECT_EQ(messages, (std::vector<std::string>{"CodeBase Error 230, PEOPLE, GETREC"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"Database Error 230, PEOPLE, GETREC"}));
 }
 
 TEST_F(TableTest, SelectingAnIndexTheTableLacksIsAnUnexpectedFailure) {
   const std::int16_t handle = open_people();
   press_enter();
   EXPECT_EQ(TBL_SELINX(handle, 5), kTblReported);
-  EXPECT_EQ(messages, (std::vector<std::string>{"CodeBase Error 390, PEOPLE, SEL_INX2"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"Database Error 390, PEOPLE, SEL_INX2"}));
   EXPECT_EQ(TBL_SELINX(handle, 3), kTblOk);
   EXPECT_EQ(open_table(handle)->current_index, 2);
 }
