@@ -12,6 +12,7 @@
 // not finish, the next opening of the pair finishes them
 // (finish_interrupted_compaction). Nothing else ever makes a pair without
 // an index beside a finished new index.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -55,16 +56,21 @@ struct CompactionFiles {
 };
 
 // Copies every entry's node from the old pair into the new one. Each node
-// is written before its entry, with the size actually read. False when an
-// entry cannot be read whole or a write fails.
+// is written before its entry, with the size actually read. False when the
+// entries cannot be counted, an entry cannot be read whole or a write fails.
 bool copy_nodes(const CompactionFiles& files) {
   write_count(files.new_index, format::kUnfinishedCount);
+  const std::int32_t entries = std::min<std::int32_t>(entry_count(files.old_index), format::kHighestHelpNumber);
+  if (entries < 0) return false;
   std::uint32_t end = 0;
   HELP_ENTRY entry;
   HELP_HEADER header;
   std::array<char, format::kBufferSize> text{};
-  for (std::int16_t n = 1; read_entry(files.old_index, n, entry); ++n) {
-    if (!read_header(files.old_text, entry, header) || !read_text(files.old_text, entry, text.data())) return false;
+  for (std::int16_t n = 1; n <= entries; ++n) {
+    if (!read_entry(files.old_index, n, entry) || !read_header(files.old_text, entry, header) ||
+        !read_text(files.old_text, entry, text.data())) {
+      return false;
+    }
     const HELP_ENTRY copy{end, entry.size};
     if (!write_header(files.new_text, copy, header) || !write_text(files.new_text, copy, text.data())) return false;
     write_entry(files.new_index, n, copy);
@@ -90,14 +96,13 @@ bool finished_new_index(const std::string& name) {
   return finished;
 }
 
-// After the commit: the new files take the old names (the text file keeps
-// the spelling it had).
-bool install_new_pair(const PairNames& names) {
+// After the commit: the new files take the old names, the text file the
+// spelling it has, the index `index` (the path the old index had).
+bool install_new_pair(const PairNames& names, const std::string& index) {
   const std::string text = path_of(names.text);
-  const std::string new_text = path_of(names.new_text);
   // The text file may have been moved already, by an interrupted install.
-  if (!file_calls().rename(new_text, text) && errno != ENOENT) return false;
-  if (!file_calls().rename(path_of(names.new_index), path_of(names.index))) return false;
+  if (!file_calls().rename(path_of(names.new_text), text) && errno != ENOENT) return false;
+  if (!file_calls().rename(path_of(names.new_index), index)) return false;
   return file_calls().sync_directory_of(text);
 }
 
@@ -112,14 +117,14 @@ bool compact_pair(const PairNames& names) {
     return false;
   }
   file_calls().sync_directory_of(index);  // the commit reaches the disk
-  return install_new_pair(names);
+  return install_new_pair(names, index);
 }
 
 }  // namespace
 
 void finish_interrupted_compaction(const PairNames& names) {
   if (!file_calls().exists(path_of(names.index)) && finished_new_index(names.new_index)) {
-    install_new_pair(names);
+    install_new_pair(names, path_of(names.index));
     return;
   }
   remove_new_files(names);

@@ -2,6 +2,7 @@
 // text out for the editor, storing an edited text as a new node, and the
 // delete and rename of the editor's work files.
 #include <algorithm>
+#include <optional>
 
 #include "help/help_file_calls.h"
 #include "help/help_format.h"
@@ -34,40 +35,46 @@ std::int16_t count_after_replacing(std::int16_t count, std::int16_t old_size) {
   return count;
 }
 
+// FILETOBUF: the text length, or nothing when the file could not be read
+// (H_BUFFER then holds an empty text).
+std::optional<std::int16_t> load_text(const char* name) {
+  const std::int16_t handle = OPENF(name, 3, kRecordLengthOfFiles, nullptr);
+  const std::int32_t size = fsize(handle);
+  if (size > format::kLongestText) {
+    ERRMSG("cannot read more than %d bytes, read truncated", format::kLongestText);
+  }
+  std::int64_t got = -1;
+  if (size != -1 && file_calls().seek(handle, 0)) {
+    got = file_calls().read(handle, H_BUFFER, static_cast<std::size_t>(std::min(size, std::int32_t{format::kLongestText})));
+  }
+  CLOSEF(handle);
+  int length = static_cast<int>(std::max<std::int64_t>(got, 0));
+  if (length > 0 && H_BUFFER[length - 1] == format::kCtrlZ) --length;
+  H_BUFFER[length] = kFormFeed;
+  for (char* at = H_BUFFER; *at != kFormFeed; ++at) {
+    if (!kept_as_is(static_cast<unsigned char>(*at))) *at = ' ';
+  }
+  if (got < 0) return std::nullopt;
+  return static_cast<std::int16_t>(length);
+}
+
 }  // namespace
 }  // namespace help
 
 std::int16_t SAVE_EDIT() {
   using help::open_pair;
+  const std::optional<std::int16_t> length = help::load_text(help::kWorkFile);
+  if (!length) return 0;  // nothing to store: the old text stays, the work file too
   H_GARBAGE = help::count_after_replacing(H_GARBAGE, H_NDX.size);
   WRITE_GARBAGE();
-  const std::int16_t length = FILETOBUF(help::kWorkFile);
   HDELETE(help::kWorkFile);
   HDELETE(help::kBackupFile);
-  H_BUFFER[length] = help::kFormFeed;
-  H_NDX.size = static_cast<std::int16_t>(length + 1);
+  H_BUFFER[*length] = help::kFormFeed;
+  H_NDX.size = static_cast<std::int16_t>(*length + 1);
   return help::append_node(open_pair.text, open_pair.index, H_NUM, H_NDX, H_HEADER, H_BUFFER) ? 1 : 0;
 }
 
-std::int16_t FILETOBUF(const char* name) {
-  const std::int16_t handle = OPENF(name, 3, help::kRecordLengthOfFiles, nullptr);
-  const std::int32_t size = fsize(handle);
-  if (size > help::format::kLongestText) {
-    ERRMSG("cannot read more than %d bytes, read truncated", help::format::kLongestText);
-  }
-  int length = 0;
-  if (size != -1 && help::file_calls().seek(handle, 0)) {
-    const auto wanted = static_cast<std::size_t>(std::min(size, std::int32_t{help::format::kLongestText}));
-    length = static_cast<int>(std::max<std::int64_t>(help::file_calls().read(handle, H_BUFFER, wanted), 0));
-  }
-  CLOSEF(handle);
-  if (length > 0 && H_BUFFER[length - 1] == help::format::kCtrlZ) --length;
-  H_BUFFER[length] = help::kFormFeed;
-  for (char* at = H_BUFFER; *at != help::kFormFeed; ++at) {
-    if (!help::kept_as_is(static_cast<unsigned char>(*at))) *at = ' ';
-  }
-  return static_cast<std::int16_t>(length);
-}
+std::int16_t FILETOBUF(const char* name) { return help::load_text(name).value_or(0); }
 
 void BUFTOFILE(const char* name, std::int16_t length) {
   const std::int16_t handle = OPENF(name, 2, help::kRecordLengthOfFiles, nullptr);
