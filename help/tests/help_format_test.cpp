@@ -101,3 +101,21 @@ TEST(HelpFormat, IndexRecordsAreLittleEndian) {
 
 }  // namespace
 }  // namespace help::testing
+
+namespace help::testing {
+namespace {
+
+// The example pair of docs/formats/help-pair.md.
+TEST(HelpFormat, TheDocumentedExamplePairHasTheseBytes) {
+  const PairBytes pair = compact_pair({"one\r\n\f", kEmptyText});
+  EXPECT_EQ(pair.text.size(), 89u);
+  EXPECT_EQ(pair.text.substr(40, 6), "one\r\n\f");
+  EXPECT_EQ(pair.text.substr(46, 13), "0c01500c01104");
+  EXPECT_EQ(pair.index, std::string("\0\0\0\0\0\0"
+                                    "\0\0\0\0\x06\0"
+                                    "\x2e\0\0\0\x03\0",
+                                    18));
+}
+
+}  // namespace
+}  // namespace help::testing
