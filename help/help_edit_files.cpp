@@ -45,7 +45,8 @@ std::optional<std::int16_t> load_text(const char* name) {
   }
   std::int64_t got = -1;
   if (size != -1 && file_calls().seek(handle, 0)) {
-    got = file_calls().read(handle, H_BUFFER, static_cast<std::size_t>(std::min(size, std::int32_t{format::kLongestText})));
+    const std::int32_t wanted = std::min(size, std::int32_t{format::kLongestText});
+    got = file_calls().read(handle, H_BUFFER, static_cast<std::size_t>(wanted));
   }
   CLOSEF(handle);
   int length = static_cast<int>(std::max<std::int64_t>(got, 0));

@@ -63,7 +63,6 @@ std::int16_t OPENHELP(const char* base, std::int16_t n) {
   const help::PairNames names = help::pair_names(base == nullptr ? "" : base);
   help::finish_interrupted_compaction(names);
   if (OPENF(names.text.c_str(), 1, help::kTextRecordLength, &open_pair.text) < 0) {
-    open_pair.text = -1;
     if (HELP_ERROR(0) != screen::key_code::f10) return 0;
     return help::create_pair(names, n);
   }

@@ -113,7 +113,9 @@ std::int16_t BUILD_NDXFILE();
 // nothing open. A missing help text file is offered for creation (F10) on
 // the bottom line; a missing index is rebuilt. A compaction that was
 // interrupted after the new pair was complete is finished first; one
-// interrupted before is undone.
+// interrupted before is undone. While a pair is open (a request is running)
+// it opens nothing and gives 0 at once, so a nested request cannot disturb
+// the running one.
 std::int16_t OPENHELP(const char* base, std::int16_t n);
 
 // Closes the pair; when the free-space count is above 40 compacts it into a

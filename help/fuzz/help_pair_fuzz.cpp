@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_node(static_cast<std::int16_t>(std::min<std::int32_t>(total, INT16_MAX)));
     const std::int16_t count = READ_GARBAGE();
     EAT_GARBAGE("fz");
-    if (count > 40 && H_GARBAGE == 0 && !help::check_compact_pair(contents_of("fz.hlp"), contents_of("fz.ndx")).empty()) {
+    const bool compacted = count > 40 && H_GARBAGE == 0;
+    if (compacted && !help::check_compact_pair(contents_of("fz.hlp"), contents_of("fz.ndx")).empty()) {
       fail("compaction made a pair that is not compact");
     }
   }

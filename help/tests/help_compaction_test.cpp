@@ -34,8 +34,9 @@ PairBytes replaced_pair() {
   PairBytes pair;
   pair.text = node1 + dead + node3 + node2;
   const auto at = [&](std::size_t offset) { return static_cast<std::uint32_t>(offset); };
+  const auto size_of_two = static_cast<std::int16_t>(kTexts[1].size());
   pair.index = count_record(46) + entry_record(0, 6) +
-               entry_record(at(node1.size() + dead.size() + node3.size()), static_cast<std::int16_t>(kTexts[1].size())) +
+               entry_record(at(node1.size() + dead.size() + node3.size()), size_of_two) +
                entry_record(at(node1.size() + dead.size()), 8);
   return pair;
 }

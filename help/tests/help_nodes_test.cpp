@@ -11,6 +11,8 @@
 #include "help/help_store.h"
 #include "help_fixture.h"
 #include "pair_bytes.h"
+#include "screen/drawing.h"
+#include "screen/window_stack.h"
 
 namespace help::testing {
 namespace {
@@ -24,6 +26,11 @@ class HelpNodesTest : public HelpStoreTest {
     ASSERT_EQ(OPENHELP("pantrix", 1), 1);
   }
   std::string buffer_text() const { return std::string(H_BUFFER, static_cast<std::size_t>(H_NDX.size)); }
+  std::vector<std::string> screen_rows() const {
+    std::vector<std::string> rows;
+    for (int row = 0; row < 25; ++row) rows.push_back(display->row_text(row));
+    return rows;
+  }
 };
 
 const std::vector<std::string> kThreeTexts{"one\r\n\f", "two\r\n\f", "three\r\n\f"};
@@ -109,6 +116,15 @@ TEST_F(HelpNodesTest, ADamagedEntryGivesTheFailureAndItsMessageOrATextThatFitsTh
       {"oversized size", header + std::string(9000, 'q'), entry_record(45, 30000), 1, 1,
        std::string(8191, 'q') + "\f", {"cannot read more than 8191 bytes, read truncated"}},
   };
+  // The screen the user was on when asking for help.
+  CREATE_W(1, 1, 24, 80);
+  DISP_W(5, 10, 2, "the user's screen");
+  screen::give_status_line();
+  FDISP_W(0, 1, 5, 80, " F1 Help   Esc Exit");  // the key legend on the bottom line
+  FLUSHSCR();
+  const std::vector<std::string> screen_before = screen_rows();
+  ASSERT_NE(screen_before[4].find("the user's screen"), std::string::npos);
+  ASSERT_NE(screen_before[23].find("F1 Help"), std::string::npos);
   for (const DamagedEntry& c : cases) {
     SCOPED_TRACE(c.what);
     help::forget_help_store();
@@ -124,8 +140,9 @@ TEST_F(HelpNodesTest, ADamagedEntryGivesTheFailureAndItsMessageOrATextThatFitsTh
     }
     const std::vector<std::string> all = messages();
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(messages_before), all.end()), c.shown);
-    EXPECT_EQ(display->row_text(23), std::string(80, ' ')) << "back to the screen the user was on";
     EAT_GARBAGE("pantrix");
+    FLUSHSCR();
+    EXPECT_EQ(screen_rows(), screen_before) << "back to the screen the user was on";
   }
 }
 

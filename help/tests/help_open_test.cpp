@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "help/help_file_calls.h"
 #include "help/help_pair_check.h"
 #include "help/help_store.h"
 #include "help_fixture.h"
@@ -94,14 +95,37 @@ TEST_F(HelpOpenTest, FilesAreFoundWhateverTheCaseOfTheirNames) {
   EXPECT_EQ(directory(), (std::vector<std::string>{"PANTRIX.hlp", "PANTRIX.ndx"}));
 }
 
+// The real file calls, keeping what the screen shows at the first read.
+class ScreenAtFirstRead final : public FileCalls {
+ public:
+  explicit ScreenAtFirstRead(const platform::HeadlessDisplay& display) : display_(display) {}
+  std::int64_t read(int fd, void* bytes, std::size_t count) override {
+    if (rows.empty()) {
+      for (int row = 0; row < 25; ++row) rows.push_back(display_.row_text(row));
+    }
+    return FileCalls::read(fd, bytes, count);
+  }
+  std::vector<std::string> rows;
+
+ private:
+  const platform::HeadlessDisplay& display_;
+};
+
 TEST_F(HelpOpenTest, ADeletedIndexOfACompactPairIsRebuiltToTheSameRecordsWithCountZero) {
   const PairBytes pair = compact_pair({"first\r\n\f", kEmptyText, "a\tb\r\nc\r\n\f"});
   put_pair(pair);
   std::filesystem::remove(scratch / "pantrix.ndx");
   H_GARBAGE = 17;
+  ScreenAtFirstRead watching(*display);
+  use_file_calls(&watching);
   ASSERT_EQ(OPENHELP("pantrix", 1), 1);
+  use_file_calls(nullptr);
   EXPECT_EQ(H_GARBAGE, 0);
-  EXPECT_FALSE(display->presents() == 0) << "the building window was shown";
+  ASSERT_EQ(watching.rows.size(), 25u);
+  EXPECT_EQ(watching.rows[10].substr(26, 26), "Building help index . . . ") << "shown while the file is read";
+  EXPECT_EQ(watching.rows[8][23], '\xC9') << "framed in box set 3: top-left corner at screen row 9, column 24";
+  EXPECT_EQ(watching.rows[12][54], '\xBC') << "bottom-right corner 5 rows and 32 columns on";
+  EXPECT_EQ(display->row_text(10), std::string(80, ' ')) << "and gone afterwards";
   EAT_GARBAGE("pantrix");
   EXPECT_EQ(file("pantrix.ndx"), pair.index);
   EXPECT_EQ(file("pantrix.hlp"), pair.text);

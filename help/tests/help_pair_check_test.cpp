@@ -29,7 +29,8 @@ TEST(HelpPairCheck, EachDamageIsNamed) {
       {"no record 0", good.text, "\0\0", "index: no record 0"},
       {"record 0 not zero", good.text, entry_record(7, 0) + good.index.substr(6),
        "index: record 0 does not start with four zero bytes"},
-      {"negative count", good.text, count_record(-1) + good.index.substr(6), "index: free-space count -1 is negative"},
+      {"negative count", good.text, count_record(-1) + good.index.substr(6),
+       "index: free-space count -1 is negative"},
       {"past the end", good.text, good.index + entry_record(80, 4),
        "entry 3: node at 80 of 44 bytes runs past the end of the text file (88 bytes)"},
       {"negative size", good.text, good.index.substr(0, 12) + entry_record(44, -3), "entry 2: size -3 is not 1-8192"},
@@ -51,7 +52,8 @@ TEST(HelpPairCheck, DeadSpaceAndACountAreNotCompact) {
   pair.text += kDefaultHeaderText + "dead\f";
   EXPECT_TRUE(check_pair(pair.text, pair.index).empty());
   EXPECT_EQ(check_compact_pair(pair.text, pair.index),
-            (std::vector<std::string>{"index: free-space count 43, not 0", "text file: 133 bytes, the nodes end at 88"}));
+            (std::vector<std::string>{"index: free-space count 43, not 0",
+                                      "text file: 133 bytes, the nodes end at 88"}));
   const PairBytes swapped{pair.text.substr(0, 88), count_record(0) + entry_record(44, 4) + entry_record(0, 4)};
   EXPECT_EQ(check_compact_pair(swapped.text, swapped.index),
             (std::vector<std::string>{"entry 1: node at 44, not at 0", "entry 2: node at 0, not at 88",
