@@ -1,0 +1,98 @@
+// The texts the user edits: loading the editor's file as a text, writing a
+// text out for the editor, storing an edited text as a new node, and the
+// delete and rename of the editor's work files.
+#include <algorithm>
+#include <optional>
+
+#include "help/help_file_calls.h"
+#include "help/help_format.h"
+#include "help/help_pair.h"
+#include "runtime/message_line.h"
+#include "runtime/record_files.h"
+
+namespace help {
+namespace {
+
+using format::kFormFeed;
+
+constexpr std::int16_t kRecordLengthOfFiles = 10;
+constexpr const char* kWorkFile = "prochelp.txt";
+constexpr const char* kBackupFile = "prochelp.bak";
+
+// Whether a byte of an edited file stays as it is: printable ASCII, tab,
+// line feed and carriage return.
+bool kept_as_is(unsigned char byte) {
+  if (byte > 127 || byte == 127) return false;
+  return byte >= 32 || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+// The free-space count after the text of `old_size` bytes is replaced: at
+// least 41 the first time in a request, left alone once it is 40 or more.
+std::int16_t count_after_replacing(std::int16_t count, std::int16_t old_size) {
+  if (count >= format::kCompactAbove) return count;
+  count = old_size < format::kCompactAbove ? static_cast<std::int16_t>(count + old_size) : format::kCompactAbove + 1;
+  if (count < format::kCompactAbove) count = static_cast<std::int16_t>(count + format::kCompactAbove);
+  return count;
+}
+
+// FILETOBUF: the text length, or nothing when the file could not be read
+// (H_BUFFER then holds an empty text).
+std::optional<std::int16_t> load_text(const char* name) {
+  const std::int16_t handle = OPENF(name, 3, kRecordLengthOfFiles, nullptr);
+  const std::int32_t size = fsize(handle);
+  if (size > format::kLongestText) {
+    ERRMSG("cannot read more than %d bytes, read truncated", format::kLongestText);
+  }
+  std::int64_t got = -1;
+  if (size != -1 && file_calls().seek(handle, 0)) {
+    const std::int32_t wanted = std::min(size, std::int32_t{format::kLongestText});
+    got = file_calls().read(handle, H_BUFFER, static_cast<std::size_t>(wanted));
+  }
+  CLOSEF(handle);
+  int length = static_cast<int>(std::max<std::int64_t>(got, 0));
+  if (length > 0 && H_BUFFER[length - 1] == format::kCtrlZ) --length;
+  H_BUFFER[length] = kFormFeed;
+  for (char* at = H_BUFFER; *at != kFormFeed; ++at) {
+    if (!kept_as_is(static_cast<unsigned char>(*at))) *at = ' ';
+  }
+  if (got < 0) return std::nullopt;
+  return static_cast<std::int16_t>(length);
+}
+
+}  // namespace
+}  // namespace help
+
+std::int16_t SAVE_EDIT() {
+  using help::open_pair;
+  const std::optional<std::int16_t> length = help::load_text(help::kWorkFile);
+  if (!length) return 0;  // nothing to store: the old text stays, the work file too
+  H_GARBAGE = help::count_after_replacing(H_GARBAGE, H_NDX.size);
+  WRITE_GARBAGE();
+  HDELETE(help::kWorkFile);
+  HDELETE(help::kBackupFile);
+  H_BUFFER[*length] = help::kFormFeed;
+  H_NDX.size = static_cast<std::int16_t>(*length + 1);
+  return help::append_node(open_pair.text, open_pair.index, H_NUM, H_NDX, H_HEADER, H_BUFFER) ? 1 : 0;
+}
+
+std::int16_t FILETOBUF(const char* name) { return help::load_text(name).value_or(0); }
+
+void BUFTOFILE(const char* name, std::int16_t length) {
+  const std::int16_t handle = OPENF(name, 2, help::kRecordLengthOfFiles, nullptr);
+  if (handle < 0) return;
+  if (length > 1) {
+    const int count = std::min<int>(length - 1, help::format::kBufferSize);
+    help::file_calls().write(handle, H_BUFFER, static_cast<std::size_t>(count));
+  }
+  CLOSEF(handle);
+}
+
+std::int16_t HDELETE(const char* name) {
+  if (name == nullptr) return -1;
+  return help::file_calls().remove(help::path_of(name)) ? 0 : -1;
+}
+
+std::int16_t RENFILE(const char* old_name, const char* new_name) {
+  if (old_name == nullptr || new_name == nullptr) return -1;
+  return help::file_calls().rename(help::path_of(old_name), help::path_of(new_name)) ? 0 : -1;
+}

@@ -1,0 +1,60 @@
+// The numbers and codings of the help pair, shared by every part of the
+// store that reads or writes it and by its checker (layout in
+// docs/formats/help-pair.md). Pure code: no files, no screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "help/help_store.h"
+
+namespace help::format {
+
+inline constexpr int kHeaderLength = 40;      // characters of a node header
+inline constexpr int kCodedLength = 13;       // of which the fields use the first 13
+inline constexpr int kIndexRecordLength = 6;  // bytes of an index record
+inline constexpr int kBufferSize = 8192;      // bytes of H_BUFFER
+inline constexpr int kLongestText = 8191;     // text bytes before the form feed
+inline constexpr int kLargestSize = kLongestText + 1;  // a longest text with its form feed
+inline constexpr int kHighestHelpNumber = 10922;       // 6 x n stays below 65536
+inline constexpr std::int16_t kCompactAbove = 40;      // a count above this starts compaction
+inline constexpr char kFormFeed = '\f';
+inline constexpr char kCtrlZ = 0x1A;
+
+// The count in record 0 of a new index while compaction writes it: a new
+// pair whose index still says this is incomplete.
+inline constexpr std::int16_t kUnfinishedCount = -1;
+
+using HeaderText = std::array<char, kHeaderLength>;
+using IndexRecord = std::array<std::uint8_t, kIndexRecordLength>;
+
+// Writes `value` as lower-case hexadecimal into the `digits` places at
+// `place`, right-aligned with leading zeros. Only the lowest `digits` digits
+// are kept (a value out of range cannot spill into the next field).
+void put_hex(int value, char* place, int digits);
+
+// Reads `digits` places at `place` from the right, each a digit of base 16:
+// a-f count as 10-15, every other byte as its code minus 48 (so '0'-'9' are
+// 0-9 and upper-case letters are not hexadecimal digits).
+int get_hex(const char* place, int digits);
+
+// The 40 characters of a header: the nine fields, then zeros.
+HeaderText encode_header(const HELP_HEADER& header);
+
+// The header of 40 characters: the nine fields read with get_hex; a field
+// whose value lies outside its range takes DEFAULT_HEADER's value.
+// Characters 14-40 are not looked at.
+HELP_HEADER decode_header(const HeaderText& text);
+
+// Whether every field of the text lies in its range when read (the text
+// may still use other characters than lower-case digits).
+bool header_fields_in_range(const HeaderText& text);
+
+// Index records, little-endian: entry n is (offset low word, offset high
+// word, size); record 0 is (0, 0, count).
+IndexRecord encode_entry(const HELP_ENTRY& entry);
+HELP_ENTRY decode_entry(const IndexRecord& record);
+IndexRecord encode_count(std::int16_t count);
+std::int16_t decode_count(const IndexRecord& record);
+
+}  // namespace help::format

@@ -1,0 +1,89 @@
+// Opening a pair for one help request, creating or rebuilding what is
+// missing, and the help file prompt on the bottom screen line.
+#include "help/help_file_calls.h"
+#include "help/help_format.h"
+#include "help/help_pair.h"
+#include "runtime/record_files.h"
+#include "screen/drawing.h"
+#include "screen/key_codes.h"
+#include "screen/keyboard.h"
+#include "screen/window_stack.h"
+
+namespace help {
+namespace {
+
+constexpr std::int16_t kTextRecordLength = 40;
+constexpr std::int16_t kIndexRecordLength = format::kIndexRecordLength;
+
+constexpr const char* kPromptTexts[] = {
+    " ERROR:  Help message not found, F10 to create         Press <CR> to continue",
+    " ERROR:  Unable to create help file                    Press <CR> to continue",
+};
+
+void close_text_file() {
+  CLOSEF(open_pair.text);
+  open_pair.text = -1;
+}
+
+// A new pair: the text file created, the index made afresh, then the empty
+// nodes up to help number n.
+std::int16_t create_pair(const PairNames& names, std::int16_t n) {
+  if (OPENF(names.text.c_str(), 2, kTextRecordLength, &open_pair.text) < 0) {
+    HELP_ERROR(1);
+    return 0;
+  }
+  HDELETE(names.index.c_str());
+  if (OPENF(names.index.c_str(), 2, kIndexRecordLength, &open_pair.index) < 0) {
+    close_text_file();
+    HELP_ERROR(1);
+    return 0;
+  }
+  WRITE_GARBAGE();
+  CREATE_NODE(n);
+  return 1;
+}
+
+// An index too short to hold its record 0 (cut off while it was being made)
+// is no index: it is removed and rebuilt like a missing one.
+bool index_usable(const PairNames& names) {
+  if (OPENF(names.index.c_str(), 1, kIndexRecordLength, &open_pair.index) < 0) return false;
+  if (file_calls().size(open_pair.index) >= kIndexRecordLength) return true;
+  CLOSEF(open_pair.index);
+  open_pair.index = -1;
+  HDELETE(names.index.c_str());
+  return false;
+}
+
+}  // namespace
+}  // namespace help
+
+std::int16_t OPENHELP(const char* base, std::int16_t n) {
+  using help::open_pair;
+  if (help::pair_is_open()) return 0;  // a request is running: leave its pair alone
+  const help::PairNames names = help::pair_names(base == nullptr ? "" : base);
+  help::finish_interrupted_compaction(names);
+  if (OPENF(names.text.c_str(), 1, help::kTextRecordLength, &open_pair.text) < 0) {
+    if (HELP_ERROR(0) != screen::key_code::f10) return 0;
+    return help::create_pair(names, n);
+  }
+  if (help::index_usable(names)) return 1;
+  if (OPENF(names.index.c_str(), 2, help::kIndexRecordLength, &open_pair.index) < 0) {
+    help::close_text_file();
+    HELP_ERROR(1);
+    return 0;
+  }
+  BUILD_NDXFILE();
+  return 1;
+}
+
+std::int16_t HELP_ERROR(std::int16_t kind) {
+  const bool may_create = kind == 0;
+  CREATE_W(24, 1, 1, 80);
+  BDISP_W(1, 1, 2, 80, "%s", help::kPromptTexts[may_create ? 0 : 1]);
+  std::int16_t key = 0;
+  do {
+    key = INCHAR();
+  } while (key != screen::key_code::enter && !(may_create && key == screen::key_code::f10));
+  DELETE_W();
+  return key;
+}
