@@ -137,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"TwoShortKeysKeepTheTitleWidth", kTwo.keys, {8, 32, 6, 17}, 5, 2, "02"},
         // Ten keys to a column; the eleventh starts the second column.
         GeometryCase{"TwelveKeysInTwoColumns", kTwelve.keys, {8, 26, 14, 29}, 5, 16, "Key number 12"},
-        GeometryCase{"TwentyFiveKeysCutToTenCharacters", kTwentyFive.keys, {8, 23, 14, 34}, 8, 24, "Long label"},
+        // Keys 16 (second column) and 25 (third), with nothing behind the cut label.
+        GeometryCase{"TwentyFiveKeysCutToTenCharacters", kTwentyFive.keys, {8, 23, 14, 34}, 9, 13,
+                     "Long label           "},
+        GeometryCase{"TwentyFiveKeysThirdColumn", kTwentyFive.keys, {8, 23, 14, 34}, 8, 24, "Long label"},
         // A lone active key asks only for the match type.
         GeometryCase{"OneActiveKeyShowsOnlyTheMatchPopup",
                      {{"No.", 0}, {"nAme", 1}, {"Catagory", 0}},

@@ -193,9 +193,26 @@ TEST_F(RecipeTableTest, ATableMadeInModeOneOpensInModeTwo) {
   EXPECT_TRUE(messages.empty());
 }
 
+// Tables that fail one check of the opening.
+void record_one_byte_short() {
+  std::vector<xbase::FieldSpec> fields = recipe_file_fields();
+  fields.back().width = 69;
+  kit_made_recipes(fields);
+}
+void last_field_missing() {  // with the record length still right
+  std::vector<xbase::FieldSpec> fields = recipe_file_fields();
+  fields.pop_back();
+  fields[34].width = 32 + 70;
+  kit_made_recipes(fields);
+}
+void index_file_missing() {
+  ASSERT_EQ(TBL_CLOSE(RECIPE_OPEN(kOpenOrCreate)), kTblOk);
+  fs::remove("RECIPES4.NTX");
+}
+
 struct CheckCase {
   const char* name;
-  void (*make)();  // leaves a RECIPES table that fails one check
+  void (*make)();
   const char* message;
   friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -214,30 +231,13 @@ TEST_P(RecipeTableCheck, RefusesTheFileWithItsMessageInBothModes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RecipeTableCheck,
-                         ::testing::Values(CheckCase{"RecordOneByteShort",
-                                                     [] {
-                                                       std::vector<xbase::FieldSpec> fields = recipe_file_fields();
-                                                       fields.back().width = 69;
-                                                       kit_made_recipes(fields);
-                                                     },
-                                                     "Record Length Change in Existing Datafile RECIPES"},
-                                           CheckCase{"LastFieldMissing",
-                                                     [] {
-                                                       // The record length is right, but REMARKS is not there.
-                                                       std::vector<xbase::FieldSpec> fields = recipe_file_fields();
-                                                       fields.pop_back();
-                                                       fields[34].width = 32 + 70;
-                                                       kit_made_recipes(fields);
-                                                     },
-                                                     "Field reference error in REMARKS"},
-                                           CheckCase{"IndexFileMissing",
-                                                     [] {
-                                                       ASSERT_EQ(TBL_CLOSE(RECIPE_OPEN(kOpenOrCreate)), kTblOk);
-                                                       fs::remove("RECIPES4.NTX");
-                                                     },
-                                                     "Index File-Open Failure"}),
-                         [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, RecipeTableCheck,
+    ::testing::Values(
+        CheckCase{"RecordOneByteShort", record_one_byte_short, "Record Length Change in Existing Datafile RECIPES"},
+        CheckCase{"LastFieldMissing", last_field_missing, "Field reference error in REMARKS"},
+        CheckCase{"IndexFileMissing", index_file_missing, "Index File-Open Failure"}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RecipeTableTest, AFullWidthNameHasNoTerminatorAndIsShownAndCopiedWhole) {
   const std::string full = "Grandmother's Sunday Plum Cake";
