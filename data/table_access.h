@@ -82,7 +82,7 @@ enum TableResult : std::int16_t {
 // Modes of TBL_OPEN.
 enum OpenMode : std::int16_t {
   kOpenOrCreate = 1,  // open; create the table (with empty indexes) when it is missing
-  kMustExist = 2,     // open; a missing table is an error
+  kMustExist = 2,     // open; a missing table gives kTblNotDataFile, without a message
   kAlwaysCreate = 3,  // create, replacing an existing table, then open
 };
 

@@ -46,7 +46,8 @@ std::int16_t TBL_OPEN(const char* name, std::int16_t record_length, std::int16_t
 
   if (mode == data::kAlwaysCreate) TBL_CREATE(handle, keys, mode);  // an existing table is replaced
   if (!xbase::posix_file_system().exists(data::file_path(data_file))) {
-    if (mode == data::kMustExist) return TBL_ERROR(handle, xbase::kOpenFile, "OPEN2");
+    // No data file is open: the missing table reads "Can't Find File".
+    if (mode == data::kMustExist) return TBL_ERROR(handle, xbase::kNoDataFile, "OPEN2");
     if (TBL_CREATE(handle, keys, mode) != data::kTblOk) return data::kTblReported;
   }
   xbase::Kit& kit = data::kit();

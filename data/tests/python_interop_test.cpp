@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/recipe_table.h"
 #include "table_fixture.h"
 #include "xbase/kit.h"
 
@@ -49,49 +50,6 @@ TEST_F(TableTest, ATableTheLayerWroteReadsCorrectlyInAnIndependentReader) {
                                        }));
 }
 
-// The recipe record and its description, as the programs have them.
-struct Recipe {
-  std::int16_t number;
-  char name[30];
-  char catagory[20];
-  char item[15][30];
-  char how[15][70];
-  char hint1[32];
-  char hint2[32];
-  std::int16_t preptime;
-  char remarks[70];
-};
-static_assert(sizeof(Recipe) == 1688);
-
-struct RecipeDescription {
-  std::vector<std::string> names;
-  std::vector<TBL_FIELD> fields;
-  std::vector<TBL_KEYSEG> keys;
-
-  RecipeDescription() {
-    names = {"number", "name", "catagory"};
-    for (int k = 1; k <= 15; ++k) names.push_back("item" + std::to_string(k));
-    for (int k = 1; k <= 15; ++k) names.push_back("how" + std::to_string(k));
-    names.insert(names.end(), {"hint1", "hint2", "preptime", "remarks"});
-    const auto field = [&](std::size_t i, std::int16_t type, std::int16_t length, std::int16_t width,
-                           std::size_t offset) {
-      fields.push_back({names[i].c_str(), type, length, width, 0, std::int16_t(offset)});
-    };
-    field(0, kInt16, 2, 3, offsetof(Recipe, number));
-    field(1, kCharacter, 30, 0, offsetof(Recipe, name));
-    field(2, kCharacter, 20, 0, offsetof(Recipe, catagory));
-    for (std::size_t k = 0; k < 15; ++k) field(3 + k, kCharacter, 30, 0, offsetof(Recipe, item) + 30 * k);
-    for (std::size_t k = 0; k < 15; ++k) field(18 + k, kCharacter, 70, 0, offsetof(Recipe, how) + 70 * k);
-    field(33, kCharacter, 32, 0, offsetof(Recipe, hint1));
-    field(34, kCharacter, 32, 0, offsetof(Recipe, hint2));
-    field(35, kInt16, 2, 3, offsetof(Recipe, preptime));
-    field(36, kCharacter, 70, 0, offsetof(Recipe, remarks));
-    keys = {{0, 2, 0, kIntegerKey, 0},   {2, 30, 0, kCharacterKey, 0},  {32, 20, 0, kCharacterKey, 0},
-            {52, 30, 0, kCharacterKey, 0}, {82, 30, 0, kCharacterKey, 0}, {112, 30, 0, kCharacterKey, 0},
-            {-1, 0, 0, 0, 0}};
-  }
-};
-
 std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 TEST_F(TableTest, ARecipeTableMadeByAnIndependentWriterReadsInKeyOrderOnceIndexed) {
@@ -104,18 +62,16 @@ TEST_F(TableTest, ARecipeTableMadeByAnIndependentWriterReadsInKeyOrderOnceIndexe
       ASSERT_GE(kit.create_index("RECIPES" + std::to_string(k) + ".NTX", expressions[k - 1]), 0) << k;
     ASSERT_EQ(kit.close(), 0);
   }
-  const RecipeDescription description;
-  const std::int16_t handle =
-      TBL_OPEN("RECIPES", sizeof(Recipe), kOpenOrCreate, description.keys.data(), 37, description.fields.data());
+  const std::int16_t handle = RECIPE_OPEN(kOpenOrCreate);
   ASSERT_GE(handle, 0);
   EXPECT_TRUE(messages.empty());
 
   const auto walk = [&](std::int16_t index) {
     Lines seen;
     EXPECT_EQ(TBL_SELINX(handle, index), kTblOk);
-    Recipe r{};
+    RECIPE_REC r{};
     for (std::int16_t got = TBL_RESET(handle, &r); got == kTblOk; got = TBL_NEXT(handle, &r))
-      seen.push_back(std::to_string(r.number) + " " + text(r.name, 30));
+      seen.push_back(std::to_string(r.NUMBER) + " " + text(r.NAME, 30));
     TBL_ULCKREC(handle);
     return seen;
   };
@@ -125,47 +81,45 @@ TEST_F(TableTest, ARecipeTableMadeByAnIndependentWriterReadsInKeyOrderOnceIndexe
   EXPECT_EQ(walk(3), (Lines{"7 Bread", "999 Apple Pie", "12 Pancakes", "-5 Apple Pie", "0 " + cake}));
   EXPECT_EQ(walk(4), (Lines{"999 Apple Pie", "-5 Apple Pie", "12 Pancakes", "7 Bread", "0 " + cake}));
 
-  Recipe r{};
-  std::strcpy(r.name, "Apple Pie");
+  RECIPE_REC r{};
+  std::strcpy(r.NAME, "Apple Pie");
   ASSERT_EQ(TBL_SELINX(handle, 2), kTblOk);
   ASSERT_EQ(TBL_EXACT(handle, &r), kTblOk);
-  EXPECT_EQ(r.number, -5);
-  EXPECT_EQ(text(r.catagory, 20), "Dessert");
-  EXPECT_EQ(text(r.item[0], 30), "Apples, 6");
-  EXPECT_EQ(text(r.item[1], 30), "Sugar");
-  EXPECT_EQ(r.item[2][0], 0);
-  EXPECT_EQ(text(r.how[0], 70), "Mix everything.");
-  EXPECT_EQ(text(r.hint1, 32), "Serve warm");
-  EXPECT_EQ(r.preptime, 90);
-  EXPECT_EQ(text(r.remarks, 70), "from the old book");
+  EXPECT_EQ(r.NUMBER, -5);
+  EXPECT_EQ(text(r.CATAGORY, 20), "Dessert");
+  EXPECT_EQ(text(r.ITEM[0], 30), "Apples, 6");
+  EXPECT_EQ(text(r.ITEM[1], 30), "Sugar");
+  EXPECT_EQ(r.ITEM[2][0], 0);
+  EXPECT_EQ(text(r.HOW[0], 70), "Mix everything.");
+  EXPECT_EQ(text(r.HINT1, 32), "Serve warm");
+  EXPECT_EQ(r.PREPTIME, 90);
+  EXPECT_EQ(text(r.REMARKS, 70), "from the old book");
   EXPECT_EQ(TBL_NEXT(handle, &r), kTblOk);
-  EXPECT_EQ(r.number, 999);
+  EXPECT_EQ(r.NUMBER, 999);
   EXPECT_EQ(TBL_NEXT(handle, &r), kTblNoMoreMatches);
 
-  r = Recipe{};
-  r.number = 3;  // the deleted recipe
+  r = RECIPE_REC{};
+  r.NUMBER = 3;  // the deleted recipe
   ASSERT_EQ(TBL_SELINX(handle, 1), kTblOk);
   EXPECT_EQ(TBL_EXACT(handle, &r), kTblNoRecord);
-  r = Recipe{};
-  std::strcpy(r.name, "Bart");
+  r = RECIPE_REC{};
+  std::strcpy(r.NAME, "Bart");
   ASSERT_EQ(TBL_SELINX(handle, 2), kTblOk);
   ASSERT_EQ(TBL_PART(handle, &r), kTblOk);
-  EXPECT_EQ(std::string(r.name, 30), cake) << "a full name has no terminator";
+  EXPECT_EQ(std::string(r.NAME, 30), cake) << "a full name has no terminator";
 }
 
 TEST_F(TableTest, AMissingRecipeTableIsMadeEmptyWithSixIndexesInTheSharedLayout) {
-  const RecipeDescription description;
-  const std::int16_t handle =
-      TBL_OPEN("RECIPES", sizeof(Recipe), kOpenOrCreate, description.keys.data(), 37, description.fields.data());
+  const std::int16_t handle = RECIPE_OPEN(kOpenOrCreate);
   ASSERT_GE(handle, 0);
   for (int k = 1; k <= 6; ++k) EXPECT_TRUE(std::filesystem::exists("RECIPES" + std::to_string(k) + ".NTX")) << k;
-  Recipe r{};
-  std::strcpy(r.name, "Pancakes");
+  RECIPE_REC r{};
+  std::strcpy(r.NAME, "Pancakes");
   EXPECT_EQ(TBL_EXACT(handle, &r), kTblNoRecord);
-  r.number = 12;
-  r.preptime = 20;
-  std::strcpy(r.item[14], "Syrup");
-  std::strcpy(r.remarks, "last field");
+  r.NUMBER = 12;
+  r.PREPTIME = 20;
+  std::strcpy(r.ITEM[14], "Syrup");
+  std::strcpy(r.REMARKS, "last field");
   ASSERT_EQ(TBL_ADDREC(handle, &r), kTblOk);
   ASSERT_EQ(TBL_CLOSE(handle), kTblOk);
   const std::string header = platform::testing::read_file("RECIPES.DBF").substr(0, 12);

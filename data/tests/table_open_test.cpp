@@ -69,8 +69,8 @@ TEST_F(TableTest, ModeOneOpensAnExistingTableAsItIsAndModeThreeReplacesIt) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(TableTest, ModeTwoOnAMissingFileGivesTheOpenFailureWithoutAMessage) {
-  EXPECT_EQ(open_people(kMustExist), kTblCannotOpen);
+TEST_F(TableTest, ModeTwoOnAMissingFileGivesNoDataFileWithoutAMessage) {
+  EXPECT_EQ(open_people(kMustExist), kTblNotDataFile);
   EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(fs::exists("PEOPLE.DBF"));
 }
