@@ -117,18 +117,21 @@ class HelpViewerTest(unittest.TestCase):
             self.addCleanup(probe.close)
             probe.wait_for(lambda: "Help probe" in probe.row(1), "the program's screen")
 
-            probe.press(F1, lambda: "help line 01" in probe.row(12), "the help window")
+            probe.press(F1, lambda: "help line 01" in probe.row(12) and "Scroll text" in probe.row(23),
+                        "the help window")
             self.assertEqual(probe.row(11)[:3], "┌──", "the frame on screen row 12")
             self.assertIn("Scroll text", probe.row(23))
             self.assertIn("Help probe", probe.row(1), "the program's screen stays around the window")
 
-            probe.press(PG_DN, lambda: "help line 10" in probe.row(12), "the next page")
+            probe.press(PG_DN, lambda: "help line 10" in probe.row(12) and "help line 19" in probe.row(21),
+                        "the next page")
             self.assertIn("help line 19", probe.row(21))
 
             probe.press(F2, lambda: "EDIT TEXT" in probe.row(15), "the options menu")
             before = len(probe.received)
             probe.press(b"e", lambda: b"EDITOR-" in bytes(probe.received[before:]), "the editor")
-            probe.press(HOME, lambda: "edited line 1" in probe.row(12), "the edited text")
+            probe.press(HOME, lambda: "edited line 1" in probe.row(12) and "edited line 2" in probe.row(13),
+                        "the edited text")
             self.assertIn(b"EDITOR-COOKED", bytes(probe.received[before:]), "the editor got the terminal's modes")
             self.assertFalse(any("EDITOR-" in row for row in probe.screen.display), "the screen was repainted")
             self.assertIn("edited line 2", probe.row(13))
