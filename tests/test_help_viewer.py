@@ -169,8 +169,10 @@ class HelpViewerTest(unittest.TestCase):
             probe.press(b"e", lambda: any("Error from editor call: No such file or directory" in row
                                           for row in probe.screen.display), "the report")
             self.assertNotIn("Help probe", probe.row(1), "the screen was reset for the editor")
-            time.sleep(0.1)
-            self.assertIsNone(probe.child.poll())
+            while probe.pump(0.3):
+                pass
+            self.assertTrue(any("Error from editor call" in row for row in probe.screen.display),
+                            "the report stays until Enter")
             probe.press(b"\r", lambda: "the old text" in probe.row(12) and "Help probe" in probe.row(1),
                         "the screen repainted after Enter")
             self.assertFalse(any("Error from editor" in row for row in probe.screen.display))
@@ -182,5 +184,5 @@ class HelpViewerTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROBE = sys.argv.pop(1)
+    PROBE = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)
