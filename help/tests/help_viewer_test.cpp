@@ -224,7 +224,7 @@ TEST(HelpArrangement, AHeaderIsBroughtOntoTheScreen) {
       {"too large", 1, 1, 255, 255, 1, 1, 1, 80, 23, 1},
       {"off the right and bottom: moved, not shrunk", 20, 75, 20, 10, 4, 14, 61, 20, 10, 4},
       {"row and col 0", 0, 0, 30, 5, 4, 1, 1, 30, 5, 4},
-      {"tab 0 and above 8", 12, 1, 80, 12, 0, 12, 1, 80, 12, 4},
+      {"tab 0", 12, 1, 80, 12, 0, 12, 1, 80, 12, 4},
       {"tab 15", 12, 1, 80, 12, 15, 12, 1, 80, 12, 4},
   };
   for (const Case& c : cases) {
