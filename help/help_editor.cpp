@@ -1,0 +1,144 @@
+// The editor hand-off: the text out to "prochelp.txt", the editor run as a
+// child with the terminal lent to it, and the file stored as the new text.
+#include "help/help_editor.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "help/help_store.h"
+#include "help/help_viewer.h"
+#include "platform/settings.h"
+#include "runtime/message_line.h"
+#include "runtime/program_services.h"
+#include "screen/drawing.h"
+#include "screen/field_entry.h"
+#include "screen/key_codes.h"
+#include "screen/screen_state.h"
+#include "screen/window_stack.h"
+
+std::string EDITORNAME;
+
+namespace {
+
+constexpr const char* kWorkFile = "prochelp.txt";
+constexpr const char* kBackupFile = "prochelp.bak";
+constexpr char kFormFeed = '\f';
+
+// The editor selection window's field: 10 characters.
+constexpr std::int16_t kNameWidth = 10;
+constexpr std::int16_t kEditorSelectionHelp = 14;
+
+void delete_work_files() {
+  HDELETE(kWorkFile);
+  HDELETE(kBackupFile);
+}
+
+// The editor's words and the work file as its argument.
+std::vector<std::string> editor_command() {
+  std::vector<std::string> words = platform::split_words(EDITORNAME);
+  if (!words.empty()) words.emplace_back(kWorkFile);
+  return words;
+}
+
+// The run of a child with the terminal lent to it, the taking back held
+// until the caller has said what it must say on the console.
+class EditorRun {
+ public:
+  EditorRun() : terminal_(runtime::terminal_handover()) {}
+
+  platform::Result<int> run(const std::vector<std::string>& command) {
+    const platform::TerminalHandover lent{
+        [this] { release(); },
+        [] {},  // taken back by reclaim()
+    };
+    return runtime::processes().run(command, lent);
+  }
+  void release() {
+    if (released_) return;
+    terminal_.release();
+    released_ = true;
+  }
+  void reclaim() {
+    if (!released_) return;
+    terminal_.reclaim();
+    released_ = false;
+  }
+
+ private:
+  platform::TerminalHandover terminal_;
+  bool released_ = false;
+};
+
+// The report of an editor that did not start, on the standard error stream
+// of the handed-back terminal, and the wait for the user to read it.
+void report_failed_start(const platform::Error& error) {
+  const std::string reason = error.system_error != 0 ? std::strerror(error.system_error) : error.reason;
+  std::fprintf(stderr, "Error from editor call: %s\n", reason.c_str());
+  std::fflush(stderr);
+  std::getchar();  // the console hands the character over after Enter
+}
+
+}  // namespace
+
+namespace help {
+
+std::string editor_name_from_environment() {
+  std::string name;
+  for (const std::string& word : platform::Settings().editor_command()) {
+    if (!name.empty()) name += ' ';
+    name += word;
+  }
+  return name;
+}
+
+std::int16_t text_length() {
+  const void* form_feed = std::memchr(H_BUFFER, kFormFeed, sizeof H_BUFFER);
+  if (form_feed == nullptr) {
+    ERRMSG("No FormFeed in buffer_size");
+    return 0;
+  }
+  return static_cast<std::int16_t>(static_cast<const char*>(form_feed) - H_BUFFER + 1);
+}
+
+void ask_editor_name() {
+  CREATE_W(9, 30, 7, 20);
+  BORDER_W(BOXSET, 5);
+  UNDERLN_W(3, 1, 5, 20);
+  DISP_W(2, 2, 2, " Editor Selection ");
+  DISP_W(5, 3, 1, "Name: ");
+  char name[kNameWidth + 1] = {};
+  EDITORNAME.copy(name, kNameWidth);
+  if (INPUT_W(5, 9, 2, kNameWidth, kEditorSelectionHelp, "AA", name, screen::key_code::esc) == 0) EDITORNAME = name;
+  DELETE_W();
+}
+
+}  // namespace help
+
+std::int16_t INVOKE_EDITOR() {
+  delete_work_files();
+  if (editor_command().empty()) help::ask_editor_name();
+  const std::vector<std::string> command = editor_command();
+  if (command.empty()) return 0;
+
+  RESETSCR();
+  BUFTOFILE(kWorkFile, help::text_length());
+  EditorRun editor;
+  const platform::Result<int> ending = editor.run(command);
+  if (!ending.ok()) {
+    editor.release();
+    report_failed_start(ending.error());
+    editor.reclaim();
+    REDRAWS();
+    delete_work_files();
+    return 0;
+  }
+  editor.reclaim();
+
+  const std::int16_t stored = SAVE_EDIT();
+  if (stored == 0 && READ_INDEX(H_NUM) != 0) READ_HELP(H_NDX);  // show the text the pair still holds
+  DISPLAY(H_HEADER);
+  REDRAWS();
+  return stored;
+}

@@ -1,0 +1,39 @@
+// Editing a help text in the user's text editor: the text goes out to the
+// work file "prochelp.txt" in the current directory, the editor runs as a
+// child program with the terminal lent to it, and what it leaves in the
+// file becomes the new text of the request's help number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The editor command: a program and its own arguments, separated by blanks.
+// Programs fill it at start from the environment
+// (help::editor_name_from_environment); empty, the user is asked for a name
+// when a text is to be edited.
+extern std::string EDITORNAME;
+
+// Runs the editor on the current text: 1 when it ran and its file was stored
+// as the new text of H_NUM (with the current H_HEADER), else 0. An editor
+// that cannot be started gets "Error from editor call: REASON" on the
+// standard error stream with the terminal handed back, a wait for Enter, and
+// the text stays as it was. The screen is repainted afterwards.
+std::int16_t INVOKE_EDITOR();
+
+namespace help {
+
+// The editor named by the environment: ED, else VISUAL, else EDITOR, else
+// "TWRP", with its words as the variable gives them. Not cut to any length.
+std::string editor_name_from_environment();
+
+// The length of the text in H_BUFFER with its form feed: the place of the
+// first form feed plus 1. Without one, "No FormFeed in buffer_size" on the
+// message line and 0.
+std::int16_t text_length();
+
+// The editor selection window: asks for the editor's name in a field of 10
+// characters (help number 14); Enter stores it in EDITORNAME, Esc leaves
+// EDITORNAME as it was.
+void ask_editor_name();
+
+}  // namespace help
