@@ -3,6 +3,7 @@
 // delete and rename of the editor's work files.
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "help/help_file_calls.h"
 #include "help/help_format.h"
@@ -24,6 +25,22 @@ constexpr const char* kBackupFile = "prochelp.bak";
 bool kept_as_is(unsigned char byte) {
   if (byte > 127 || byte == 127) return false;
   return byte >= 32 || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+// Editors on this system end lines with a bare line feed, while help texts
+// end every line with CR LF (the viewer breaks lines at CR): each bare line
+// feed of the first `length` bytes of H_BUFFER gets its CR, as long as the
+// text stays within the longest text. Returns the new length.
+int with_dos_line_ends(int length) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(length) + 64);
+  for (int i = 0; i < length; ++i) {
+    if (H_BUFFER[i] == '\n' && (i == 0 || H_BUFFER[i - 1] != '\r')) text.push_back('\r');
+    text.push_back(H_BUFFER[i]);
+  }
+  const std::size_t kept = std::min(text.size(), static_cast<std::size_t>(format::kLongestText));
+  std::copy_n(text.begin(), kept, H_BUFFER);
+  return static_cast<int>(kept);
 }
 
 // The free-space count after the text of `old_size` bytes is replaced: at
@@ -51,6 +68,7 @@ std::optional<std::int16_t> load_text(const char* name) {
   CLOSEF(handle);
   int length = static_cast<int>(std::max<std::int64_t>(got, 0));
   if (length > 0 && H_BUFFER[length - 1] == format::kCtrlZ) --length;
+  length = with_dos_line_ends(length);
   H_BUFFER[length] = kFormFeed;
   for (char* at = H_BUFFER; *at != kFormFeed; ++at) {
     if (!kept_as_is(static_cast<unsigned char>(*at))) *at = ' ';

@@ -52,6 +52,7 @@ TEST_F(HelpEditFilesTest, ALoadedFileIsCleanedIntoAText) {
       {"bytes above 127 and DEL blanked", "caf\x82 \x7f!", "caf   !\f"},
       {"a form feed in the file stays and ends the cleaning", "ab\fc\x07", "ab\fc\x07\f"},
       {"an empty file", "", "\f"},
+      {"bare line feeds get their carriage return", "a\nb\r\n\nc\n", "a\r\nb\r\n\r\nc\r\n\f"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,6 +72,16 @@ TEST_F(HelpEditFilesTest, AFileOf9000BytesLoadsAsItsFirst8191AfterTheMessage) {
   EXPECT_EQ(messages(), (std::vector<std::string>{"cannot read more than 8191 bytes, read truncated"}));
   EXPECT_EQ(length, 8191);
   EXPECT_EQ(loaded(length), big.substr(0, 8191) + "\f") << "the form feed in the last byte of H_BUFFER";
+}
+
+TEST_F(HelpEditFilesTest, LineEndsAddedToAFileOfBareLineFeedsStayWithinTheLongestText) {
+  std::string lines;
+  while (lines.size() < 8000) lines += "0123456789\n";
+  put_file("prochelp.txt", lines);
+  const std::int16_t length = FILETOBUF("prochelp.txt");
+  EXPECT_EQ(length, 8191);
+  EXPECT_EQ(std::string(H_BUFFER, 12), "0123456789\r\n");
+  EXPECT_EQ(H_BUFFER[8191], '\f');
 }
 
 TEST_F(HelpEditFilesTest, AMissingFileLoadsAsAnEmptyText) {
