@@ -4,6 +4,7 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/video.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/headless_display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/console.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cp437.cpp
   ${CMAKE_CURRENT_LIST_DIR}/glyph_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rendition.cpp

@@ -1,0 +1,113 @@
+// helpbuild: makes a program's help pair from its plain text source, through
+// the help file store, so the pair is written exactly as the programs write
+// theirs. "helpbuild SOURCE BASE" reads SOURCE (docs/formats/help-source.md)
+// and writes BASE.hlp and BASE.ndx afresh, compact, with the default window
+// arrangement for every text; numbers the source leaves out below its
+// highest one get empty texts. Exit code 0 when done, 1 when the source is
+// refused or the store reports a failure, 2 on a wrong command line.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "help/help_pair_check.h"
+#include "help/help_pair_names.h"
+#include "help/help_source.h"
+#include "help/help_store.h"
+#include "platform/headless_display.h"
+#include "runtime/record_files.h"
+#include "screen/keyboard.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kWorkFile = "prochelp.txt";  // what SAVE_EDIT stores
+constexpr std::int16_t kRecordLength = 40;
+constexpr int kMessageRow = 23;
+
+std::string contents_of(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+[[noreturn]] void fail(const std::string& why) {
+  std::fprintf(stderr, "helpbuild: %s\n", why.c_str());
+  std::exit(1);
+}
+
+// The store reports failures on the message line and waits for Enter; here
+// nobody answers, so the first wait ends the build with what the line says.
+void end_at_any_wait(platform::HeadlessDisplay& display) {
+  screen::use_scripted_keys().set_before_wait([&display] {
+    std::string message = display.row_text(kMessageRow);
+    message.erase(message.find_last_not_of(' ') + 1);
+    fail("the help store reports: " + message);
+  });
+}
+
+// A new pair: an empty help text file, whose index the store builds when it
+// opens the pair, then empty nodes up to the highest number.
+void create_empty_pair(const std::string& base, std::int16_t highest) {
+  const help::PairNames names = help::pair_names(base);
+  for (const std::string& name : {names.text, names.index, names.new_text, names.new_index}) HDELETE(name.c_str());
+  std::int16_t handle = -1;
+  if (OPENF(names.text.c_str(), 2, kRecordLength, &handle) < 0) fail("cannot create " + names.text);
+  CLOSEF(handle);
+  if (OPENHELP(base.c_str(), highest) != 1 || CREATE_NODE(highest) != 1) fail("cannot open the new pair " + base);
+}
+
+// Stores `text` as help number n, the way an edited text is stored.
+void store_text(const help::SourceText& text) {
+  if (READ_INDEX(text.number) != 1) fail("no entry for help number " + std::to_string(text.number));
+  H_NUM = text.number;
+  H_HEADER = DEFAULT_HEADER;
+  std::ofstream(kWorkFile, std::ios::binary | std::ios::trunc) << text.text;
+  if (SAVE_EDIT() != 1) fail("cannot store help number " + std::to_string(text.number));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: helpbuild SOURCE BASE\n");
+    return 2;
+  }
+  const fs::path source_path = fs::absolute(argv[1]);
+  const fs::path base_path = fs::absolute(argv[2]);
+  const std::string source = contents_of(source_path);
+  if (source.empty()) fail("cannot read " + source_path.string() + ", or it is empty");
+  const auto parsed = help::parse_help_source(source);
+  if (const auto* error = std::get_if<help::SourceError>(&parsed)) {
+    fail(source_path.string() + ":" + std::to_string(error->line) + ": " + error->reason);
+  }
+  const std::vector<help::SourceText>& texts = std::get<std::vector<help::SourceText>>(parsed);
+  if (texts.empty()) fail(source_path.string() + " holds no @help text");
+
+  // The store works in the current directory.
+  std::error_code ignored;
+  fs::create_directories(base_path.parent_path(), ignored);
+  if (::chdir(base_path.parent_path().c_str()) != 0) fail("cannot enter " + base_path.parent_path().string());
+  const std::string base = base_path.filename().string();
+
+  end_at_any_wait(platform::use_headless());
+  std::int16_t highest = 0;
+  for (const help::SourceText& text : texts) highest = std::max(highest, text.number);
+  create_empty_pair(base, highest);
+  for (const help::SourceText& text : texts) store_text(text);
+  EAT_GARBAGE(base.c_str());
+
+  const help::PairNames names = help::pair_names(base);
+  for (const std::string& finding : help::check_compact_pair(contents_of(names.text), contents_of(names.index))) {
+    fail(base + ": " + finding);
+  }
+  return 0;
+}

@@ -1,0 +1,65 @@
+#include "menu/grocery_printing.h"
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/dos_file_names.h"
+#include "platform/settings.h"
+#include "runtime/printer_device.h"
+#include "screen/screen_state.h"
+
+namespace {
+
+constexpr const char* kGroceryList = "GROCERY.LST";
+constexpr std::size_t kPiece = 79;  // bytes read at a time
+
+// The console messages of a missing list: 0-based screen row 7 is the
+// menu's row 8, the Print prompt's row.
+constexpr std::int16_t kMessageRow = 7;
+constexpr std::int16_t kOverThePrompt = 24;
+constexpr std::int16_t kRightOfTheFrame = 54;
+
+void report_missing_list() {
+  MOVETO(kMessageRow, kOverThePrompt);
+  platform::console_write("\a GROCERY.LST is NOT available");
+  MOVETO(kMessageRow, kRightOfTheFrame);
+  platform::console_write("<- Create it first ");
+}
+
+// Sends the rest of the list as one print job; what goes wrong is not
+// reported.
+void print_job(std::ifstream& list) {
+  auto job = runtime::printer().open_job();
+  if (!job.ok()) return;
+  char piece[kPiece];
+  while (list.read(piece, kPiece) || list.gcount() > 0) {
+    if (!job.value()->write(std::string_view(piece, static_cast<std::size_t>(list.gcount()))).ok()) break;
+  }
+  job.value()->close();
+}
+
+}  // namespace
+
+void PRINT_SHOPLIST() {
+  const platform::Result<std::string> path = platform::linux_path_of(kGroceryList, platform::Settings());
+  std::ifstream list;
+  if (path.ok()) list.open(path.value(), std::ios::binary);
+  if (!list.is_open()) {
+    report_missing_list();
+    return;
+  }
+  print_job(list);
+}
+
+namespace menu {
+
+void eject_page() {
+  auto job = runtime::printer().open_job();
+  if (!job.ok()) return;
+  job.value()->write("\f");
+  job.value()->close();
+}
+
+}  // namespace menu

@@ -1,0 +1,65 @@
+// The menu on a headless screen: a scratch directory as the current one, a
+// key script, fake processes and a fake printer, the editor variables unset
+// and VORNEX naming an empty program directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/fake_printer.h"
+#include "platform/tests/test_files.h"
+#include "runtime/tests/services_fixture.h"
+
+namespace menu::testing {
+
+using runtime::testing::ScopedVariable;
+
+// Terminal bytes of the keys the menu reads (xterm).
+inline constexpr std::string_view kEnter = "\r";
+inline constexpr std::string_view kTab = "\t";
+inline constexpr std::string_view kEsc = "\x1b";
+inline constexpr std::string_view kUp = "\x1b[A";
+inline constexpr std::string_view kDown = "\x1b[B";
+inline constexpr std::string_view kRight = "\x1b[C";
+inline constexpr std::string_view kLeft = "\x1b[D";
+inline constexpr std::string_view kF1 = "\x1bOP";
+inline constexpr std::string_view kF5 = "\x1b[15~";
+
+class MenuTest : public runtime::testing::ServicesTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Queues keys, each burst the bytes of one key.
+  void press(std::initializer_list<std::string_view> bursts);
+
+  // Runs `look` at each wait for a key, with the number of the wait (from 1).
+  void at_each_wait(std::function<void(int wait)> look);
+
+  // The menu window with the title screen drawn and shown, as DO_MENU0 has
+  // it before its first selection call.
+  static void show_title_screen();
+
+  // The prompt row of choice `choice`: "normal", "highlighted" or "mixed",
+  // from the attribute indexes of its cells in the menu window.
+  static std::string prompt_form(int choice);
+
+  platform::testing::ScratchDirectory scratch;
+  platform::FakePrinter printer;
+
+ private:
+  std::optional<platform::testing::InDirectory> in_scratch_;
+  ScopedVariable ed_{"ED", std::nullopt};
+  ScopedVariable visual_{"VISUAL", std::nullopt};
+  ScopedVariable editor_{"EDITOR", std::nullopt};
+  ScopedVariable no_color_{"NO_COLOR", std::nullopt};
+  std::optional<ScopedVariable> vornex_;
+};
+
+}  // namespace menu::testing

@@ -1,0 +1,53 @@
+// The console: text at the cursor straight into video memory, keeping the
+// attributes of the cells, the bell, line ends, wrapping and scrolling.
+#include "platform/console.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless_display.h"
+#include "platform/video.h"
+
+namespace platform {
+namespace {
+
+TEST(ConsoleTest, TextLandsAtTheCursorKeepingTheAttributesOfItsCells) {
+  HeadlessDisplay& display = use_headless();
+  write_cell(7, 24, Cell{'P', 0x6F});
+  write_cell(7, 25, Cell{'r', 0x03});
+  bios_set_cursor_position(0, 7, 24);
+  const int presents = display.presents();
+  console_write("\a GROCERY");
+  EXPECT_EQ(display.bells(), 1);
+  EXPECT_EQ(display.row_text(7).substr(24, 9), " GROCERY ");
+  EXPECT_EQ(display.attribute_at(7, 24), 0x6F);
+  EXPECT_EQ(display.attribute_at(7, 25), 0x03);
+  EXPECT_EQ(display.attribute_at(7, 26), 0x07);
+  EXPECT_EQ(bios_read_cursor(0).row, 7);
+  EXPECT_EQ(bios_read_cursor(0).column, 32) << "the cursor follows the text";
+  EXPECT_GT(display.presents(), presents) << "the terminal is brought up to date";
+}
+
+TEST(ConsoleTest, LineEndsAndTheRightEdgeMoveToTheNextRow) {
+  HeadlessDisplay& display = use_headless();
+  bios_set_cursor_position(0, 2, 78);
+  console_write("abc\r\nd");
+  EXPECT_EQ(display.row_text(2).substr(78), "ab");
+  EXPECT_EQ(display.row_text(3).substr(0, 2), "c ");
+  EXPECT_EQ(display.row_text(4).substr(0, 2), "d ");
+}
+
+TEST(ConsoleTest, BelowTheLastRowTheScreenScrollsUp) {
+  HeadlessDisplay& display = use_headless();
+  write_cell(0, 0, Cell{'t', 0x1F});
+  write_cell(24, 0, Cell{'b', 0x1F});
+  bios_set_cursor_position(0, 24, 1);
+  console_write("x\ny");
+  EXPECT_EQ(display.row_text(0)[0], ' ') << "the top row scrolled away";
+  EXPECT_EQ(display.row_text(23).substr(0, 2), "bx");
+  EXPECT_EQ(display.attribute_at(23, 0), 0x1F);
+  EXPECT_EQ(display.row_text(24).substr(0, 3), "  y");
+  EXPECT_EQ(display.attribute_at(24, 0), 0x07);
+}
+
+}  // namespace
+}  // namespace platform
