@@ -1,0 +1,210 @@
+"""The menu program on a real terminal, started the way the README's demo
+command starts it (scripts/start-demo.sh, after the build): the title
+screen, help on F1 from the shipped help pair, the grocery list printed to
+a PRN file, the Editor choice running the editor the environment names,
+a program that is not there yet, and Esc leaving the terminal in order.
+
+    test_menu.py PATH_OF_start-demo.sh BUILD_DIRECTORY
+"""
+import os
+import select
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import fcntl
+import time
+import unittest
+
+import pyte
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pty_screen import Screen  # noqa: E402
+
+START = None
+BUILD = None
+
+F1, ESC, ENTER = b"\x1bOP", b"\x1b", b"\r"
+
+# The editor: notes its arguments, its directory and whether it got the
+# terminal in its ordinary modes, and prints over the menu's screen.
+EDITOR = """#!/bin/sh
+echo "$@" > "$EDITOR_NOTES"
+pwd >> "$EDITOR_NOTES"
+if stty -a | grep -q -- -icanon; then echo raw >> "$EDITOR_NOTES"; else echo cooked >> "$EDITOR_NOTES"; fi
+printf '\\033[2J\\033[HEDITOR WAS HERE\\n'
+"""
+
+
+class Menu:
+    """pantrix started by the demo start-up on a pseudo-terminal, played into a screen."""
+
+    def __init__(self, demo, env):
+        self.master, self.slave = os.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.modes_before = termios.tcgetattr(self.slave)
+        environment = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8", SUITE_BUILD=BUILD)
+        for name in ("NO_COLOR", "SUITE_TERMLOG", "ED", "VISUAL", "EDITOR", "VORNEX", "PRN"):
+            environment.pop(name, None)
+        environment.update(env)
+        self.child = subprocess.Popen(["/bin/bash", START, demo], stdin=self.slave, stdout=self.slave,
+                                      stderr=self.slave, env=environment, start_new_session=True)
+        self.screen = Screen(80, 25)
+        self.stream = pyte.ByteStream(self.screen)
+        self.received = bytearray()
+
+    def pump(self, timeout):
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            return False
+        self.received.extend(data)
+        self.stream.feed(data)
+        return bool(data)
+
+    def wait_for(self, condition, what, timeout=10):
+        deadline = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen.display))
+            self.pump(0.01)
+
+    def row(self, n):
+        return self.screen.display[n]
+
+    def shows(self, text):
+        return any(text in line for line in self.screen.display)
+
+    def press(self, data, condition, what):
+        os.write(self.master, data)
+        self.wait_for(condition, what)
+
+    def settle(self):
+        while self.pump(0.2):
+            pass
+
+    def end(self):
+        """The exit code, once the program has ended; the terminal's output read to the end."""
+        code = self.child.wait(timeout=10)
+        self.settle()
+        return code
+
+    def close(self):
+        if self.child.poll() is None:
+            self.child.kill()
+            self.child.wait()
+        os.close(self.master)
+        os.close(self.slave)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class MenuTest(unittest.TestCase):
+    def start(self, demo, env=None):
+        menu = Menu(demo, env or {})
+        self.addCleanup(menu.close)
+        menu.wait_for(lambda: "SELECT" in menu.row(23), "the menu")
+        return menu
+
+    def test_title_help_print_editor_and_esc(self):
+        with tempfile.TemporaryDirectory() as folder:
+            demo = os.path.join(folder, "demo")
+            editor = os.path.join(folder, "editor.sh")
+            with open(editor, "w") as f:
+                f.write(EDITOR)
+            os.chmod(editor, 0o755)
+            notes = os.path.join(folder, "editor-notes.txt")
+            prn = os.path.join(folder, "printer.prn")
+            menu = self.start(demo, {"ED": editor + " -q", "EDITOR_NOTES": notes, "PRN": prn})
+
+            # The title screen.
+            self.assertEqual(menu.row(0), " " * 32 + "PANTRIX 1.0" + " " * 37)
+            self.assertEqual(menu.row(2)[23:54], "╔" + "═" * 29 + "╗")
+            self.assertEqual(menu.row(3)[23:54], "║Recipes - add, edit, review  ║")
+            self.assertEqual(menu.row(4)[23:54], "║" + "─" * 29 + "║")
+            self.assertEqual(menu.row(17)[23:54], "║Formfeed -  eject a page     ║")
+            self.assertEqual(menu.row(18)[23:54], "╚" + "═" * 29 + "╝")
+            self.assertEqual(menu.row(20)[15:61], '"Fine Recipes Deserve Fine Care and Attention"')
+            self.assertTrue(menu.row(23).startswith(" F1 Help  Arrows Select  Enter Invoke  Esc Exit"))
+            self.assertTrue(menu.row(23).rstrip().endswith("SELECT"))
+            title = menu.screen.buffer[0][40]
+            recipes, grocery = menu.screen.buffer[3][30], menu.screen.buffer[5][30]
+            self.assertNotEqual(title.bg, "default", "the title line has its own background")
+            self.assertEqual((recipes.fg, recipes.bg), (title.fg, title.bg), "Recipes highlighted as the title")
+            self.assertNotEqual((grocery.fg, grocery.bg), (recipes.fg, recipes.bg))
+            self.assertNotEqual(menu.screen.buffer[5][24].fg, grocery.fg, "the trigger G is bright")
+
+            # Help on F1 from the shipped pair, over the menu.
+            menu.press(F1, lambda: menu.shows("THE MAIN MENU"), "the help window")
+            self.assertIn("PANTRIX 1.0", menu.row(0))
+            menu.press(ESC, lambda: not menu.shows("THE MAIN MENU") and "SELECT" in menu.row(23),
+                       "the menu after help")
+            self.assertIn("║Grocery list creation        ║", menu.row(5))
+
+            # Print: "p" moves to it, Enter prints the demo's list as it is.
+            menu.press(b"p", lambda: menu.screen.buffer[7][30].bg == title.bg, "Print highlighted")
+            self.assertFalse(os.path.exists(prn), "a trigger only moves the highlight")
+            os.write(menu.master, ENTER)
+            menu.wait_for(lambda: os.path.exists(prn) and read(prn) == read(os.path.join(demo, "grocery.lst")),
+                          "the printout")
+            self.assertIn(b"\t  3:  4 eggs\r\n", read(prn))
+
+            # Editor: after an Enter, its letter runs it at once.
+            before = len(menu.received)
+            menu.press(b"e", lambda: os.path.exists(notes) and b"EDITOR WAS HERE" in menu.received[before:],
+                       "the editor")
+            menu.wait_for(lambda: "PANTRIX 1.0" in menu.row(0) and not menu.shows("EDITOR WAS HERE"),
+                          "the menu repainted after the editor")
+            with open(notes) as f:
+                self.assertEqual(f.read().split("\n")[:3], ["-q", os.path.realpath(demo), "cooked"])
+            self.assertIn("║Editor  - for lists & reports║", menu.row(11))
+
+            os.write(menu.master, ESC)
+            self.assertEqual(menu.end(), 0)
+            self.assertEqual(termios.tcgetattr(menu.slave), menu.modes_before, "the terminal's modes are back")
+            self.assertFalse(menu.shows("PANTRIX"), "the screen was reset")
+
+    def test_a_program_not_built_yet_cannot_be_executed_and_the_menu_ends(self):
+        with tempfile.TemporaryDirectory() as folder:
+            demo = os.path.join(folder, "demo")
+            menu = self.start(demo)
+            os.write(menu.master, b"r" + ENTER)
+            menu.wait_for(lambda: menu.shows("Can't execute " + os.path.join(BUILD, "bin", "recipes")),
+                          "the message line")
+            os.write(menu.master, ENTER)
+            self.assertEqual(menu.end(), 0)
+            self.assertEqual(termios.tcgetattr(menu.slave), menu.modes_before)
+
+    def test_a_second_start_keeps_the_users_files(self):
+        with tempfile.TemporaryDirectory() as folder:
+            demo = os.path.join(folder, "demo")
+            menu = self.start(demo)
+            os.write(menu.master, ESC)
+            self.assertEqual(menu.end(), 0)
+            for name in ("pantrix.hlp", "pantrix.ndx"):
+                self.assertEqual(read(os.path.join(demo, name)), read(os.path.join(BUILD, "share", name)))
+            self.assertTrue(read(os.path.join(demo, "grocery.lst")).endswith(b"\r\n\r\n\r\n"))
+            os.remove(os.path.join(demo, "grocery.lst"))
+            with open(os.path.join(demo, "GROCERY.LST"), "wb") as f:
+                f.write(b"my own list\r\n")
+            with open(os.path.join(demo, "pantrix.hlp"), "ab") as f:
+                f.write(b"edited")
+            menu = self.start(demo)
+            os.write(menu.master, ESC)
+            self.assertEqual(menu.end(), 0)
+            self.assertEqual(sorted(os.listdir(demo)), ["GROCERY.LST", "pantrix.hlp", "pantrix.ndx"])
+            self.assertEqual(read(os.path.join(demo, "GROCERY.LST")), b"my own list\r\n")
+            self.assertTrue(read(os.path.join(demo, "pantrix.hlp")).endswith(b"edited"))
+
+
+if __name__ == "__main__":
+    BUILD = os.path.abspath(sys.argv.pop(2))
+    START = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
