@@ -171,11 +171,21 @@ class MenuTest(unittest.TestCase):
             self.assertEqual(termios.tcgetattr(menu.slave), menu.modes_before, "the terminal's modes are back")
             self.assertFalse(menu.shows("PANTRIX"), "the screen was reset")
 
-    def test_a_program_not_built_yet_cannot_be_executed_and_the_menu_ends(self):
+    def test_a_missing_list_is_reported_and_a_program_not_built_yet_ends_the_menu(self):
         with tempfile.TemporaryDirectory() as folder:
             demo = os.path.join(folder, "demo")
-            menu = self.start(demo)
-            os.write(menu.master, b"r" + ENTER)
+            menu = self.start(demo, {"PRN": os.path.join(folder, "printer.prn")})
+            os.remove(os.path.join(demo, "grocery.lst"))
+            before = len(menu.received)
+            os.write(menu.master, b"p" + ENTER)
+            menu.wait_for(lambda: "<- Create it first" in menu.row(7), "the console messages")
+            self.assertEqual(menu.row(7)[23:72], "║ GROCERY.LST is NOT available║<- Create it first")
+            self.assertIn(b"\a", bytes(menu.received[before:]), "the bell")
+            menu.press(b"\x1b[B", lambda: "║Print - the grocery.lst file ║" in menu.row(7), "Print repainted")
+            self.assertTrue(menu.row(7).rstrip().endswith("<- Create it first"), "beside the frame it stays")
+            self.assertFalse(os.path.exists(os.path.join(folder, "printer.prn")))
+
+            os.write(menu.master, b"r")
             menu.wait_for(lambda: menu.shows("Can't execute " + os.path.join(BUILD, "bin", "recipes")),
                           "the message line")
             os.write(menu.master, ENTER)
