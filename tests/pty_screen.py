@@ -1,9 +1,18 @@
-"""A terminal emulator screen for tests that read a program's terminal bytes.
+"""A program on a pseudo-terminal, its bytes played into a terminal emulator
+screen, for the end-to-end tests.
 
 pyte's erase of the display only touches cells that were written before, so
 a screen cleared in a colour keeps the default colour where nothing had been
 written; this screen erases every cell, as terminals do.
 """
+import fcntl
+import os
+import select
+import struct
+import subprocess
+import termios
+import time
+
 import pyte
 
 
@@ -52,3 +61,81 @@ def colour_name(colour):
     if colour < 0:
         return "default"
     return ("bright" if colour >= 8 else "") + COLOUR_NAMES[colour % 8]
+
+
+class PtySession:
+    """`argv` started on a pseudo-terminal of rows x cols in a UTF-8 locale,
+    with NO_COLOR, SUITE_TERMLOG and the names in `unset` removed from the
+    environment and `env` added; its output is played into `screen`."""
+
+    def __init__(self, argv, term="xterm-256color", rows=25, cols=80, env=None, unset=(), cwd=None, utf8=True):
+        self.master, self.slave = os.openpty()
+        self.resize(rows, cols)
+        self.modes_before = termios.tcgetattr(self.slave)
+        environment = dict(os.environ, TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        for name in ("NO_COLOR", "SUITE_TERMLOG", *unset):
+            environment.pop(name, None)
+        environment.update(env or {})
+        self.child = subprocess.Popen(argv, cwd=cwd, stdin=self.slave, stdout=self.slave, stderr=self.slave,
+                                      env=environment, start_new_session=True)
+        self.screen = Screen(cols, rows)
+        self.stream = pyte.ByteStream(self.screen)
+        # Outside UTF-8 the emulator must follow the charset switches of line drawing.
+        self.stream.use_utf8 = utf8
+        self.received = bytearray()
+
+    def resize(self, rows, cols):
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+    def pump(self, timeout):
+        """Reads what the program sent within `timeout` seconds; False when nothing came."""
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            return False
+        self.received.extend(data)
+        self.stream.feed(data)
+        return bool(data)
+
+    def wait_for(self, condition, what, timeout=10):
+        deadline = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen.display))
+            self.pump(0.005)
+
+    def row(self, n):
+        return self.screen.display[n]
+
+    def shows(self, text):
+        return any(text in line for line in self.screen.display)
+
+    def press(self, data, condition, what):
+        os.write(self.master, data)
+        self.wait_for(condition, what)
+
+    def settle(self):
+        while self.pump(0.2):
+            pass
+
+    def finish(self, timeout=10):
+        """The exit code, once the program has ended; its output read to the end."""
+        deadline = time.monotonic() + timeout
+        while self.child.poll() is None and time.monotonic() < deadline:
+            self.pump(0.05)
+        while self.pump(0.05):
+            pass
+        return self.child.wait(timeout=1)
+
+    def modes_now(self):
+        return termios.tcgetattr(self.slave)
+
+    def close(self):
+        if self.child.poll() is None:
+            self.child.kill()
+            self.child.wait()
+        os.close(self.master)
+        os.close(self.slave)

@@ -6,20 +6,14 @@ the next F1 shows it.
     test_help_viewer.py PATH_OF_help_probe
 """
 import os
-import select
 import struct
-import subprocess
 import sys
 import tempfile
-import termios
-import fcntl
-import time
 import unittest
 
-import pyte
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pty_screen import Screen  # noqa: E402
+from pty_screen import PtySession  # noqa: E402
 
 PROBE = None
 
@@ -49,54 +43,11 @@ def help_pair(texts):
     return text, index
 
 
-class Probe:
+class Probe(PtySession):
     """The help probe on a pseudo-terminal in `folder`, played into a screen."""
 
     def __init__(self, folder, env):
-        self.master, self.slave = os.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        environment = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        for name in ("NO_COLOR", "SUITE_TERMLOG", "ED", "VISUAL", "EDITOR"):
-            environment.pop(name, None)
-        environment.update(env)
-        self.child = subprocess.Popen([PROBE], cwd=folder, stdin=self.slave, stdout=self.slave, stderr=self.slave,
-                                      env=environment, start_new_session=True)
-        self.screen = Screen(80, 25)
-        self.stream = pyte.ByteStream(self.screen)
-        self.received = bytearray()
-
-    def pump(self, timeout):
-        ready, _, _ = select.select([self.master], [], [], timeout)
-        if not ready:
-            return False
-        try:
-            data = os.read(self.master, 65536)
-        except OSError:
-            return False
-        self.received.extend(data)
-        self.stream.feed(data)
-        return bool(data)
-
-    def wait_for(self, condition, what, timeout=10):
-        deadline = time.monotonic() + timeout
-        while not condition():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen.display))
-            self.pump(0.01)
-
-    def row(self, n):
-        return self.screen.display[n]
-
-    def press(self, data, condition, what):
-        os.write(self.master, data)
-        self.wait_for(condition, what)
-
-    def close(self):
-        if self.child.poll() is None:
-            self.child.kill()
-            self.child.wait()
-        os.close(self.master)
-        os.close(self.slave)
+        super().__init__([PROBE], env=env, unset=("ED", "VISUAL", "EDITOR"), cwd=folder)
 
 
 class HelpViewerTest(unittest.TestCase):

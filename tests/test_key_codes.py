@@ -9,21 +9,17 @@ terminal and the screen is repainted after it.
 """
 import os
 import re
-import select
 import signal
-import struct
 import subprocess
 import tempfile
 import sys
 import termios
-import fcntl
 import time
 import unittest
 
-import pyte
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pty_screen import Screen  # noqa: E402
+from pty_screen import PtySession  # noqa: E402
 
 PROBE = None
 
@@ -60,48 +56,12 @@ def capability(term, name):
     return result.stdout
 
 
-class Probe:
+class Probe(PtySession):
     """The key probe on a pseudo-terminal, its bytes played into a screen."""
 
     def __init__(self, term, rows=25, cols=80, env=None):
-        self.master, self.slave = os.openpty()
-        self.resize(rows, cols)
-        environment = dict(os.environ, TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        for name in ("NO_COLOR", "SUITE_TERMLOG"):
-            environment.pop(name, None)
-        environment.update(env or {})
-        self.modes_before = termios.tcgetattr(self.slave)
-        self.child = subprocess.Popen([PROBE], stdin=self.slave, stdout=self.slave, stderr=self.slave,
-                                      env=environment, start_new_session=True)
-        self.screen = Screen(cols, rows)
-        self.stream = pyte.ByteStream(self.screen)
-        self.received = bytearray()
+        super().__init__([PROBE], term=term, rows=rows, cols=cols, env=env)
         self.keys_read = 0
-
-    def resize(self, rows, cols):
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
-
-    def pump(self, timeout):
-        ready, _, _ = select.select([self.master], [], [], timeout)
-        if not ready:
-            return False
-        try:
-            data = os.read(self.master, 65536)
-        except OSError:
-            return False
-        self.received.extend(data)
-        self.stream.feed(data)
-        return bool(data)
-
-    def wait_for(self, condition, what, timeout=10):
-        deadline = time.monotonic() + timeout
-        while not condition():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen.display))
-            self.pump(0.005)
-
-    def shows(self, text):
-        return any(text in line for line in self.screen.display)
 
     def last_key(self):
         """(N, CODE) of the probe's "key N: CODE" line, or None."""
@@ -116,13 +76,6 @@ class Probe:
         os.write(self.master, data)
         self.wait_for(lambda: (self.last_key() or (0,))[0] == wanted, f"key {wanted} ({data!r})")
         return self.last_key()[1], time.monotonic() - sent
-
-    def close(self):
-        if self.child.poll() is None:
-            self.child.kill()
-            self.child.wait()
-        os.close(self.master)
-        os.close(self.slave)
 
 
 class KeyCodesTest(unittest.TestCase):

@@ -7,20 +7,14 @@ a program that is not there yet, and Esc leaving the terminal in order.
     test_menu.py PATH_OF_start-demo.sh BUILD_DIRECTORY
 """
 import os
-import select
-import struct
-import subprocess
 import sys
 import tempfile
 import termios
-import fcntl
-import time
 import unittest
 
-import pyte
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pty_screen import Screen  # noqa: E402
+from pty_screen import PtySession  # noqa: E402
 
 START = None
 BUILD = None
@@ -37,68 +31,18 @@ printf '\\033[2J\\033[HEDITOR WAS HERE\\n'
 """
 
 
-class Menu:
+class Menu(PtySession):
     """pantrix started by the demo start-up on a pseudo-terminal, played into a screen."""
 
     def __init__(self, demo, env):
-        self.master, self.slave = os.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        self.modes_before = termios.tcgetattr(self.slave)
-        environment = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8", SUITE_BUILD=BUILD)
-        for name in ("NO_COLOR", "SUITE_TERMLOG", "ED", "VISUAL", "EDITOR", "VORNEX", "PRN"):
-            environment.pop(name, None)
-        environment.update(env)
-        self.child = subprocess.Popen(["/bin/bash", START, demo], stdin=self.slave, stdout=self.slave,
-                                      stderr=self.slave, env=environment, start_new_session=True)
-        self.screen = Screen(80, 25)
-        self.stream = pyte.ByteStream(self.screen)
-        self.received = bytearray()
-
-    def pump(self, timeout):
-        ready, _, _ = select.select([self.master], [], [], timeout)
-        if not ready:
-            return False
-        try:
-            data = os.read(self.master, 65536)
-        except OSError:
-            return False
-        self.received.extend(data)
-        self.stream.feed(data)
-        return bool(data)
-
-    def wait_for(self, condition, what, timeout=10):
-        deadline = time.monotonic() + timeout
-        while not condition():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen.display))
-            self.pump(0.01)
-
-    def row(self, n):
-        return self.screen.display[n]
-
-    def shows(self, text):
-        return any(text in line for line in self.screen.display)
-
-    def press(self, data, condition, what):
-        os.write(self.master, data)
-        self.wait_for(condition, what)
-
-    def settle(self):
-        while self.pump(0.2):
-            pass
+        super().__init__(["/bin/bash", START, demo], env=dict(env, SUITE_BUILD=BUILD),
+                         unset=("ED", "VISUAL", "EDITOR", "VORNEX", "PRN"))
 
     def end(self):
         """The exit code, once the program has ended; the terminal's output read to the end."""
         code = self.child.wait(timeout=10)
         self.settle()
         return code
-
-    def close(self):
-        if self.child.poll() is None:
-            self.child.kill()
-            self.child.wait()
-        os.close(self.master)
-        os.close(self.slave)
 
 
 def read(path):

@@ -5,87 +5,24 @@ every way out.
     test_real_terminal.py PATH_OF_terminal_probe
 """
 import os
-import select
 import signal
-import struct
-import subprocess
 import sys
 import termios
-import fcntl
 import tempfile
-import time
 import unittest
 
-import pyte
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pty_screen import Screen  # noqa: E402
+from pty_screen import PtySession  # noqa: E402
 
 PROBE = None
 
 
-class Run:
+class Run(PtySession):
     """The probe on a pseudo-terminal of rows x cols, its bytes played into a screen."""
 
     def __init__(self, mode="wait", rows=25, cols=80, env=None, utf8=True):
-        self.master, self.slave = os.openpty()
-        self.resize(rows, cols)
-        self.modes_before = termios.tcgetattr(self.slave)
-        environment = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        for name in ("NO_COLOR", "SUITE_TERMLOG"):
-            environment.pop(name, None)
-        environment.update(env or {})
-        self.child = subprocess.Popen([PROBE, mode], stdin=self.slave, stdout=self.slave, stderr=self.slave,
-                                      env=environment, start_new_session=True)
-        self.screen = Screen(cols, rows)
-        # Outside UTF-8 the emulator must follow the charset switches of line drawing.
-        self.stream = pyte.ByteStream(self.screen)
-        self.stream.use_utf8 = utf8
-        self.received = bytearray()
-
-    def resize(self, rows, cols):
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
-
-    def pump(self, timeout=0.2):
-        ready, _, _ = select.select([self.master], [], [], timeout)
-        if not ready:
-            return False
-        try:
-            data = os.read(self.master, 65536)
-        except OSError:
-            return False
-        self.received.extend(data)
-        self.stream.feed(data)
-        return bool(data)
-
-    def wait_for(self, condition, what, timeout=10):
-        deadline = time.monotonic() + timeout
-        while not condition():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen.display))
-            self.pump()
-
-    def shows(self, text):
-        return any(text in line for line in self.screen.display)
-
-    def finish(self, timeout=10):
-        deadline = time.monotonic() + timeout
-        while self.child.poll() is None and time.monotonic() < deadline:
-            self.pump(0.05)
-        while self.pump(0.05):
-            pass
-        code = self.child.wait(timeout=1)
-        return code
-
-    def modes_now(self):
-        return termios.tcgetattr(self.slave)
-
-    def close(self):
-        if self.child.poll() is None:
-            self.child.kill()
-            self.child.wait()
-        os.close(self.master)
-        os.close(self.slave)
+        super().__init__([PROBE, mode], rows=rows, cols=cols, env=env, utf8=utf8)
 
 
 class RealTerminalTest(unittest.TestCase):
