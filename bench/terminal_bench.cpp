@@ -38,20 +38,6 @@ void await_answer() {
   }
 }
 
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 // The picture as the terminal must show it: rows of (glyph, fg, bg, flags).
 std::string picture_json(const platform::AttributeMap& map) {
@@ -60,7 +46,7 @@ std::string picture_json(const platform::AttributeMap& map) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const platform::Look look = map.look(cells[i]);
     const platform::Rendition& r = look.rendition;
-    std::string glyph = utf8(platform::cp437_glyph(look.glyph).unicode);
+    std::string glyph = platform::utf8_of(platform::cp437_glyph(look.glyph).unicode);
     if (glyph == "\"" || glyph == "\\") glyph = "\\" + glyph;
     std::string flags;
     if (r.flags & platform::kBold) flags += "B";

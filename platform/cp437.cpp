@@ -271,4 +271,19 @@ constexpr std::array<Cp437Glyph, 256> kGlyphs = {{
 
 const Cp437Glyph& cp437_glyph(std::uint8_t code) { return kGlyphs[code]; }
 
+std::string utf8_of(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -14,5 +15,9 @@ struct Cp437Glyph {
 };
 
 const Cp437Glyph& cp437_glyph(std::uint8_t code);
+
+// The UTF-8 bytes of a character of the Basic Multilingual Plane (every
+// code page 437 glyph is one).
+std::string utf8_of(char32_t c);
 
 }  // namespace platform

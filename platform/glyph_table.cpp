@@ -11,20 +11,6 @@
 namespace platform {
 namespace {
 
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 // The terminal's character for a VT100 line-drawing letter (acsc pairs),
 // or 0 when it has none.
@@ -47,7 +33,7 @@ bool locale_is_utf8() {
 GlyphTable utf8_glyphs() {
   GlyphTable table;
   for (int code = 0; code < 256; ++code) {
-    table[static_cast<std::size_t>(code)].bytes = utf8(cp437_glyph(static_cast<std::uint8_t>(code)).unicode);
+    table[static_cast<std::size_t>(code)].bytes = utf8_of(cp437_glyph(static_cast<std::uint8_t>(code)).unicode);
   }
   return table;
 }

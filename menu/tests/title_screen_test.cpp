@@ -136,19 +136,6 @@ TEST_F(TitleScreenTest, BoxIndexesShowTheDoubleFrameGlyphs) {
   for (const auto& [index, glyph] : glyphs) EXPECT_EQ(BOXES[static_cast<std::size_t>(index - 1)], glyph) << index;
 }
 
-// Code page 437 glyphs are all in the Basic Multilingual Plane.
-void append_utf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
 
 // The video memory as text: the characters as Unicode, then one letter per
 // cell for its attribute byte, with the legend of the letters.
@@ -160,7 +147,7 @@ std::string screen_as_text(const platform::CellMemory& cells) {
     for (int col = 0; col < platform::kVideoColumns; ++col) {
       const platform::Cell cell = cells[static_cast<std::size_t>(row * platform::kVideoColumns + col)];
       const char32_t u = platform::cp437_glyph(cell.character).unicode;
-      append_utf8(characters, u == 0 ? U' ' : u);
+      characters += platform::utf8_of(u == 0 ? U' ' : u);
       if (!letters.contains(cell.attribute)) letters[cell.attribute] = static_cast<char>('a' + letters.size());
       attributes += letters[cell.attribute];
     }
