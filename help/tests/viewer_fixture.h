@@ -17,24 +17,12 @@
 #include "help/help_store.h"
 #include "platform/headless_display.h"
 #include "platform/scripted_key_source.h"
+#include "platform/tests/xterm_keys.h"
 #include "platform/tests/test_files.h"
 
 namespace help::testing {
 
-// Terminal bytes of the named keys (xterm).
-inline constexpr std::string_view kEnter = "\r";
-inline constexpr std::string_view kEsc = "\x1b";
-inline constexpr std::string_view kUp = "\x1b[A";
-inline constexpr std::string_view kDown = "\x1b[B";
-inline constexpr std::string_view kRight = "\x1b[C";
-inline constexpr std::string_view kLeft = "\x1b[D";
-inline constexpr std::string_view kHome = "\x1b[H";
-inline constexpr std::string_view kEnd = "\x1b[F";
-inline constexpr std::string_view kPgUp = "\x1b[5~";
-inline constexpr std::string_view kPgDn = "\x1b[6~";
-inline constexpr std::string_view kF1 = "\x1bOP";
-inline constexpr std::string_view kF2 = "\x1bOQ";
-inline constexpr std::string_view kF10 = "\x1b[21~";
+using namespace platform::testing::xterm_keys;
 
 inline constexpr int kLegendRow = 23;  // 0-based screen row of key legends and the message line
 

@@ -14,6 +14,7 @@
 
 #include "platform/fake_printer.h"
 #include "platform/tests/test_files.h"
+#include "platform/tests/xterm_keys.h"
 #include "runtime/tests/services_fixture.h"
 
 namespace menu::testing {
@@ -21,15 +22,7 @@ namespace menu::testing {
 using runtime::testing::ScopedVariable;
 
 // Terminal bytes of the keys the menu reads (xterm).
-inline constexpr std::string_view kEnter = "\r";
-inline constexpr std::string_view kTab = "\t";
-inline constexpr std::string_view kEsc = "\x1b";
-inline constexpr std::string_view kUp = "\x1b[A";
-inline constexpr std::string_view kDown = "\x1b[B";
-inline constexpr std::string_view kRight = "\x1b[C";
-inline constexpr std::string_view kLeft = "\x1b[D";
-inline constexpr std::string_view kF1 = "\x1bOP";
-inline constexpr std::string_view kF5 = "\x1b[15~";
+using namespace platform::testing::xterm_keys;
 
 class MenuTest : public runtime::testing::ServicesTest {
  protected:
