@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <random>
 #include <string>
@@ -25,9 +26,35 @@
 
 namespace bench {
 
-void copy_field(char* to, size_t width, const char* from, size_t length) {
-  length = std::min(width, length);
+namespace {
+
+// The length of `from` without its trailing blanks, eight bytes at a time
+// (the record fields are mostly blank padding).
+size_t trimmed_length(const char* from, size_t length) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
+    uint64_t word;
+    if (length >= 8) {
+      for (; length >= 8; length -= 8) {
+        std::memcpy(&word, from + length - 8, 8);
+        // The last byte of the word is its top byte: leading zero bytes of
+        // the difference are trailing blanks.
+        if (uint64_t other = word ^ kBlanks) return length - size_t(std::countl_zero(other) / 8);
+      }
+      if (length == 0) return 0;
+      std::memcpy(&word, from, 8);   // the first bytes again; `length` of them count
+      uint64_t other = (word ^ kBlanks) & (~uint64_t(0) >> (64 - 8 * length));
+      return other ? 8 - size_t(std::countl_zero(other) / 8) : 0;
+    }
+  }
   while (length > 0 && from[length - 1] == ' ') --length;
+  return length;
+}
+
+}  // namespace
+
+void copy_field(char* to, size_t width, const char* from, size_t length) {
+  length = trimmed_length(from, std::min(width, length));
   std::memcpy(to, from, length);
   std::memset(to + length, 0, width - length);
 }
