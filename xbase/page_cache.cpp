@@ -5,10 +5,12 @@
 namespace xbase {
 
 PageCache::Entry* PageCache::find(uint32_t offset) {
+  if (last_ != nullptr && last_->offset == offset) return last_;   // already first in line
   auto it = map_.find(offset);
   if (it == map_.end()) return nullptr;
   Entry* e = it->second.get();
   lru_.splice(lru_.begin(), lru_, e->lru);
+  last_ = e;
   return e;
 }
 
@@ -19,6 +21,7 @@ PageCache::Entry* PageCache::add(uint32_t offset) {
   e->lru = lru_.begin();
   Entry* raw = e.get();
   map_[offset] = std::move(e);
+  last_ = raw;
   return raw;
 }
 
@@ -45,6 +48,7 @@ void PageCache::mark_clean() {
 }
 
 void PageCache::clear() {
+  last_ = nullptr;
   map_.clear();
   lru_.clear();
   dirty_.clear();
@@ -55,6 +59,7 @@ void PageCache::trim() {
     auto it = std::find_if(lru_.rbegin(), lru_.rend(), [](Entry* e) { return !e->dirty; });
     if (it == lru_.rend()) return;
     Entry* victim = *it;
+    if (victim == last_) last_ = nullptr;
     lru_.erase(std::next(it).base());
     map_.erase(victim->offset);
   }

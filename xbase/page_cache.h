@@ -51,6 +51,7 @@ class PageCache {
   std::unordered_map<uint32_t, std::unique_ptr<Entry>> map_;
   std::list<Entry*> lru_;   // most recent first
   std::vector<Entry*> dirty_;
+  Entry* last_ = nullptr;   // the page found or added last (the front of lru_)
 };
 
 }  // namespace xbase

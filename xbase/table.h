@@ -7,6 +7,12 @@
 // comes from the file size, and each index drops its cached pages when its
 // update counter moved. Writers take the header lock of the data file and
 // the lock byte of each index for the whole change.
+//
+// Where the file layer can watch the files for changes (every write and
+// truncation by any process on this machine), each read first asks the
+// watch once: an index not written since its header was read is used
+// without reading the header, and records read again are served from a
+// bounded record cache, emptied at every change of the data file.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +27,7 @@
 #include "xbase/index.h"
 #include "xbase/index_build.h"
 #include "xbase/journal.h"
+#include "xbase/record_cache.h"
 #include "xbase/sharing.h"
 #include "xbase/status.h"
 
@@ -120,6 +127,11 @@ class Table {
  private:
   Table(FileSystem& fs, std::string path, Sharing sharing);
   Status load_header();
+  // Watches the data file and every open index anew (after they were
+  // opened or replaced); everything cached counts as changed.
+  void watch_files();
+  // Takes in the changes the watch saw since the last look.
+  void notice_changes();
   Status refresh_count();
   Status load(uint32_t r);
   void unload();
@@ -157,6 +169,10 @@ class Table {
   std::vector<bool> rebuilt_;              // by open_index's check
   std::string absolute_path_;
   int selected_ = -1;
+  std::unique_ptr<ChangeWatch> watch_;
+  bool records_watched_ = false;   // the data file is under the watch
+  std::vector<bool> changed_;      // per watched file: 0 the data file, 1 + n index n
+  RecordCache records_;
   std::vector<uint8_t> record_;
   uint32_t recno_ = 0;
   bool at_end_ = false;   // positioned after the last record
