@@ -52,9 +52,9 @@ class ChangeWatch {
   // checked against the file itself.
   virtual bool add(File& file, size_t id) = 0;
   // Sets (*changed)[id] for every watched file changed since the last call,
-  // and for every one when the watch lost track. One system call when
-  // nothing happened.
-  virtual void poll(std::vector<bool>* changed) = 0;
+  // and for every one when the watch lost track; false when it set none.
+  // One system call when nothing happened.
+  virtual bool poll(std::vector<bool>* changed) = 0;
 };
 
 class FileSystem {

@@ -74,6 +74,9 @@ class Index {
     header_current_ = false;
   }
   void file_changed() { header_current_ = false; }
+  // Counts the cached pages against a pool shared with other indexes from
+  // now on (forgetting them); outside sessions only.
+  void share_pages(PagePool& pool) { cache_.share(pool); }
   Status begin_write();
   void end_write();
 

@@ -161,9 +161,9 @@ class InotifyWatch final : public ChangeWatch {
     return true;
   }
 
-  void poll(std::vector<bool>* changed) override {
+  bool poll(std::vector<bool>* changed) override {
     alignas(struct inotify_event) char buf[4096];
-    bool everything = false;
+    bool any = !lost_.empty(), everything = false;
     for (;;) {
       ssize_t n = ::read(fd_, buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;
@@ -172,6 +172,7 @@ class InotifyWatch final : public ChangeWatch {
         everything = true;
         break;
       }
+      any = true;
       for (ssize_t at = 0; at < n;) {
         const auto* e = reinterpret_cast<const struct inotify_event*>(buf + at);
         at += ssize_t(sizeof(struct inotify_event) + e->len);
@@ -189,6 +190,7 @@ class InotifyWatch final : public ChangeWatch {
     }
     for (size_t id : lost_) mark(changed, id);
     if (everything) changed->assign(changed->size(), true);
+    return any;
   }
 
  private:

@@ -66,7 +66,7 @@ Status Table::create(const std::string& path, std::span<const FieldSpec> specs, 
   if (!s.ok()) return s;
   t->count_ = 0;
   t->record_.assign(t->header_.record_length, 0);
-  t->watch_files();
+  t->reset_caches();
   *out = std::move(t);
   return Status();
 }
@@ -85,7 +85,7 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
   t->header_count_at_open_ = t->header_.count;
   t->count_mismatch_ = t->header_.count != t->count_;
   t->record_.assign(t->header_.record_length, 0);
-  t->watch_files();
+  t->reset_caches();
   *out = std::move(t);
   return Status();
 }
@@ -127,7 +127,8 @@ Status Table::load_header() {
   return Status();
 }
 
-void Table::watch_files() {
+void Table::reset_caches() {
+  for (auto& ix : indexes_) ix->share_pages(pages_);
   watch_ = fs_.watch_changes();
   records_watched_ = watch_ && watch_->add(*file_, 0);
   records_.reset(records_watched_ ? size_t(header_.record_length) : 0);
@@ -137,8 +138,7 @@ void Table::watch_files() {
 }
 
 void Table::notice_changes() {
-  if (!watch_) return;
-  watch_->poll(&changed_);
+  if (!watch_ || !watch_->poll(&changed_)) return;
   if (changed_[0]) records_.clear();
   for (size_t i = 0; i < indexes_.size(); ++i)
     if (changed_[i + 1]) indexes_[i]->file_changed();
@@ -744,7 +744,7 @@ Status Table::recover(bool may_reopen) {
     for (auto& ix : indexes_)
       if (s.ok()) s = ix->reload();
   if (valid) records_.clear();
-  if (s.ok() && renamed && !record_.empty()) watch_files();
+  if (s.ok() && renamed && !record_.empty()) reset_caches();
   return s;
 }
 
@@ -818,7 +818,7 @@ Status Table::create_index(const std::string& path, std::string_view expression,
     index_paths_.pop_back();
     rebuilt_.pop_back();
   }
-  watch_files();
+  reset_caches();
   return s;
 }
 
@@ -876,7 +876,7 @@ Status Table::open_index(const std::string& path, int* number) {
     index_paths_.pop_back();
     rebuilt_.pop_back();
   }
-  watch_files();
+  reset_caches();
   return s;
 }
 
@@ -943,6 +943,7 @@ Status Table::pack() {
     back_to_shared();
     return s;
   }
+  records_.reset(0);   // its memory goes to the sort; nothing kept survives the pack
   if (s.ok()) s = refresh_count();
   // The new data file: the header as it is, then the live records.
   std::string aside = path_ + ".new";
@@ -1035,7 +1036,7 @@ Status Table::pack() {
     if (s.ok()) indexes_[t] = std::move(ix);
   }
   back_to_shared();
-  watch_files();
+  reset_caches();
   count_ = live;
   count_mismatch_ = false;
   unload();

@@ -127,9 +127,10 @@ class Table {
  private:
   Table(FileSystem& fs, std::string path, Sharing sharing);
   Status load_header();
-  // Watches the data file and every open index anew (after they were
-  // opened or replaced); everything cached counts as changed.
-  void watch_files();
+  // Starts what the table keeps of its files afresh, after they were
+  // opened or replaced: every index's pages in the table's page pool, the
+  // change watch over the data file and every index. Nothing cached stays.
+  void reset_caches();
   // Takes in the changes the watch saw since the last look.
   void notice_changes();
   Status refresh_count();
@@ -164,6 +165,8 @@ class Table {
   bool wrote_ = false;
   bool writable_ = true;   // opened for writing (else reading only)
   Journal journal_;
+  static constexpr size_t kPoolPages = 6144;   // 6 MiB of index pages, for all indexes
+  PagePool pages_{kPoolPages};                 // before indexes_: outlives their caches
   std::vector<std::unique_ptr<Index>> indexes_;
   std::vector<std::string> index_paths_;   // absolute, for the journal
   std::vector<bool> rebuilt_;              // by open_index's check

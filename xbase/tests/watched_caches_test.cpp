@@ -225,9 +225,11 @@ class ToldFileSystem : public test::FaultyFileSystem {
    public:
     explicit Told(bool* changed) : changed_(changed) {}
     bool add(File&, size_t) override { return true; }
-    void poll(std::vector<bool>* changed) override {
-      if (*changed_) changed->assign(changed->size(), true);
+    bool poll(std::vector<bool>* changed) override {
+      bool any = *changed_;
+      if (any) changed->assign(changed->size(), true);
       *changed_ = false;
+      return any;
     }
 
    private:
