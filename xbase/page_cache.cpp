@@ -4,6 +4,18 @@
 
 namespace xbase {
 
+void PagePool::insert(PageCache::Entry* e) {
+  e->slot = ring_.size();
+  ring_.push_back(e);
+}
+
+void PagePool::remove(PageCache::Entry* e) {
+  PageCache::Entry* moved = ring_.back();
+  ring_[e->slot] = moved;
+  moved->slot = e->slot;
+  ring_.pop_back();
+}
+
 PageCache::PageCache(size_t capacity) : own_pool_(std::make_unique<PagePool>(capacity)), pool_(own_pool_.get()) {}
 
 PageCache::~PageCache() { clear(); }
@@ -15,26 +27,23 @@ void PageCache::share(PagePool& pool) {
 }
 
 PageCache::Entry* PageCache::find(uint32_t offset) {
-  if (last_ != nullptr && last_->offset == offset) return last_;   // already first in line
-  auto it = map_.find(offset);
-  if (it == map_.end()) return nullptr;
-  Entry* e = it->second.get();
-  pool_->lru_.splice(pool_->lru_.begin(), pool_->lru_, e->lru);
-  last_ = e;
-  return e;
+  if (last_ == nullptr || last_->offset != offset) {
+    auto it = map_.find(offset);
+    if (it == map_.end()) return nullptr;
+    last_ = &it->second;
+  }
+  last_->used = true;
+  return last_;
 }
 
 PageCache::Entry* PageCache::add(uint32_t offset) {
-  if (auto old = map_.find(offset); old != map_.end()) evict(old->second.get());   // added again: replaced
-  auto e = std::make_unique<Entry>();
+  if (auto old = map_.find(offset); old != map_.end()) evict(&old->second);   // added again: replaced
+  Entry* e = &map_.try_emplace(offset).first->second;
   e->owner = this;
   e->offset = offset;
-  pool_->lru_.push_front(e.get());
-  e->lru = pool_->lru_.begin();
-  Entry* raw = e.get();
-  map_[offset] = std::move(e);
-  last_ = raw;
-  return raw;
+  pool_->insert(e);
+  last_ = e;
+  return e;
 }
 
 void PageCache::make_dirty(Entry* e) {
@@ -61,23 +70,32 @@ void PageCache::mark_clean() {
 
 void PageCache::clear() {
   last_ = nullptr;
-  for (auto& [offset, e] : map_) pool_->lru_.erase(e->lru);
+  for (auto& [offset, e] : map_) pool_->remove(&e);
   map_.clear();
   dirty_.clear();
 }
 
 void PageCache::evict(Entry* e) {
   if (e == last_) last_ = nullptr;
-  pool_->lru_.erase(e->lru);
+  pool_->remove(e);
   map_.erase(e->offset);
 }
 
 void PageCache::trim() {
-  std::list<Entry*>& lru = pool_->lru_;
-  while (lru.size() > pool_->capacity_) {
-    auto it = std::find_if(lru.rbegin(), lru.rend(), [](Entry* e) { return !e->dirty; });
-    if (it == lru.rend()) return;
-    (*it)->owner->evict(*it);
+  PagePool& pool = *pool_;
+  // Each page is looked at at most twice between evictions: a ring of
+  // changed pages alone stops the hand.
+  for (size_t looked = 0; pool.ring_.size() > pool.capacity_ && looked < 2 * pool.ring_.size();) {
+    if (pool.hand_ >= pool.ring_.size()) pool.hand_ = 0;
+    Entry* e = pool.ring_[pool.hand_];
+    if (e->dirty || e->used) {
+      e->used = false;
+      ++pool.hand_;
+      ++looked;
+      continue;
+    }
+    e->owner->evict(e);   // the ring's last page now stands where the hand is
+    looked = 0;
   }
 }
 

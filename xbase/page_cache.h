@@ -1,15 +1,15 @@
 // A cache of 1024-byte index pages of one file. Its pages count against a
-// page pool, its own or one shared by the indexes of a table, whose least
-// recently used clean page, of whichever cache, goes first when the pool is
-// over its capacity. Pages changed by the write in progress are kept (with
-// the bytes they had before, for the journal) until the write is flushed or
-// dropped. Pages handed out stay valid until the next trim() of a cache of
-// the pool, which the indexes call between operations.
+// page pool, its own or one shared by the indexes of a table; when the pool
+// is over its capacity, clean pages of whichever cache go, second-chance
+// (the clock: a page used since the hand last passed it is passed over
+// once). Pages changed by the write in progress are kept (with the bytes
+// they had before, for the journal) until the write is flushed or dropped.
+// Pages handed out stay valid until the next trim() of a cache of the
+// pool, which the indexes call between operations.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,8 +30,9 @@ class PageCache {
     Bytes data {};
     bool dirty = false;
     bool is_new = false;               // allocated past the old end of the file
+    bool used = true;                  // since the clock hand last passed
+    size_t slot = 0;                   // its place in the pool's ring
     std::unique_ptr<Bytes> original;   // the bytes before this write
-    std::list<Entry*>::iterator lru;
   };
 
   // A cache with a pool of its own of `capacity` pages.
@@ -63,21 +64,25 @@ class PageCache {
 
   std::unique_ptr<PagePool> own_pool_;
   PagePool* pool_;
-  std::unordered_map<uint32_t, std::unique_ptr<Entry>> map_;
+  std::unordered_map<uint32_t, Entry> map_;   // nodes: entries never move
   std::vector<Entry*> dirty_;
-  Entry* last_ = nullptr;   // the page found or added last (first in the pool's line)
+  Entry* last_ = nullptr;   // the page found or added last
 };
 
 // The capacity that the page caches sharing it count against.
 class PagePool {
  public:
   explicit PagePool(size_t capacity) : capacity_(capacity) {}
-  size_t size() const { return lru_.size(); }
+  size_t size() const { return ring_.size(); }
 
  private:
   friend class PageCache;
+  void insert(PageCache::Entry* e);
+  void remove(PageCache::Entry* e);
+
   size_t capacity_;
-  std::list<PageCache::Entry*> lru_;   // every cache's pages, most recent first
+  std::vector<PageCache::Entry*> ring_;   // every cache's pages, in no order
+  size_t hand_ = 0;
 };
 
 }  // namespace xbase
