@@ -139,7 +139,10 @@ void Table::reset_caches() {
 
 void Table::notice_changes() {
   if (!watch_ || !watch_->poll(&changed_)) return;
-  if (changed_[0]) records_.clear();
+  if (changed_[0]) {
+    records_.clear();
+    if (sharing_ == Sharing::kShared) refresh_count();   // on failure the next read tells
+  }
   for (size_t i = 0; i < indexes_.size(); ++i)
     if (changed_[i + 1]) indexes_[i]->file_changed();
   std::fill(changed_.begin(), changed_.end(), false);

@@ -166,10 +166,12 @@ TEST(WatchedCaches, EveryKindOfChangeByAnotherProgramShowsAtTheNextRead) {
          test::write_file(f.index, test::read_file(aside.index));
        },
        [](Table& t) {
+         bool exists;   // no stale record count either
+         ASSERT_TRUE(t.go(95, &exists).ok());
+         EXPECT_FALSE(exists);
          uint32_t count;
          ASSERT_TRUE(t.record_count(&count).ok());
          EXPECT_EQ(count, 90u);
-         bool exists;
          ASSERT_TRUE(t.go(1, &exists).ok());
          EXPECT_EQ(test::get_field(t, "NAME"), "k1010");
          SeekResult r;
