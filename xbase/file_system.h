@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "xbase/status.h"
 
@@ -40,9 +41,27 @@ class File {
   virtual Status unlock_range(uint64_t start, uint64_t length) = 0;
 };
 
+// Tells which of a set of open files were written or truncated since the
+// last look, by this process or any other on this machine. What a cache
+// holds of a file stays valid while its watch reports nothing.
+class ChangeWatch {
+ public:
+  virtual ~ChangeWatch() = default;
+  // Watches an open file from now on under `id`; false when it cannot be
+  // watched (a network file system, no watch left): its caches are then
+  // checked against the file itself.
+  virtual bool add(File& file, size_t id) = 0;
+  // Sets (*changed)[id] for every watched file changed since the last call,
+  // and for every one when the watch lost track; false when it set none.
+  // One system call when nothing happened.
+  virtual bool poll(std::vector<bool>* changed) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // A new change watch, or nullptr where changes cannot be watched.
+  virtual std::unique_ptr<ChangeWatch> watch_changes() { return nullptr; }
   virtual Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) = 0;
   virtual bool exists(const std::string& path) = 0;
   virtual Status rename(const std::string& from, const std::string& to) = 0;

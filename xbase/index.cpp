@@ -118,7 +118,10 @@ Status Index::read_header(bool* changed) {
   if (!s.ok()) return s;
   if (got < sizeof buf) return Status(kNotIndexFile, "not an index file: " + path_ + " shorter than a header page");
   *changed = std::memcmp(buf, header_page_, ntx::kHeaderFieldsEnd) != 0;
-  if (!*changed && header_.root != 0) return Status();
+  if (!*changed && header_.root != 0) {
+    header_current_ = watched_;
+    return Status();
+  }
   uint64_t size = 0;
   s = file_->size(&size);
   if (!s.ok()) return s;
@@ -128,10 +131,12 @@ Status Index::read_header(bool* changed) {
   header_ = h;
   std::memcpy(header_page_, buf, sizeof buf);
   file_size_ = size;
+  header_current_ = watched_;
   return Status();
 }
 
 Status Index::reload() {
+  header_current_ = false;
   std::memset(header_page_, 0, sizeof header_page_);
   cache_.clear();
   ++tree_epoch_;
@@ -145,12 +150,17 @@ Status Index::begin_read(bool optimistic) {
   read_locked_ = false;
   if (sharing_ == Sharing::kExclusive) return Status();
   if (optimistic && header_.root != 0) {
+    if (header_current_) {   // the watch saw no write since the header was read
+      optimistic_ = true;
+      return Status();
+    }
     uint8_t head[ntx::kHeaderFieldsEnd];
     size_t got = 0;
     Status s = file_->read_at(0, head, &got);
     if (!s.ok()) return s;
     if (got == sizeof head && std::memcmp(head, header_page_, sizeof head) == 0) {
       optimistic_ = true;
+      header_current_ = watched_;
       return Status();
     }
   }
@@ -742,6 +752,7 @@ Status Index::flush() {
 }
 
 void Index::drop_changes() {
+  header_current_ = false;
   cache_.clear();
   std::memcpy(header_page_, header_original_, ntx::kPageSize);
   IndexHeader h;

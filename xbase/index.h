@@ -61,9 +61,22 @@ class Index {
   // of that header, so they are consistent. When it needs a page from the
   // file it takes the lock; if the header moved meanwhile, the operation
   // fails with kRetryLocked and must be run again in a locked session.
+  //
+  // With a change watch over the file (set_watched), a header checked since
+  // the watch last reported a change needs no reading either.
   Status begin_read(bool optimistic = false);
   void end_read();
   static constexpr int kRetryLocked = -1;
+  // The table's change watch covers this file (or no longer does); it calls
+  // file_changed() for every write to it the watch reports.
+  void set_watched(bool watched) {
+    watched_ = watched;
+    header_current_ = false;
+  }
+  void file_changed() { header_current_ = false; }
+  // Counts the cached pages against a pool shared with other indexes from
+  // now on (forgetting them); outside sessions only.
+  void share_pages(PagePool& pool) { cache_.share(pool); }
   Status begin_write();
   void end_write();
 
@@ -142,6 +155,8 @@ class Index {
   bool writing_ = false;
   bool optimistic_ = false;   // in a read session without the lock (yet)
   bool read_locked_ = false;  // the lock byte is held shared
+  bool watched_ = false;
+  bool header_current_ = false;   // watched, and not written since its header was read
 
   std::vector<Step> path_steps_;
   Where where_ = Where::kBeforeFirst;

@@ -4,22 +4,46 @@
 
 namespace xbase {
 
+void PagePool::insert(PageCache::Entry* e) {
+  e->slot = ring_.size();
+  ring_.push_back(e);
+}
+
+void PagePool::remove(PageCache::Entry* e) {
+  PageCache::Entry* moved = ring_.back();
+  ring_[e->slot] = moved;
+  moved->slot = e->slot;
+  ring_.pop_back();
+}
+
+PageCache::PageCache(size_t capacity) : own_pool_(std::make_unique<PagePool>(capacity)), pool_(own_pool_.get()) {}
+
+PageCache::~PageCache() { clear(); }
+
+void PageCache::share(PagePool& pool) {
+  clear();
+  pool_ = &pool;
+  own_pool_.reset();
+}
+
 PageCache::Entry* PageCache::find(uint32_t offset) {
-  auto it = map_.find(offset);
-  if (it == map_.end()) return nullptr;
-  Entry* e = it->second.get();
-  lru_.splice(lru_.begin(), lru_, e->lru);
-  return e;
+  if (last_ == nullptr || last_->offset != offset) {
+    auto it = map_.find(offset);
+    if (it == map_.end()) return nullptr;
+    last_ = &it->second;
+  }
+  last_->used = true;
+  return last_;
 }
 
 PageCache::Entry* PageCache::add(uint32_t offset) {
-  auto e = std::make_unique<Entry>();
+  if (auto old = map_.find(offset); old != map_.end()) evict(&old->second);   // added again: replaced
+  Entry* e = &map_.try_emplace(offset).first->second;
+  e->owner = this;
   e->offset = offset;
-  lru_.push_front(e.get());
-  e->lru = lru_.begin();
-  Entry* raw = e.get();
-  map_[offset] = std::move(e);
-  return raw;
+  pool_->insert(e);
+  last_ = e;
+  return e;
 }
 
 void PageCache::make_dirty(Entry* e) {
@@ -45,18 +69,33 @@ void PageCache::mark_clean() {
 }
 
 void PageCache::clear() {
+  last_ = nullptr;
+  for (auto& [offset, e] : map_) pool_->remove(&e);
   map_.clear();
-  lru_.clear();
   dirty_.clear();
 }
 
+void PageCache::evict(Entry* e) {
+  if (e == last_) last_ = nullptr;
+  pool_->remove(e);
+  map_.erase(e->offset);
+}
+
 void PageCache::trim() {
-  while (map_.size() > capacity_) {
-    auto it = std::find_if(lru_.rbegin(), lru_.rend(), [](Entry* e) { return !e->dirty; });
-    if (it == lru_.rend()) return;
-    Entry* victim = *it;
-    lru_.erase(std::next(it).base());
-    map_.erase(victim->offset);
+  PagePool& pool = *pool_;
+  // Each page is looked at at most twice between evictions: a ring of
+  // changed pages alone stops the hand.
+  for (size_t looked = 0; pool.ring_.size() > pool.capacity_ && looked < 2 * pool.ring_.size();) {
+    if (pool.hand_ >= pool.ring_.size()) pool.hand_ = 0;
+    Entry* e = pool.ring_[pool.hand_];
+    if (e->dirty || e->used) {
+      e->used = false;
+      ++pool.hand_;
+      ++looked;
+      continue;
+    }
+    e->owner->evict(e);   // the ring's last page now stands where the hand is
+    looked = 0;
   }
 }
 

@@ -66,6 +66,7 @@ Status Table::create(const std::string& path, std::span<const FieldSpec> specs, 
   if (!s.ok()) return s;
   t->count_ = 0;
   t->record_.assign(t->header_.record_length, 0);
+  t->reset_caches();
   *out = std::move(t);
   return Status();
 }
@@ -84,6 +85,7 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
   t->header_count_at_open_ = t->header_.count;
   t->count_mismatch_ = t->header_.count != t->count_;
   t->record_.assign(t->header_.record_length, 0);
+  t->reset_caches();
   *out = std::move(t);
   return Status();
 }
@@ -125,6 +127,27 @@ Status Table::load_header() {
   return Status();
 }
 
+void Table::reset_caches() {
+  for (auto& ix : indexes_) ix->share_pages(pages_);
+  watch_ = fs_.watch_changes();
+  records_watched_ = watch_ && watch_->add(*file_, 0);
+  records_.reset(records_watched_ ? size_t(header_.record_length) : 0);
+  for (size_t i = 0; i < indexes_.size(); ++i)
+    indexes_[i]->set_watched(watch_ && watch_->add(indexes_[i]->file(), i + 1));
+  changed_.assign(indexes_.size() + 1, false);
+}
+
+void Table::notice_changes() {
+  if (!watch_ || !watch_->poll(&changed_)) return;
+  if (changed_[0]) {
+    records_.clear();
+    if (sharing_ == Sharing::kShared) refresh_count();   // on failure the next read tells
+  }
+  for (size_t i = 0; i < indexes_.size(); ++i)
+    if (changed_[i + 1]) indexes_[i]->file_changed();
+  std::fill(changed_.begin(), changed_.end(), false);
+}
+
 Status Table::close() {
   if (!file_) return Status();
   Status result;
@@ -152,6 +175,9 @@ Status Table::close() {
       if (journal_.read(&valid, &j).ok() && !valid) journal_.remove();
     }
   }
+  watch_.reset();
+  records_watched_ = false;
+  records_.clear();
   indexes_.clear();
   index_paths_.clear();
   rebuilt_.clear();
@@ -179,6 +205,12 @@ Status Table::record_count(uint32_t* count) {
 void Table::unload() { record_[0] = 0; }
 
 Status Table::load(uint32_t r) {
+  if (const uint8_t* kept = records_watched_ ? records_.find(r) : nullptr) {
+    std::memcpy(record_.data(), kept, record_.size());
+    recno_ = r;
+    at_end_ = false;
+    return Status();
+  }
   size_t got = 0;
   Status s = file_->read_at(record_offset(r), record_, &got);
   if (!s.ok()) {
@@ -193,12 +225,14 @@ Status Table::load(uint32_t r) {
     unload();
     return Status(kDamagedRecord, "record " + std::to_string(r) + " of " + path_ + " has a damaged deletion flag");
   }
+  if (records_watched_) records_.offer(r, record_.data());
   recno_ = r;
   at_end_ = false;
   return Status();
 }
 
 Status Table::go(uint32_t r, bool* exists) {
+  notice_changes();
   *exists = false;
   at_end_ = false;
   if (r > count_ && sharing_ == Sharing::kShared) {
@@ -244,6 +278,7 @@ Status Table::load_from_cursor(Index& ix, bool* found) {
 
 template <class Body>
 Status Table::read_with(Index& ix, Body body) {
+  notice_changes();
   Status s = ix.begin_read(true);
   if (s.ok()) s = body();
   ix.end_read();
@@ -420,6 +455,7 @@ Status Table::skip(int direction, SkipResult* result) {
 }
 
 Status Table::begin_change() {
+  records_.clear();   // this change is seen by the watch too; forget at once
   if (sharing_ == Sharing::kShared) {
     bool granted;
     Status s = file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted);
@@ -710,6 +746,8 @@ Status Table::recover(bool may_reopen) {
   if (s.ok() && valid)
     for (auto& ix : indexes_)
       if (s.ok()) s = ix->reload();
+  if (valid) records_.clear();
+  if (s.ok() && renamed && !record_.empty()) reset_caches();
   return s;
 }
 
@@ -783,6 +821,7 @@ Status Table::create_index(const std::string& path, std::string_view expression,
     index_paths_.pop_back();
     rebuilt_.pop_back();
   }
+  reset_caches();
   return s;
 }
 
@@ -840,6 +879,7 @@ Status Table::open_index(const std::string& path, int* number) {
     index_paths_.pop_back();
     rebuilt_.pop_back();
   }
+  reset_caches();
   return s;
 }
 
@@ -906,6 +946,7 @@ Status Table::pack() {
     back_to_shared();
     return s;
   }
+  records_.reset(0);   // its memory goes to the sort; nothing kept survives the pack
   if (s.ok()) s = refresh_count();
   // The new data file: the header as it is, then the live records.
   std::string aside = path_ + ".new";
@@ -998,6 +1039,7 @@ Status Table::pack() {
     if (s.ok()) indexes_[t] = std::move(ix);
   }
   back_to_shared();
+  reset_caches();
   count_ = live;
   count_mismatch_ = false;
   unload();

@@ -7,6 +7,12 @@
 // comes from the file size, and each index drops its cached pages when its
 // update counter moved. Writers take the header lock of the data file and
 // the lock byte of each index for the whole change.
+//
+// Where the file layer can watch the files for changes (every write and
+// truncation by any process on this machine), each read first asks the
+// watch once: an index not written since its header was read is used
+// without reading the header, and records read again are served from a
+// bounded record cache, emptied at every change of the data file.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +27,7 @@
 #include "xbase/index.h"
 #include "xbase/index_build.h"
 #include "xbase/journal.h"
+#include "xbase/record_cache.h"
 #include "xbase/sharing.h"
 #include "xbase/status.h"
 
@@ -120,6 +127,12 @@ class Table {
  private:
   Table(FileSystem& fs, std::string path, Sharing sharing);
   Status load_header();
+  // Starts what the table keeps of its files afresh, after they were
+  // opened or replaced: every index's pages in the table's page pool, the
+  // change watch over the data file and every index. Nothing cached stays.
+  void reset_caches();
+  // Takes in the changes the watch saw since the last look.
+  void notice_changes();
   Status refresh_count();
   Status load(uint32_t r);
   void unload();
@@ -152,11 +165,17 @@ class Table {
   bool wrote_ = false;
   bool writable_ = true;   // opened for writing (else reading only)
   Journal journal_;
+  static constexpr size_t kPoolPages = 6144;   // 6 MiB of index pages, for all indexes
+  PagePool pages_{kPoolPages};                 // before indexes_: outlives their caches
   std::vector<std::unique_ptr<Index>> indexes_;
   std::vector<std::string> index_paths_;   // absolute, for the journal
   std::vector<bool> rebuilt_;              // by open_index's check
   std::string absolute_path_;
   int selected_ = -1;
+  std::unique_ptr<ChangeWatch> watch_;
+  bool records_watched_ = false;   // the data file is under the watch
+  std::vector<bool> changed_;      // per watched file: 0 the data file, 1 + n index n
+  RecordCache records_;
   std::vector<uint8_t> record_;
   uint32_t recno_ = 0;
   bool at_end_ = false;   // positioned after the last record

@@ -4,16 +4,20 @@
 // Each engine runs in a child process of its own, so that its peak memory
 // is its own.
 //
-//   kit_bench [--exclusive] DIR [COUNT ...]      (default counts: 10000 100000)
+//   kit_bench [--exclusive] [--runs N] DIR [COUNT ...]   (default counts: 10000 100000)
 //
 // --exclusive opens the kit's files for the benchmark alone (no locks, no
 // checks for other programs' changes); by default they are opened shared.
+// --runs N runs both engines N times, one after the other, and prints the
+// median of each figure (the machine may be busy with other work).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <random>
 #include <string>
@@ -22,9 +26,35 @@
 
 namespace bench {
 
-void copy_field(char* to, size_t width, const char* from, size_t length) {
-  length = std::min(width, length);
+namespace {
+
+// The length of `from` without its trailing blanks, eight bytes at a time
+// (the record fields are mostly blank padding).
+size_t trimmed_length(const char* from, size_t length) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
+    uint64_t word;
+    if (length >= 8) {
+      for (; length >= 8; length -= 8) {
+        std::memcpy(&word, from + length - 8, 8);
+        // The last byte of the word is its top byte: leading zero bytes of
+        // the difference are trailing blanks.
+        if (uint64_t other = word ^ kBlanks) return length - size_t(std::countl_zero(other) / 8);
+      }
+      if (length == 0) return 0;
+      std::memcpy(&word, from, 8);   // the first bytes again; `length` of them count
+      uint64_t other = (word ^ kBlanks) & (~uint64_t(0) >> (64 - 8 * length));
+      return other ? 8 - size_t(std::countl_zero(other) / 8) : 0;
+    }
+  }
   while (length > 0 && from[length - 1] == ' ') --length;
+  return length;
+}
+
+}  // namespace
+
+void copy_field(char* to, size_t width, const char* from, size_t length) {
+  length = trimmed_length(from, std::min(width, length));
   std::memcpy(to, from, length);
   std::memset(to + length, 0, width - length);
 }
@@ -73,6 +103,24 @@ bool run_child(std::string (*engine)(const Workload&, Figures*), const Workload&
   return n == sizeof *f && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The median of each figure over the runs; the rows read are the same in each.
+Figures median(std::vector<Figures> runs) {
+  Figures m = runs[0];
+  auto mid = [&](double Figures::*f) {
+    std::sort(runs.begin(), runs.end(), [&](const Figures& a, const Figures& b) { return a.*f < b.*f; });
+    m.*f = runs[runs.size() / 2].*f;
+  };
+  for (double Figures::*f : {&Figures::load, &Figures::exact, &Figures::prefix, &Figures::scan, &Figures::update,
+                             &Figures::pack})
+    mid(f);
+  return m;
+}
+
+bool same_rows(const Figures& a, const Figures& b) {
+  return a.rows_exact == b.rows_exact && a.rows_prefix == b.rows_prefix && a.rows_scan == b.rows_scan &&
+         a.left_after_pack == b.left_after_pack;
+}
+
 void row(const char* what, double kit, double sqlite, double goal, const char* unit, double scale) {
   double ratio = sqlite > 0 ? kit / sqlite : 0;
   std::printf("  %-34s %12.2f %12.2f %8.2f   %s %.2f\n", what, kit * scale, sqlite * scale, ratio,
@@ -85,13 +133,18 @@ void row(const char* what, double kit, double sqlite, double goal, const char* u
 
 int main(int argc, char** argv) {
   using namespace bench;
-  bool exclusive = argc > 1 && std::strcmp(argv[1], "--exclusive") == 0;
-  if (exclusive) {
-    --argc;
-    ++argv;
+  bool exclusive = false;
+  int runs = 1;
+  for (; argc > 1 && argv[1][0] == '-'; --argc, ++argv) {
+    if (std::strcmp(argv[1], "--exclusive") == 0) exclusive = true;
+    else if (std::strcmp(argv[1], "--runs") == 0 && argc > 2) {
+      runs = std::max(1, std::atoi(argv[2]));
+      --argc;
+      ++argv;
+    } else break;
   }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kit_bench [--exclusive] DIR [COUNT ...]\n");
+    std::fprintf(stderr, "usage: kit_bench [--exclusive] [--runs N] DIR [COUNT ...]\n");
     return 2;
   }
   std::string dir = argv[1];
@@ -102,11 +155,21 @@ int main(int argc, char** argv) {
   for (size_t count : counts) {
     Workload w = make_workload(count, dir);
     w.exclusive = exclusive;
-    Figures kit, sqlite;
+    std::vector<Figures> kit_runs, sqlite_runs;
     long kit_kib = 0, sqlite_kib = 0;
-    if (!run_child(run_kit, w, &kit, &kit_kib) || !run_child(run_sqlite, w, &sqlite, &sqlite_kib)) return 1;
-    std::printf("\n%zu recipes, kit %-9s                kit          SQLite    kit/SQLite\n", count,
-                exclusive ? "exclusive" : "shared");
+    for (int run = 0; run < runs; ++run) {
+      Figures kit, sqlite;
+      long kib = 0;
+      if (!run_child(run_kit, w, &kit, &kib)) return 1;
+      kit_kib = std::max(kit_kib, kib);
+      if (!run_child(run_sqlite, w, &sqlite, &kib)) return 1;
+      sqlite_kib = std::max(sqlite_kib, kib);
+      kit_runs.push_back(kit);
+      sqlite_runs.push_back(sqlite);
+    }
+    const Figures kit = median(kit_runs), sqlite = median(sqlite_runs);
+    std::printf("\n%zu recipes, kit %-9s %-14s          kit          SQLite    kit/SQLite\n", count,
+                exclusive ? "exclusive" : "shared", runs > 1 ? ("median of " + std::to_string(runs)).c_str() : "");
     row("load with 6 indexes (s)", kit.load, sqlite.load, 0.8, "s", 1);
     row("exact lookup + group (us each)", kit.exact / double(w.exact_names.size()),
         sqlite.exact / double(w.exact_names.size()), 0.25, "us", 1e6);
@@ -118,8 +181,10 @@ int main(int argc, char** argv) {
     row("delete 10% + pack (s)", kit.pack, sqlite.pack, 0.6, "s", 1);
     std::printf("  peak memory: kit %.1f MiB, SQLite %.1f MiB (kit goal < 32 MiB)\n", double(kit_kib) / 1024,
                 double(sqlite_kib) / 1024);
-    if (kit.rows_exact != sqlite.rows_exact || kit.rows_prefix != sqlite.rows_prefix ||
-        kit.rows_scan != sqlite.rows_scan || kit.left_after_pack != sqlite.left_after_pack) {
+    bool rows_agree = same_rows(kit, sqlite);
+    for (size_t run = 1; run < kit_runs.size(); ++run)
+      rows_agree = rows_agree && same_rows(kit_runs[run], kit) && same_rows(sqlite_runs[run], sqlite);
+    if (!rows_agree) {
       std::printf("  ROWS DIFFER: exact %llu/%llu prefix %llu/%llu scan %llu/%llu left %llu/%llu\n",
                   (unsigned long long)kit.rows_exact, (unsigned long long)sqlite.rows_exact,
                   (unsigned long long)kit.rows_prefix, (unsigned long long)sqlite.rows_prefix,
