@@ -794,6 +794,29 @@ Status Table::rebuild_index(Index& ix) {
   return s;
 }
 
+int Table::adopt_index(std::unique_ptr<Index> ix, const std::string& path) {
+  indexes_.push_back(std::move(ix));
+  index_paths_.push_back(fs_.absolute(path));
+  rebuilt_.push_back(false);
+  return int(indexes_.size()) - 1;
+}
+
+void Table::drop_newest_index() {
+  indexes_.pop_back();
+  index_paths_.pop_back();
+  rebuilt_.pop_back();
+}
+
+Status Table::rebuild_newest_index() {
+  JournalContents j;
+  j.files = {absolute_path_, index_paths_.back()};
+  j.entries.push_back({JournalEntry::kRebuild, 1, 0, {}});
+  Status s = journal_.commit(j);
+  if (s.ok()) s = rebuild_index(*indexes_.back());
+  if (s.ok()) s = journal_.clear(false);
+  return s;
+}
+
 Status Table::create_index(const std::string& path, std::string_view expression, bool unique, int* number) {
   KeyExpression expr;
   Status s = KeyExpression::parse(expression, header_.fields, &expr);
@@ -801,26 +824,12 @@ Status Table::create_index(const std::string& path, std::string_view expression,
   std::unique_ptr<Index> ix;
   s = Index::create(fs_, path, expr, unique, sharing_, &ix);
   if (!s.ok()) return s;
-  indexes_.push_back(std::move(ix));
-  index_paths_.push_back(fs_.absolute(path));
-  rebuilt_.push_back(false);
-  *number = int(indexes_.size()) - 1;
+  *number = adopt_index(std::move(ix), path);
   s = begin_change();
   if (!s.ok()) return s;
-  if (count_ > 0) {
-    JournalContents j;
-    j.files = {absolute_path_, index_paths_.back()};
-    j.entries.push_back({JournalEntry::kRebuild, 1, 0, {}});
-    s = journal_.commit(j);
-    if (s.ok()) s = rebuild_index(*indexes_.back());
-    if (s.ok()) s = journal_.clear(false);
-  }
+  if (count_ > 0) s = rebuild_newest_index();
   end_change();
-  if (!s.ok()) {
-    indexes_.pop_back();
-    index_paths_.pop_back();
-    rebuilt_.pop_back();
-  }
+  if (!s.ok()) drop_newest_index();
   reset_caches();
   return s;
 }
@@ -854,10 +863,7 @@ Status Table::open_index(const std::string& path, int* number) {
   Status s = Index::open(fs_, path, header_.fields, sharing_, &ix);
   if (!s.ok()) return s;
   if (fs_.exists(path + ".new")) fs_.remove(path + ".new");
-  indexes_.push_back(std::move(ix));
-  index_paths_.push_back(fs_.absolute(path));
-  rebuilt_.push_back(false);
-  *number = int(indexes_.size()) - 1;
+  *number = adopt_index(std::move(ix), path);
   // Under the header lock: no writer is between a record and its keys.
   bool ok = true;
   s = begin_change();
@@ -865,20 +871,11 @@ Status Table::open_index(const std::string& path, int* number) {
   if (s.ok() && sharing_ == Sharing::kExclusive) s = refresh_count();
   if (s.ok()) s = agrees(*indexes_.back(), &ok);
   if (s.ok() && !ok) {
-    JournalContents j;
-    j.files = {absolute_path_, index_paths_.back()};
-    j.entries.push_back({JournalEntry::kRebuild, 1, 0, {}});
-    s = journal_.commit(j);
-    if (s.ok()) s = rebuild_index(*indexes_.back());
-    if (s.ok()) s = journal_.clear(false);
+    s = rebuild_newest_index();
     rebuilt_.back() = true;
   }
   if (changing) end_change();
-  if (!s.ok()) {
-    indexes_.pop_back();
-    index_paths_.pop_back();
-    rebuilt_.pop_back();
-  }
+  if (!s.ok()) drop_newest_index();
   reset_caches();
   return s;
 }

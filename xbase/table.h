@@ -142,6 +142,13 @@ class Table {
   Status reopen();
   Status undo(const JournalContents& journal);
   Status rebuild_index(Index& index);
+  // The index list: an opened or created index joins it (its number is
+  // returned) and leaves it again when its opening fails.
+  int adopt_index(std::unique_ptr<Index> index, const std::string& path);
+  void drop_newest_index();
+  // Rebuilds the index last adopted under the journal, so a crash midway
+  // leaves a rebuild to finish at the next open. Needs the change lock.
+  Status rebuild_newest_index();
   Status agrees(Index& index, bool* agrees);
   Status collect_keys(const std::vector<Index*>& targets, std::vector<KeyCollector>* out);
   Status build_aside(Index& index, KeyCollector& keys, std::unique_ptr<File>* file);
