@@ -38,6 +38,13 @@ std::string format(const std::string& pattern, long p1, long p2) {
   return result == nullptr ? std::string{} : std::string(result);
 }
 
+std::optional<std::string> find_string_cap(std::string_view name) {
+  if (cur_term == nullptr) return std::nullopt;
+  const std::string value = string_cap(std::string(name).c_str());
+  if (value.empty()) return std::nullopt;
+  return value;
+}
+
 std::string terminal_name() {
   const char* name = termname();
   return name == nullptr ? std::string{} : std::string(name);

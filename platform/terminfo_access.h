@@ -1,8 +1,11 @@
-// The only door to ncurses' terminfo for the screen half: <term.h> defines a
-// macro for every capability name, so it is kept out of every other file.
+// The one door to ncurses' terminfo: the screen writer's capabilities and
+// the key decoder's sequences are read through it. <term.h> defines a macro
+// for every capability name, so it is kept out of every other file.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform::terminfo {
 
@@ -20,5 +23,9 @@ bool flag_cap(const char* name);
 int number_cap(const char* name);          // 0 when absent
 std::string format(const std::string& pattern, long p1, long p2 = 0);
 std::string terminal_name();
+
+// The string capability `name` of the current terminal, as the key decoder
+// asks for it: nothing when the terminal lacks it or none is set up.
+std::optional<std::string> find_string_cap(std::string_view name);
 
 }  // namespace platform::terminfo

@@ -9,7 +9,7 @@
 #include "platform/display.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_key_source.h"
-#include "platform/terminfo_lookup.h"
+#include "platform/terminfo_access.h"
 #include "screen/keyboard.h"
 
 namespace screen {
@@ -21,7 +21,7 @@ void start_on_terminal() {
     std::exit(1);
   }
   // The decoder reads terminfo, which answers for this terminal only now.
-  platform::KeyDecoder decoder(&platform::terminfo_string);
+  platform::KeyDecoder decoder(&platform::terminfo::find_string_cap);
   use_key_source(std::make_unique<platform::TerminalKeySource>(platform::terminal_input_fd(), std::move(decoder),
                                                                &platform::service_terminal_events));
 }

@@ -1,30 +1,27 @@
 #include "terminfo_fixture.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <term.h>
 #include <unistd.h>
 
 #include "platform/key_table.h"
+#include "platform/terminfo_access.h"
 
 namespace platform::testing {
 
 Capabilities load_key_capabilities(const std::string& term) {
   Capabilities found;
-  const int null_fd = ::open("/dev/null", O_WRONLY);
-  int error = 0;
-  if (setupterm(term.c_str(), null_fd, &error) != OK) {
+  void* previous = terminfo::current();
+  const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (!terminfo::set_up(term.c_str(), null_fd)) {
     ADD_FAILURE() << "terminfo entry " << term << " is not installed";
     ::close(null_fd);
     return found;
   }
   for (const CapabilityKey& entry : capability_keys()) {
-    const std::string name(entry.capability);
-    const char* value = tigetstr(name.c_str());
-    if (value != nullptr && value != reinterpret_cast<const char*>(-1)) found[name] = value;
+    if (auto value = terminfo::find_string_cap(entry.capability)) found[std::string(entry.capability)] = *value;
   }
-  del_curterm(cur_term);
+  terminfo::drop_current(previous);
   ::close(null_fd);
   return found;
 }
