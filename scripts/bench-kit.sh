@@ -3,7 +3,7 @@
 # 100,000 synthetic recipes (or the counts given), printing each figure, the
 # ratio kit/SQLite with its goal, and each engine's peak memory. The kit
 # opens its files shared, as the suite does; --exclusive opens them for the
-# benchmark alone; --runs N prints the median of N runs of each engine.
+# benchmark alone; --runs N prints the median of N runs of each engine with its range.
 # Usage: scripts/bench-kit.sh [--exclusive] [--runs N] [COUNT ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."

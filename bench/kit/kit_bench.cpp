@@ -9,7 +9,8 @@
 // --exclusive opens the kit's files for the benchmark alone (no locks, no
 // checks for other programs' changes); by default they are opened shared.
 // --runs N runs both engines N times, one after the other, and prints the
-// median of each figure (the machine may be busy with other work).
+// median of each figure with its least and greatest value (the machine may
+// be busy with other work).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,17 +104,24 @@ bool run_child(std::string (*engine)(const Workload&, Figures*), const Workload&
   return n == sizeof *f && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The median of each figure over the runs; the rows read are the same in each.
-Figures median(std::vector<Figures> runs) {
-  Figures m = runs[0];
-  auto mid = [&](double Figures::*f) {
+// The least, the median and the greatest of each figure over the runs; the
+// rows read are the same in each.
+struct Spread {
+  Figures least, median, most;
+};
+
+Spread spread(std::vector<Figures> runs) {
+  Spread s{runs[0], runs[0], runs[0]};
+  auto order = [&](double Figures::*f) {
     std::sort(runs.begin(), runs.end(), [&](const Figures& a, const Figures& b) { return a.*f < b.*f; });
-    m.*f = runs[runs.size() / 2].*f;
+    s.least.*f = runs.front().*f;
+    s.median.*f = runs[runs.size() / 2].*f;
+    s.most.*f = runs.back().*f;
   };
   for (double Figures::*f : {&Figures::load, &Figures::exact, &Figures::prefix, &Figures::scan, &Figures::update,
                              &Figures::pack})
-    mid(f);
-  return m;
+    order(f);
+  return s;
 }
 
 bool same_rows(const Figures& a, const Figures& b) {
@@ -121,11 +129,18 @@ bool same_rows(const Figures& a, const Figures& b) {
          a.left_after_pack == b.left_after_pack;
 }
 
-void row(const char* what, double kit, double sqlite, double goal, const char* unit, double scale) {
-  double ratio = sqlite > 0 ? kit / sqlite : 0;
-  std::printf("  %-34s %12.2f %12.2f %8.2f   %s %.2f\n", what, kit * scale, sqlite * scale, ratio,
-              ratio <= goal ? "goal <=" : "MISSED  <=", goal);
-  (void)unit;
+// One figure: the medians, their ratio against the goal and, over several
+// runs, the range of each engine's figure.
+void row(const char* what, double Figures::*f, const Spread& kit, const Spread& sqlite, double per, double goal,
+         bool ranges) {
+  double k = kit.median.*f / per, q = sqlite.median.*f / per;
+  double ratio = q > 0 ? k / q : 0;
+  std::printf("  %-34s %12.2f %12.2f %8.2f   %s %.2f", what, k, q, ratio, ratio <= goal ? "goal <=" : "MISSED  <=",
+              goal);
+  if (ranges)
+    std::printf("   kit %.2f..%.2f  SQLite %.2f..%.2f", kit.least.*f / per, kit.most.*f / per,
+                sqlite.least.*f / per, sqlite.most.*f / per);
+  std::printf("\n");
 }
 
 }  // namespace
@@ -167,18 +182,20 @@ int main(int argc, char** argv) {
       kit_runs.push_back(kit);
       sqlite_runs.push_back(sqlite);
     }
-    const Figures kit = median(kit_runs), sqlite = median(sqlite_runs);
-    std::printf("\n%zu recipes, kit %-9s %-14s          kit          SQLite    kit/SQLite\n", count,
-                exclusive ? "exclusive" : "shared", runs > 1 ? ("median of " + std::to_string(runs)).c_str() : "");
-    row("load with 6 indexes (s)", kit.load, sqlite.load, 0.8, "s", 1);
-    row("exact lookup + group (us each)", kit.exact / double(w.exact_names.size()),
-        sqlite.exact / double(w.exact_names.size()), 0.25, "us", 1e6);
-    row("prefix + next 20 (us each)", kit.prefix / double(w.prefixes.size()),
-        sqlite.prefix / double(w.prefixes.size()), 0.25, "us", 1e6);
-    row("scan by category, 44 lines (s)", kit.scan, sqlite.scan, 0.67, "s", 1);
-    row("durable update (ms each)", kit.update / double(w.updates.size()), sqlite.update / double(w.updates.size()),
-        1.0, "ms", 1e3);
-    row("delete 10% + pack (s)", kit.pack, sqlite.pack, 0.6, "s", 1);
+    const Spread kit_spread = spread(kit_runs), sqlite_spread = spread(sqlite_runs);
+    const Figures &kit = kit_spread.median, &sqlite = sqlite_spread.median;
+    const bool ranges = runs > 1;
+    std::printf("\n%zu recipes, kit %-9s %-14s          kit          SQLite    kit/SQLite%s\n", count,
+                exclusive ? "exclusive" : "shared", ranges ? ("median of " + std::to_string(runs)).c_str() : "",
+                ranges ? "   least..greatest" : "");
+    const double exact_n = double(w.exact_names.size()), prefix_n = double(w.prefixes.size()),
+                 update_n = double(w.updates.size());
+    row("load with 6 indexes (s)", &Figures::load, kit_spread, sqlite_spread, 1, 0.8, ranges);
+    row("exact lookup + group (us each)", &Figures::exact, kit_spread, sqlite_spread, exact_n / 1e6, 0.25, ranges);
+    row("prefix + next 20 (us each)", &Figures::prefix, kit_spread, sqlite_spread, prefix_n / 1e6, 0.25, ranges);
+    row("scan by category, 44 lines (s)", &Figures::scan, kit_spread, sqlite_spread, 1, 0.67, ranges);
+    row("durable update (ms each)", &Figures::update, kit_spread, sqlite_spread, update_n / 1e3, 1.0, ranges);
+    row("delete 10% + pack (s)", &Figures::pack, kit_spread, sqlite_spread, 1, 0.6, ranges);
     std::printf("  peak memory: kit %.1f MiB, SQLite %.1f MiB (kit goal < 32 MiB)\n", double(kit_kib) / 1024,
                 double(sqlite_kib) / 1024);
     bool rows_agree = same_rows(kit, sqlite);
