@@ -160,6 +160,7 @@ class Table {
   Status write_changes(uint32_t r, bool append, const uint8_t* old_record, std::span<const uint8_t> records,
                        uint32_t count, bool* not_unique);
   uint64_t record_offset(uint32_t r) const { return header_.header_length + uint64_t(r - 1) * header_.record_length; }
+  static constexpr size_t kScanBytes = 256 * 1024;   // read size of sequential scans
 
   FileSystem& fs_;
   std::string path_;

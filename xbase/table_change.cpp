@@ -1,0 +1,311 @@
+// Changing a table: writes, appends and deletions under the header lock,
+// journalled first so that a crash at any moment is undone, and the
+// recovery that undoes them.
+#include "xbase/table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "xbase/dbf_format.h"
+#include "xbase/endian.h"
+
+namespace xbase {
+
+Status Table::begin_change() {
+  records_.clear();   // this change is seen by the watch too; forget at once
+  if (sharing_ == Sharing::kShared) {
+    bool granted;
+    Status s = file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted);
+    if (!s.ok()) return s;
+    s = recover(false);
+    if (s.ok()) s = refresh_count();
+    if (!s.ok()) end_change();
+    return s;
+  }
+  return Status();
+}
+
+void Table::end_change() {
+  if (sharing_ == Sharing::kShared) file_->unlock_range(dbf::kLockBase, 1);
+}
+
+Status Table::write(uint32_t r, bool* not_unique) {
+  *not_unique = false;
+  if (record_[0] != dbf::kLive && record_[0] != dbf::kDeleted)
+    return Status(kBadArgument, "the record buffer's deletion flag is neither blank nor '*'");
+  Status s = begin_change();
+  if (!s.ok()) return s;
+  if (r > count_) {
+    end_change();
+    return Status(kBadArgument, "record " + std::to_string(r) + " does not exist in " + path_);
+  }
+  std::vector<uint8_t> old;
+  if (r != 0) {
+    old.resize(record_.size());
+    size_t got = 0;
+    s = file_->read_at(record_offset(r), old, &got);
+    if (s.ok() && got < old.size()) s = Status(kDamagedRecord, "record " + std::to_string(r) + " cut short");
+  }
+  uint32_t target = r == 0 ? count_ + 1 : r;
+  if (s.ok()) s = write_changes(r, r == 0, old.data(), record_, 1, not_unique);
+  end_change();
+  if (s.ok() && !*not_unique) {
+    recno_ = target;
+    at_end_ = false;
+    if (r == 0 && sharing_ == Sharing::kShared) {
+      bool granted;   // the new record stays locked until unlock_all, as other xBase programs do
+      file_->lock_range(dbf::kLockBase + target, 1, LockKind::kExclusive, false, &granted);
+    }
+  }
+  return s;
+}
+
+Status Table::append_records(std::span<const uint8_t> records, uint32_t count) {
+  if (records.size() != size_t(count) * record_.size()) return Status(kBadArgument, "records do not fill their count");
+  if (count == 0) return Status();
+  Status s = begin_change();
+  if (!s.ok()) return s;
+  bool not_unique = false;
+  s = write_changes(0, true, nullptr, records, count, &not_unique);
+  end_change();
+  if (s.ok() && not_unique) return Status(kKeyNotUnique, "a unique index already holds a key of the records");
+  return s;
+}
+
+Status Table::write_changes(uint32_t r, bool append, const uint8_t* old_record, std::span<const uint8_t> records,
+                            uint32_t count, bool* not_unique) {
+  const size_t rl = record_.size();
+  std::vector<Index*> begun;
+  auto finish = [&](Status s, bool drop) {
+    for (Index* ix : begun) {
+      if (drop) ix->drop_changes();
+      ix->end_write();
+    }
+    return s;
+  };
+  std::vector<uint8_t> new_key, old_key;
+  for (auto& ixp : indexes_) {
+    Index& ix = *ixp;
+    Status s = ix.begin_write();
+    if (!s.ok()) return finish(s, true);
+    begun.push_back(&ix);
+    new_key.resize(ix.key_size());
+    old_key.resize(ix.key_size());
+    for (uint32_t k = 0; k < count; ++k) {
+      const uint8_t* rec = records.data() + k * rl;
+      uint32_t recnum = append ? count_ + 1 + k : r;
+      ix.expression().make_key(rec, new_key.data());
+      if (!append) {
+        ix.expression().make_key(old_record, old_key.data());
+        if (old_key == new_key) continue;
+      }
+      if (ix.header().unique) {
+        bool present = false;
+        s = ix.has_key(new_key.data(), recnum, &present);
+        if (!s.ok()) return finish(s, true);
+        if (present) {
+          *not_unique = true;
+          return finish(Status(), true);
+        }
+      }
+      if (!append) s = ix.remove(old_key.data(), r);
+      if (s.ok()) s = ix.insert(new_key.data(), recnum);
+      if (!s.ok()) return finish(s, true);
+    }
+  }
+  // The journal first: what undoes this change, flushed to the disk.
+  JournalContents j;
+  j.files.push_back(absolute_path_);
+  uint8_t head[12];
+  size_t got = 0;
+  uint64_t old_size = 0;
+  Status s = file_->read_at(0, head, &got);
+  if (s.ok()) s = file_->size(&old_size);
+  if (!s.ok()) return finish(s, true);
+  j.entries.push_back({JournalEntry::kBytes, 0, 0, std::vector<uint8_t>(head, head + got)});
+  if (append) {
+    // The tail the new records cover (an end-of-file byte, a partial record)
+    // comes back too when the file is cut back to its old size.
+    uint64_t at = record_offset(count_ + 1);
+    if (old_size > at) {
+      std::vector<uint8_t> tail(size_t(std::min<uint64_t>(old_size - at, 1 << 20)));
+      s = file_->read_at(at, tail, &got);
+      if (!s.ok()) return finish(s, true);
+      tail.resize(got);
+      j.entries.push_back({JournalEntry::kBytes, 0, at, std::move(tail)});
+    }
+    j.entries.push_back({JournalEntry::kSize, 0, old_size, {}});
+  } else j.entries.push_back({JournalEntry::kBytes, 0, record_offset(r), std::vector<uint8_t>(old_record, old_record + rl)});
+  std::vector<Index*> changed;
+  for (size_t i = 0; i < indexes_.size(); ++i) {
+    Index& ix = *indexes_[i];
+    if (!ix.changed()) continue;
+    changed.push_back(&ix);
+    uint8_t file_no = uint8_t(j.files.size());
+    j.files.push_back(index_paths_[i]);
+    std::vector<Index::Undo> undo;
+    uint64_t ix_old_size = 0;
+    ix.collect_undo(&undo, &ix_old_size);
+    for (auto& u : undo) j.entries.push_back({JournalEntry::kBytes, file_no, u.offset, std::move(u.bytes)});
+    j.entries.push_back({JournalEntry::kSize, file_no, ix_old_size, {}});
+  }
+  s = journal_.commit(j);
+  if (!s.ok()) return finish(s, true);
+
+  // Then the files: the records, the header's date and count, the indexes.
+  uint32_t new_count = append ? count_ + count : count_;
+  if (append) {
+    uint64_t at = record_offset(count_ + 1);
+    if (sharing_ == Sharing::kExclusive) {
+      std::vector<uint8_t> buf(records.begin(), records.end());
+      buf.push_back(dbf::kEndOfFile);
+      s = file_->write_at(at, buf);
+      if (s.ok() && old_size > at + buf.size()) s = file_->truncate(at + buf.size());
+    } else {
+      s = file_->write_at(at, records);
+    }
+  } else {
+    s = file_->write_at(record_offset(r), records);
+  }
+  uint8_t stamp[7];
+  stamp_date(stamp);
+  put_le32(stamp + 3, new_count);
+  if (s.ok()) s = file_->write_at(dbf::kYearAt, stamp);
+  for (Index* ix : changed)
+    if (s.ok()) s = ix->flush();
+  if (s.ok()) s = file_->sync();
+  for (Index* ix : changed)
+    if (s.ok()) s = ix->sync();
+  if (!s.ok()) {
+    // Put everything back as the journal says, now rather than at the next open.
+    for (Index* ix : begun) ix->drop_changes();
+    if (undo(j).ok()) journal_.clear();
+    for (Index* ix : begun) ix->reload();
+    return finish(s, false);
+  }
+  s = journal_.clear();
+  count_ = new_count;
+  wrote_ = true;
+  count_mismatch_ = false;
+  return finish(s, false);
+}
+
+Status Table::remove(uint32_t r, bool* exists) {
+  *exists = false;
+  Status s = begin_change();
+  if (!s.ok()) return s;
+  if (r == 0 || r > count_) {
+    end_change();
+    return Status();
+  }
+  const uint8_t flag = dbf::kDeleted;   // one byte: written whole or not at all
+  s = file_->write_at(record_offset(r), std::span<const uint8_t>(&flag, 1));
+  if (s.ok()) s = file_->sync();
+  end_change();
+  if (!s.ok()) return s;
+  *exists = true;
+  wrote_ = true;
+  if (r == recno_ && loaded()) record_[0] = dbf::kDeleted;
+  return Status();
+}
+
+Status Table::remove_records(std::span<const uint32_t> records) {
+  Status s = begin_change();
+  if (!s.ok()) return s;
+  const uint8_t flag = dbf::kDeleted;
+  for (uint32_t r : records)
+    if (s.ok() && r >= 1 && r <= count_) s = file_->write_at(record_offset(r), std::span<const uint8_t>(&flag, 1));
+  if (s.ok()) s = file_->sync();
+  end_change();
+  if (s.ok()) wrote_ = true;
+  if (s.ok() && loaded() && std::find(records.begin(), records.end(), recno_) != records.end()) record_[0] = flag;
+  return s;
+}
+
+Status Table::undo(const JournalContents& j) {
+  std::vector<File*> files(j.files.size(), nullptr);
+  std::vector<std::unique_ptr<File>> opened;
+  std::vector<File*> locked;
+  bool has_undo = false, has_rename = false;
+  for (const JournalEntry& e : j.entries) {
+    has_undo |= e.kind == JournalEntry::kBytes || e.kind == JournalEntry::kSize;
+    has_rename |= e.kind == JournalEntry::kRename;
+  }
+  Status s;
+  if (has_undo) {
+    for (size_t f = 0; f < j.files.size() && s.ok(); ++f) {
+      if (j.files[f] == absolute_path_) files[f] = file_.get();
+      for (size_t i = 0; i < indexes_.size(); ++i)
+        if (j.files[f] == index_paths_[i]) files[f] = &indexes_[i]->file();
+      if (files[f] == nullptr && fs_.exists(j.files[f])) {
+        std::unique_ptr<File> file;
+        s = fs_.open(j.files[f], OpenMode::kReadWrite, &file);
+        if (!s.ok()) break;
+        files[f] = file.get();
+        opened.push_back(std::move(file));
+      }
+      if (f > 0 && files[f] != nullptr && sharing_ == Sharing::kShared) {
+        bool granted;
+        s = files[f]->lock_range(ntx::kLockByte, 1, LockKind::kExclusive, true, &granted);
+        if (s.ok()) locked.push_back(files[f]);
+      }
+    }
+    for (const JournalEntry& e : j.entries)
+      if (s.ok() && e.kind == JournalEntry::kBytes && files[e.file] != nullptr)
+        s = files[e.file]->write_at(e.offset, e.bytes);
+    for (const JournalEntry& e : j.entries)
+      if (s.ok() && e.kind == JournalEntry::kSize && files[e.file] != nullptr) s = files[e.file]->truncate(e.offset);
+    for (File* f : files)
+      if (s.ok() && f != nullptr) s = f->sync();
+    for (File* f : locked) f->unlock_range(ntx::kLockByte, 1);
+  }
+  if (s.ok() && has_rename) {
+    for (const JournalEntry& e : j.entries)
+      if (s.ok() && e.kind == JournalEntry::kRename && e.offset < j.files.size() && fs_.exists(j.files[e.file]))
+        s = fs_.rename(j.files[e.file], j.files[e.offset]);
+    if (s.ok()) s = fs_.sync_directory(path_);
+  }
+  for (const JournalEntry& e : j.entries) {
+    if (!s.ok() || e.kind != JournalEntry::kRebuild) continue;
+    Index* target = nullptr;
+    std::unique_ptr<Index> temp;
+    for (size_t i = 0; i < indexes_.size(); ++i)
+      if (j.files[e.file] == index_paths_[i]) target = indexes_[i].get();
+    if (target == nullptr && fs_.exists(j.files[e.file])) {
+      s = Index::open(fs_, j.files[e.file], header_.fields, sharing_, &temp);
+      target = temp.get();
+    }
+    if (s.ok() && target != nullptr) s = rebuild_index(*target);
+  }
+  if (!s.ok()) return Status(kRecovery, "undoing an interrupted write of " + path_ + ": " + s.reason());
+  return Status();
+}
+
+Status Table::recover(bool may_reopen) {
+  bool valid = false;
+  JournalContents j;
+  bool granted;
+  bool lock = may_reopen && sharing_ == Sharing::kShared;
+  if (lock) {
+    Status s = file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted);
+    if (!s.ok()) return s;
+  }
+  Status s = journal_.read(&valid, &j);
+  bool renamed = false;
+  if (s.ok() && valid) {
+    for (const JournalEntry& e : j.entries) renamed |= e.kind == JournalEntry::kRename;
+    if (renamed && !may_reopen) s = Status(kRecovery, "an interrupted pack of " + path_ + " waits for the next open");
+    if (s.ok()) s = undo(j);
+    if (s.ok()) s = journal_.clear();
+  }
+  if (lock) file_->unlock_range(dbf::kLockBase, 1);
+  if (s.ok() && renamed) s = reopen();
+  if (s.ok() && valid)
+    for (auto& ix : indexes_)
+      if (s.ok()) s = ix->reload();
+  if (valid) records_.clear();
+  if (s.ok() && renamed && !record_.empty()) reset_caches();
+  return s;
+}
+
+}  // namespace xbase

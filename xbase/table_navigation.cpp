@@ -1,0 +1,264 @@
+// Moving through a table: records by number, first and last, seeks and
+// skips in physical or index order.
+#include "xbase/table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "xbase/dbf_format.h"
+
+namespace xbase {
+
+void Table::unload() { record_[0] = 0; }
+
+Status Table::load(uint32_t r) {
+  if (const uint8_t* kept = records_watched_ ? records_.find(r) : nullptr) {
+    std::memcpy(record_.data(), kept, record_.size());
+    recno_ = r;
+    at_end_ = false;
+    return Status();
+  }
+  size_t got = 0;
+  Status s = file_->read_at(record_offset(r), record_, &got);
+  if (!s.ok()) {
+    unload();
+    return s;
+  }
+  if (got < record_.size()) {
+    unload();
+    return Status(kDamagedRecord, "record " + std::to_string(r) + " of " + path_ + " is beyond the end of the file");
+  }
+  if (record_[0] != dbf::kLive && record_[0] != dbf::kDeleted) {
+    unload();
+    return Status(kDamagedRecord, "record " + std::to_string(r) + " of " + path_ + " has a damaged deletion flag");
+  }
+  if (records_watched_) records_.offer(r, record_.data());
+  recno_ = r;
+  at_end_ = false;
+  return Status();
+}
+
+Status Table::go(uint32_t r, bool* exists) {
+  notice_changes();
+  *exists = false;
+  at_end_ = false;
+  if (r > count_ && sharing_ == Sharing::kShared) {
+    Status s = refresh_count();
+    if (!s.ok()) return s;
+  }
+  if (r == 0 || r > count_) {
+    std::fill(record_.begin(), record_.end(), uint8_t(' '));
+    recno_ = 0;
+    return Status();
+  }
+  Status s = load(r);
+  if (s.ok()) *exists = true;
+  return s;
+}
+
+Status Table::select_index(int number) {
+  if (number < -1 || number >= int(indexes_.size())) return Status(kNoIndex, "no index number " + std::to_string(number));
+  selected_ = number;
+  return Status();
+}
+
+Status Table::load_from_cursor(Index& ix, bool* found) {
+  *found = false;
+  if (ix.where() != Index::Where::kOn) {
+    unload();
+    at_end_ = ix.where() == Index::Where::kAfterLast;
+    recno_ = at_end_ ? count_ + 1 : 0;
+    return Status();
+  }
+  uint32_t r = ix.recno();
+  if (r > count_) {
+    Status s = refresh_count();
+    if (!s.ok()) return s;
+    if (r > count_)
+      return Status(kDamagedIndex, "index " + ix.path() + " names record " + std::to_string(r) +
+                                       ", beyond the data file's " + std::to_string(count_));
+  }
+  Status s = load(r);
+  if (s.ok()) *found = true;
+  return s;
+}
+
+template <class Body>
+Status Table::read_with(Index& ix, Body body) {
+  notice_changes();
+  Status s = ix.begin_read(true);
+  if (s.ok()) s = body();
+  ix.end_read();
+  if (s.number() != Index::kRetryLocked) return s;
+  s = ix.begin_read(false);
+  if (s.ok()) s = body();
+  ix.end_read();
+  return s;
+}
+
+Status Table::first(bool* found) {
+  *found = false;
+  if (selected_ < 0) {
+    Status s = record_count(&count_);
+    if (!s.ok()) return s;
+    return go(1, found);
+  }
+  Index& ix = *indexes_[size_t(selected_)];
+  return read_with(ix, [&] {
+    Status s = ix.first();
+    return s.ok() ? load_from_cursor(ix, found) : s;
+  });
+}
+
+Status Table::last(bool* found) {
+  *found = false;
+  if (selected_ < 0) {
+    Status s = record_count(&count_);
+    if (!s.ok()) return s;
+    return go(count_, found);
+  }
+  Index& ix = *indexes_[size_t(selected_)];
+  return read_with(ix, [&] {
+    Status s = ix.last();
+    return s.ok() ? load_from_cursor(ix, found) : s;
+  });
+}
+
+Status Table::seek(std::string_view text, SeekResult* result) {
+  *result = SeekResult::kNone;
+  if (selected_ < 0) return Status(kSeekWithoutIndex, "seek on " + path_ + " with no index selected");
+  Index& ix = *indexes_[size_t(selected_)];
+  const size_t ks = ix.key_size();
+  size_t length = std::min(text.size(), ks);
+  const uint8_t* key = reinterpret_cast<const uint8_t*>(text.data());
+  return read_with(ix, [&] {
+    bool equal = false;
+    Status s;
+    if (length < ks) {
+      // A short text: an equal key (the text padded with blanks) first, else
+      // the first key that begins with the text or lies above it.
+      std::vector<uint8_t> padded(ks, ' ');
+      std::memcpy(padded.data(), key, length);
+      s = ix.seek(padded.data(), ks, &equal);
+      if (s.ok() && equal) *result = SeekResult::kEqual;
+      else if (s.ok()) {
+        s = ix.seek(key, length, &equal);
+        *result = equal ? SeekResult::kPrefix : ix.where() == Index::Where::kOn ? SeekResult::kAfter : SeekResult::kNone;
+      }
+    } else {
+      s = ix.seek(key, ks, &equal);
+      *result = equal ? SeekResult::kEqual : ix.where() == Index::Where::kOn ? SeekResult::kAfter : SeekResult::kNone;
+    }
+    bool found;
+    return s.ok() ? load_from_cursor(ix, &found) : s;
+  });
+}
+
+Status Table::seek(double value, SeekResult* result) {
+  *result = SeekResult::kNone;
+  if (selected_ < 0) return Status(kSeekWithoutIndex, "seek on " + path_ + " with no index selected");
+  Index& ix = *indexes_[size_t(selected_)];
+  if (ix.expression().kind() != KeyKind::kNumeric)
+    return Status(kBadArgument, "numeric seek in index " + ix.path() + ", which is not numeric");
+  std::vector<uint8_t> key(ix.key_size());
+  numeric_key_from_value(value, int(ix.key_size()), ix.expression().decimals(), key.data());
+  return read_with(ix, [&] {
+    bool equal = false;
+    Status s = ix.seek(key.data(), key.size(), &equal);
+    *result = equal ? SeekResult::kEqual : ix.where() == Index::Where::kOn ? SeekResult::kAfter : SeekResult::kNone;
+    bool found;
+    return s.ok() ? load_from_cursor(ix, &found) : s;
+  });
+}
+
+Status Table::position_in_index(Index& ix) {
+  if (ix.where() == Index::Where::kOn && ix.recno() == recno_) return Status();
+  std::vector<uint8_t> rec(record_.size());
+  size_t got = 0;
+  Status s = file_->read_at(record_offset(recno_), rec, &got);
+  if (!s.ok()) return s;
+  if (got < rec.size()) return Status(kNoRecord, "record " + std::to_string(recno_) + " no longer exists");
+  std::vector<uint8_t> key(ix.key_size());
+  ix.expression().make_key(rec.data(), key.data());
+  bool found = false;
+  s = ix.locate(key.data(), recno_, &found);
+  if (!s.ok()) return s;
+  if (!found)
+    return Status(kIndexMissingKey, "index " + ix.path() + " is missing the key of record " + std::to_string(recno_));
+  return Status();
+}
+
+Status Table::skip(int direction, SkipResult* result) {
+  *result = SkipResult::kMoved;
+  if (direction == 0) return Status();
+  const int step = direction > 0 ? 1 : -1;
+  for (int n = direction > 0 ? direction : -direction; n > 0; --n) {
+    if (selected_ < 0) {
+      Status s = record_count(&count_);
+      if (!s.ok()) return s;
+      bool exists = false;
+      if (at_end_ || recno_ > count_) {
+        if (step > 0) {
+          *result = SkipResult::kAfterLast;
+          return Status();
+        }
+        if (count_ == 0) {
+          *result = SkipResult::kBeforeFirst;
+          return Status();
+        }
+        s = go(count_, &exists);
+      } else if (recno_ == 0) {
+        return Status(kNoRecord, "skip in " + path_ + " without a current record");
+      } else if (step > 0 && recno_ + 1 > count_) {
+        unload();
+        at_end_ = true;
+        recno_ = count_ + 1;
+        *result = SkipResult::kAfterLast;
+        return Status();
+      } else if (step < 0 && recno_ == 1) {
+        s = go(1, &exists);
+        *result = SkipResult::kBeforeFirst;
+        return s;
+      } else {
+        s = go(recno_ + uint32_t(step), &exists);
+      }
+      if (!s.ok()) return s;
+      continue;
+    }
+    Index& ix = *indexes_[size_t(selected_)];
+    bool found = false, done = false;
+    Status s = read_with(ix, [&] {
+      Status s = Status();
+      done = false;
+      if (at_end_) {
+        if (step > 0) {
+          *result = SkipResult::kAfterLast;
+          done = true;
+          return s;
+        }
+        s = ix.last();
+      } else if (recno_ == 0) {
+        return Status(kNoRecord, "skip in " + path_ + " without a current record");
+      } else {
+        s = position_in_index(ix);
+        if (s.ok()) s = step > 0 ? ix.next() : ix.prev();
+      }
+      if (s.ok() && ix.where() == Index::Where::kBeforeFirst) {
+        s = ix.first();
+        if (s.ok()) s = load_from_cursor(ix, &found);
+        *result = SkipResult::kBeforeFirst;
+        done = true;
+        return s;
+      }
+      return s.ok() ? load_from_cursor(ix, &found) : s;
+    });
+    if (!s.ok() || done) return s;
+    if (!found) {
+      *result = at_end_ ? SkipResult::kAfterLast : SkipResult::kBeforeFirst;
+      return Status();
+    }
+  }
+  return Status();
+}
+
+}  // namespace xbase
