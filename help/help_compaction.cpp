@@ -16,9 +16,9 @@
 #include <array>
 #include <cerrno>
 
-#include "help/help_file_calls.h"
 #include "help/help_format.h"
 #include "help/help_pair.h"
+#include "platform/file_system.h"
 #include "runtime/record_files.h"
 
 namespace help {
@@ -26,10 +26,22 @@ namespace {
 
 constexpr std::int16_t kRecordLengthOfTexts = 10;
 
+platform::FileSystem& disk() { return platform::file_system(); }
+
+bool cut_to_nothing(std::int16_t handle) {
+  platform::File* file = runtime::record_file(handle);
+  return file != nullptr && file->truncate(0).ok();
+}
+
+bool flushed(std::int16_t handle) {
+  platform::File* file = runtime::record_file(handle);
+  return file != nullptr && file->sync().ok();
+}
+
 // Removes the new files of a compaction that did not reach its commit.
 void remove_new_files(const PairNames& names) {
-  file_calls().remove(path_of(names.new_text));
-  file_calls().remove(path_of(names.new_index));
+  disk().remove(path_of(names.new_text));
+  disk().remove(path_of(names.new_index));
 }
 
 // The four files of one compaction, each -1 until opened; closed at the end.
@@ -44,7 +56,7 @@ struct CompactionFiles {
            OPENF(names.new_index.c_str(), 2, format::kIndexRecordLength, &new_index) >= 0 &&
            OPENF(names.text.c_str(), 3, kRecordLengthOfTexts, &old_text) >= 0 &&
            OPENF(names.new_text.c_str(), 2, kRecordLengthOfTexts, &new_text) >= 0 &&
-           file_calls().truncate(new_index, 0) && file_calls().truncate(new_text, 0);  // nothing left over
+           cut_to_nothing(new_index) && cut_to_nothing(new_text);  // nothing left over
   }
   void close() {
     for (std::int16_t* handle : {&old_index, &old_text, &new_index, &new_text}) {
@@ -81,9 +93,9 @@ bool copy_nodes(const CompactionFiles& files) {
 
 // Flushes the new pair and marks its index finished.
 bool finish_new_pair(const CompactionFiles& files) {
-  if (!file_calls().sync(files.new_text) || !file_calls().sync(files.new_index)) return false;
+  if (!flushed(files.new_text) || !flushed(files.new_index)) return false;
   write_count(files.new_index, 0);
-  return file_calls().sync(files.new_index);
+  return flushed(files.new_index);
 }
 
 // Whether `name` is a new index that compaction finished: record 0 there,
@@ -91,7 +103,7 @@ bool finish_new_pair(const CompactionFiles& files) {
 bool finished_new_index(const std::string& name) {
   std::int16_t index = -1;
   if (OPENF(name.c_str(), 3, format::kIndexRecordLength, &index) < 0) return false;
-  const bool finished = file_calls().size(index) >= format::kIndexRecordLength && read_count(index) == 0;
+  const bool finished = file_size(index) >= format::kIndexRecordLength && read_count(index) == 0;
   CLOSEF(index);
   return finished;
 }
@@ -101,9 +113,10 @@ bool finished_new_index(const std::string& name) {
 bool install_new_pair(const PairNames& names, const std::string& index) {
   const std::string text = path_of(names.text);
   // The text file may have been moved already, by an interrupted install.
-  if (!file_calls().rename(path_of(names.new_text), text) && errno != ENOENT) return false;
-  if (!file_calls().rename(path_of(names.new_index), index)) return false;
-  return file_calls().sync_directory_of(text);
+  const platform::Status text_moved = disk().rename(path_of(names.new_text), text);
+  if (!text_moved.ok() && text_moved.error().system_error != ENOENT) return false;
+  if (!disk().rename(path_of(names.new_index), index).ok()) return false;
+  return disk().sync_directory(text).ok();
 }
 
 // Compacts the closed pair; true when the new pair replaced it.
@@ -112,18 +125,18 @@ bool compact_pair(const PairNames& names) {
   const bool complete = files.open(names) && copy_nodes(files) && finish_new_pair(files);
   files.close();
   const std::string index = path_of(names.index);
-  if (!complete || !file_calls().sync_directory_of(index) || !file_calls().remove(index)) {
+  if (!complete || !disk().sync_directory(index).ok() || !disk().remove(index).ok()) {
     remove_new_files(names);
     return false;
   }
-  file_calls().sync_directory_of(index);  // the commit reaches the disk
+  disk().sync_directory(index);  // the commit reaches the disk
   return install_new_pair(names, index);
 }
 
 }  // namespace
 
 void finish_interrupted_compaction(const PairNames& names) {
-  if (!file_calls().exists(path_of(names.index)) && finished_new_index(names.new_index)) {
+  if (!disk().exists(path_of(names.index)) && finished_new_index(names.new_index)) {
     install_new_pair(names, path_of(names.index));
     return;
   }

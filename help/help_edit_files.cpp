@@ -3,11 +3,12 @@
 // delete and rename of the editor's work files.
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 
-#include "help/help_file_calls.h"
 #include "help/help_format.h"
 #include "help/help_pair.h"
+#include "platform/file_system.h"
 #include "runtime/message_line.h"
 #include "runtime/record_files.h"
 
@@ -61,9 +62,12 @@ std::optional<std::int16_t> load_text(const char* name) {
     ERRMSG("cannot read more than %d bytes, read truncated", format::kLongestText);
   }
   std::int64_t got = -1;
-  if (size != -1 && file_calls().seek(handle, 0)) {
+  platform::File* file = runtime::record_file(handle);
+  if (size != -1 && file != nullptr) {
     const std::int32_t wanted = std::min(size, std::int32_t{format::kLongestText});
-    got = file_calls().read(handle, H_BUFFER, static_cast<std::size_t>(wanted));
+    std::size_t read = 0;
+    const std::span bytes(reinterpret_cast<std::uint8_t*>(H_BUFFER), static_cast<std::size_t>(wanted));
+    if (file->read_at(0, bytes, &read).ok()) got = static_cast<std::int64_t>(read);
   }
   CLOSEF(handle);
   int length = static_cast<int>(std::max<std::int64_t>(got, 0));
@@ -100,17 +104,20 @@ void BUFTOFILE(const char* name, std::int16_t length) {
   if (handle < 0) return;
   if (length > 1) {
     const int count = std::min<int>(length - 1, help::format::kBufferSize);
-    help::file_calls().write(handle, H_BUFFER, static_cast<std::size_t>(count));
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(H_BUFFER), static_cast<std::size_t>(count));
+    runtime::record_file(handle)->write_at(0, bytes);
   }
   CLOSEF(handle);
 }
 
 std::int16_t HDELETE(const char* name) {
   if (name == nullptr) return -1;
-  return help::file_calls().remove(help::path_of(name)) ? 0 : -1;
+  platform::FileSystem& disk = platform::file_system();
+  const std::string path = help::path_of(name);
+  return disk.exists(path) && disk.remove(path).ok() ? 0 : -1;  // a missing file is a failure
 }
 
 std::int16_t RENFILE(const char* old_name, const char* new_name) {
   if (old_name == nullptr || new_name == nullptr) return -1;
-  return help::file_calls().rename(help::path_of(old_name), help::path_of(new_name)) ? 0 : -1;
+  return platform::file_system().rename(help::path_of(old_name), help::path_of(new_name)).ok() ? 0 : -1;
 }

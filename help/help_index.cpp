@@ -2,9 +2,6 @@
 // help number n, read and written through the record files. An entry exists
 // only when the file holds the whole record, so that reading it never runs
 // past the end of the file (which would end the program).
-#include <cerrno>
-
-#include "help/help_file_calls.h"
 #include "help/help_format.h"
 #include "help/help_pair.h"
 #include "runtime/message_line.h"
@@ -18,10 +15,17 @@ using format::kIndexRecordLength;
 // Whether the open index holds the whole record n, without a message.
 bool holds_record(std::int16_t index, int n) {
   if (index < 0) return false;
-  return file_calls().size(index) >= std::int64_t{kIndexRecordLength} * (n + 1);
+  return file_size(index) >= std::int64_t{kIndexRecordLength} * (n + 1);
 }
 
 }  // namespace
+
+std::int64_t file_size(std::int16_t handle) {
+  platform::File* file = runtime::record_file(handle);
+  std::uint64_t size = 0;
+  if (file == nullptr || !file->size(&size).ok()) return -1;
+  return static_cast<std::int64_t>(size);
+}
 
 std::int32_t entry_count(std::int16_t index) {
   const std::int32_t size = fsize(index);
@@ -60,7 +64,7 @@ void write_count(std::int16_t index, std::int16_t count) {
 }  // namespace help
 
 std::int32_t fsize(std::int16_t handle) {
-  const std::int64_t size = help::file_calls().size(handle);
+  const std::int64_t size = help::file_size(handle);
   if (size < 0) {
     ERRMSG("fsize() : Error getting status on index file");
     return -1;

@@ -1,14 +1,16 @@
 // Nodes of the help text file: the 40-character header at an entry's
-// offset and the text behind it, read and written with plain seeks, reads
-// and writes on the record file's handle. Whatever a damaged file holds,
+// offset and the text behind it, read and written at their offsets in the
+// record file's open file. Whatever a damaged file holds,
 // a text read into the buffer fits it and ends in a form feed.
 #include <algorithm>
 #include <cerrno>
+#include <span>
 
-#include "help/help_file_calls.h"
 #include "help/help_format.h"
 #include "help/help_pair.h"
+#include "platform/file_system.h"
 #include "runtime/message_line.h"
+#include "runtime/record_files.h"
 
 namespace help {
 namespace {
@@ -16,9 +18,22 @@ namespace {
 using format::kFormFeed;
 using format::kHeaderLength;
 
-// errno after a transfer that moved `moved` bytes: 0 for a short one, which
+// The system's error number of a failed transfer: 0 for a short one, which
 // no system call reported.
-int error_of(std::int64_t moved) { return moved < 0 ? errno : 0; }
+int error_of(const platform::Status& status) { return status.ok() ? 0 : status.error().system_error; }
+
+// Reads up to `count` bytes at `offset`; the bytes read, or -1 (*status
+// tells why).
+std::int64_t read_bytes(platform::File& file, std::int64_t offset, void* bytes, std::size_t count,
+                        platform::Status* status) {
+  std::size_t got = 0;
+  *status = file.read_at(static_cast<std::uint64_t>(offset), std::span(static_cast<std::uint8_t*>(bytes), count), &got);
+  return status->ok() ? static_cast<std::int64_t>(got) : -1;
+}
+
+platform::Status write_bytes(platform::File& file, std::int64_t offset, const void* bytes, std::size_t count) {
+  return file.write_at(static_cast<std::uint64_t>(offset), std::span(static_cast<const std::uint8_t*>(bytes), count));
+}
 
 std::int64_t text_start(const HELP_ENTRY& entry) { return std::int64_t{entry.offset} + kHeaderLength; }
 
@@ -30,14 +45,16 @@ bool read_header(std::int16_t text, const HELP_ENTRY& entry, HELP_HEADER& header
     ERRMSG("read_hdr() : help does not exist");
     return false;
   }
-  if (!file_calls().seek(text, entry.offset)) {
-    ERRMSG("read_hdr() : Seek failed (%d)", errno);
+  platform::File* file = runtime::record_file(text);
+  if (file == nullptr) {
+    ERRMSG("read_hdr() : Seek failed (%d)", EBADF);
     return false;
   }
   format::HeaderText coded{};
-  const std::int64_t got = file_calls().read(text, coded.data(), coded.size());
+  platform::Status status;
+  const std::int64_t got = read_bytes(*file, entry.offset, coded.data(), coded.size(), &status);
   if (got != kHeaderLength) {
-    ERRMSG("read_hdr() : Read failed (%d)", error_of(got));
+    ERRMSG("read_hdr() : Read failed (%d)", error_of(status));
     return false;
   }
   header = format::decode_header(coded);
@@ -46,13 +63,14 @@ bool read_header(std::int16_t text, const HELP_ENTRY& entry, HELP_HEADER& header
 
 bool write_header(std::int16_t text, const HELP_ENTRY& entry, const HELP_HEADER& header) {
   const format::HeaderText coded = format::encode_header(header);
-  if (!file_calls().seek(text, entry.offset)) {
-    ERRMSG("write_hdr() : Seek failed (%d)", errno);
+  platform::File* file = runtime::record_file(text);
+  if (file == nullptr) {
+    ERRMSG("write_hdr() : Seek failed (%d)", EBADF);
     return false;
   }
-  const std::int64_t put = file_calls().write(text, coded.data(), coded.size());
-  if (put != kHeaderLength) {
-    ERRMSG("read_hdr() : Write failed (%d)", error_of(put));
+  const platform::Status status = write_bytes(*file, entry.offset, coded.data(), coded.size());
+  if (!status.ok()) {
+    ERRMSG("read_hdr() : Write failed (%d)", error_of(status));
     return false;
   }
   return true;
@@ -64,8 +82,9 @@ bool read_text(std::int16_t text, HELP_ENTRY& entry, char* buffer) {
     ERRMSG("read_help() : help does not exist");
     return false;
   }
-  if (!file_calls().seek(text, text_start(entry))) {
-    ERRMSG("read_help() : Seek failed (%d)", errno);
+  platform::File* file = runtime::record_file(text);
+  if (file == nullptr) {
+    ERRMSG("read_help() : Seek failed (%d)", EBADF);
     return false;
   }
   int wanted = std::max<int>(entry.size, 0);
@@ -73,10 +92,11 @@ bool read_text(std::int16_t text, HELP_ENTRY& entry, char* buffer) {
     ERRMSG("cannot read more than %d bytes, read truncated", format::kLongestText);
     wanted = format::kLongestText;
   }
-  const std::int64_t got = file_calls().read(text, buffer, static_cast<std::size_t>(wanted));
+  platform::Status status;
+  const std::int64_t got = read_bytes(*file, text_start(entry), buffer, static_cast<std::size_t>(wanted), &status);
   if (got <= 0) {
     buffer[0] = kFormFeed;
-    ERRMSG("read_help() : Read failed (%d)", error_of(got));
+    ERRMSG("read_help() : Read failed (%d)", error_of(status));
     return false;
   }
   int kept = static_cast<int>(got);
@@ -90,17 +110,18 @@ bool read_text(std::int16_t text, HELP_ENTRY& entry, char* buffer) {
 }
 
 bool write_text(std::int16_t text, const HELP_ENTRY& entry, const char* buffer) {
-  if (!file_calls().seek(text, text_start(entry))) {
-    ERRMSG("write_help() : Seek failed (%d)", errno);
+  platform::File* file = runtime::record_file(text);
+  if (file == nullptr) {
+    ERRMSG("write_help() : Seek failed (%d)", EBADF);
     return false;
   }
   if (entry.size < 0 || entry.size > format::kBufferSize) {
     ERRMSG("read_write() : Write failed (%d)", EINVAL);
     return false;
   }
-  const std::int64_t put = file_calls().write(text, buffer, static_cast<std::size_t>(entry.size));
-  if (put <= 0 || put != entry.size) {
-    ERRMSG("read_write() : Write failed (%d)", error_of(put));
+  const platform::Status status = write_bytes(*file, text_start(entry), buffer, static_cast<std::size_t>(entry.size));
+  if (!status.ok() || entry.size == 0) {
+    ERRMSG("read_write() : Write failed (%d)", error_of(status));
     return false;
   }
   return true;
@@ -112,7 +133,7 @@ bool append_node(std::int16_t text, std::int16_t index, std::int16_t n, HELP_ENT
   if (end < 0) return false;
   entry.offset = static_cast<std::uint32_t>(end);
   if (!write_header(text, entry, header) || !write_text(text, entry, buffer)) {
-    file_calls().truncate(text, end);  // no half node left behind
+    if (platform::File* file = runtime::record_file(text)) file->truncate(end);  // no half node left behind
     return false;
   }
   write_entry(index, n, entry);

@@ -1,6 +1,5 @@
 // Opening a pair for one help request, creating or rebuilding what is
 // missing, and the help file prompt on the bottom screen line.
-#include "help/help_file_calls.h"
 #include "help/help_format.h"
 #include "help/help_pair.h"
 #include "runtime/record_files.h"
@@ -47,7 +46,7 @@ std::int16_t create_pair(const PairNames& names, std::int16_t n) {
 // is no index: it is removed and rebuilt like a missing one.
 bool index_usable(const PairNames& names) {
   if (OPENF(names.index.c_str(), 1, kIndexRecordLength, &open_pair.index) < 0) return false;
-  if (file_calls().size(open_pair.index) >= kIndexRecordLength) return true;
+  if (file_size(open_pair.index) >= kIndexRecordLength) return true;
   CLOSEF(open_pair.index);
   open_pair.index = -1;
   HDELETE(names.index.c_str());

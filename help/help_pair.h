@@ -18,6 +18,9 @@ struct OpenPair {
 };
 extern OpenPair open_pair;
 
+// The size of the open file of `handle`, or -1 (no message; fsize shows one).
+std::int64_t file_size(std::int16_t handle);
+
 // Index records (record files, record length 6).
 std::int32_t entry_count(std::int16_t index);  // whole records after record 0, or -1
 bool read_entry(std::int16_t index, std::int16_t n, HELP_ENTRY& entry);

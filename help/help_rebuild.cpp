@@ -5,9 +5,10 @@
 #include <array>
 #include <cstdint>
 
-#include "help/help_file_calls.h"
 #include "help/help_format.h"
 #include "help/help_pair.h"
+#include "platform/file_system.h"
+#include "runtime/record_files.h"
 #include "screen/drawing.h"
 #include "screen/window_stack.h"
 
@@ -22,14 +23,15 @@ class IndexRebuilder {
   IndexRebuilder(std::int16_t text, std::int16_t index) : text_(text), index_(index) {}
 
   void run() {
-    if (!file_calls().seek(text_, kHeaderLength)) return;
+    platform::File* file = runtime::record_file(text_);
+    if (file == nullptr) return;
     std::int64_t position = kHeaderLength;  // of the next byte read
-    std::array<char, 4096> block{};
+    std::array<std::uint8_t, 4096> block{};
     for (;;) {
-      const std::int64_t got = file_calls().read(text_, block.data(), block.size());
-      if (got <= 0) return;
-      for (std::int64_t i = 0; i < got; ++i, ++position) {
-        if (!take(block[static_cast<std::size_t>(i)], position)) return;
+      std::size_t got = 0;
+      if (!file->read_at(static_cast<std::uint64_t>(position), block, &got).ok() || got == 0) return;
+      for (std::size_t i = 0; i < got; ++i, ++position) {
+        if (!take(static_cast<char>(block[i]), position)) return;
       }
     }
   }

@@ -1,11 +1,13 @@
 #include "menu/grocery_printing.h"
 
-#include <fstream>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/dos_file_names.h"
+#include "platform/file_system.h"
 #include "platform/settings.h"
 #include "runtime/printer_device.h"
 #include "screen/screen_state.h"
@@ -28,14 +30,15 @@ void report_missing_list() {
   platform::console_write("<- Create it first ");
 }
 
-// Sends the rest of the list as one print job; what goes wrong is not
-// reported.
-void print_job(std::ifstream& list) {
+// Sends the list as one print job; what goes wrong is not reported.
+void print_job(platform::File& list) {
   auto job = runtime::printer().open_job();
   if (!job.ok()) return;
-  char piece[kPiece];
-  while (list.read(piece, kPiece) || list.gcount() > 0) {
-    if (!job.value()->write(std::string_view(piece, static_cast<std::size_t>(list.gcount()))).ok()) break;
+  std::uint8_t piece[kPiece];
+  for (std::uint64_t at = 0;; at += kPiece) {
+    std::size_t got = 0;
+    if (!list.read_at(at, piece, &got).ok() || got == 0) break;
+    if (!job.value()->write(std::string_view(reinterpret_cast<const char*>(piece), got)).ok()) break;
   }
   job.value()->close();
 }
@@ -44,13 +47,12 @@ void print_job(std::ifstream& list) {
 
 void PRINT_SHOPLIST() {
   const platform::Result<std::string> path = platform::linux_path_of(kGroceryList, platform::Settings());
-  std::ifstream list;
-  if (path.ok()) list.open(path.value(), std::ios::binary);
-  if (!list.is_open()) {
+  std::unique_ptr<platform::File> list;
+  if (!path.ok() || !platform::file_system().open(path.value(), platform::OpenMode::kReadOnly, &list).ok()) {
     report_missing_list();
     return;
   }
-  print_job(list);
+  print_job(*list);
 }
 
 namespace menu {

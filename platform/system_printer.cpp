@@ -7,13 +7,11 @@
 
 #include <cerrno>
 
-#include "platform/fd_io.h"
+#include "platform/file_system.h"
 #include "platform/spawn.h"
 
 namespace platform {
 namespace {
-
-constexpr int kAppendFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC;
 
 // A broken pipe (the print command ended early) must be an error value, not
 // the signal that ends this program.
@@ -33,49 +31,38 @@ class BrokenPipeIgnored {
   struct sigaction before_ {};
 };
 
+// A job written to a file or device, or to a print command's input.
 class FileJob final : public PrintJob {
  public:
-  FileJob(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  FileJob(std::unique_ptr<File> file, std::string name) : file_(std::move(file)), name_(std::move(name)) {}
   ~FileJob() override { close(); }
   Status write(std::string_view bytes) override {
-    if (fd_ < 0) return Error{EBADF, "print job on " + path_ + " is closed"};
-    return write_all(fd_, bytes, path_);
+    if (file_ == nullptr) return Error{EBADF, "print job on " + name_ + " is closed"};
+    return file_->write(bytes);
   }
   Status close() override {
-    if (fd_ < 0) return {};
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return system_error(errno, "cannot close " + path_);
-    return {};
+    if (file_ == nullptr) return {};
+    const Status closed = file_->close();
+    file_.reset();
+    return closed;
   }
 
  private:
-  int fd_;
-  std::string path_;
+  std::unique_ptr<File> file_;  // null once closed
+  std::string name_;
 };
 
 class FilePrinter final : public Printer {
  public:
   explicit FilePrinter(std::string path) : path_(std::move(path)) {}
 
-  bool ready() const override {
-    // An existing file or device must open for appending (without waiting
-    // on a device); a new file needs a directory it may be created in.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      ::close(fd);
-      return true;
-    }
-    if (errno != ENOENT) return false;
-    const auto slash = path_.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
-    return ::access(directory.c_str(), W_OK | X_OK) == 0;
-  }
+  bool ready() const override { return file_system().appendable(path_); }
 
   Result<std::unique_ptr<PrintJob>> open_job() override {
-    const int fd = ::open(path_.c_str(), kAppendFlags, 0666);
-    if (fd < 0) return system_error(errno, "cannot open printer " + path_);
-    return std::unique_ptr<PrintJob>(std::make_unique<FileJob>(fd, path_));
+    std::unique_ptr<File> file;
+    const Status opened = file_system().open(path_, OpenMode::kAppend, &file);
+    if (!opened.ok()) return system_error(opened.error().system_error, "cannot open printer " + path_);
+    return std::unique_ptr<PrintJob>(std::make_unique<FileJob>(std::move(file), path_));
   }
 
  private:
@@ -84,19 +71,19 @@ class FilePrinter final : public Printer {
 
 class CommandJob final : public PrintJob {
  public:
-  CommandJob(pid_t child, int input, std::string name) : child_(child), input_(input), name_(std::move(name)) {}
+  CommandJob(pid_t child, int input, std::string name)
+      : child_(child), input_(posix_file_of_descriptor(input, "print command " + name)), name_(std::move(name)) {}
   ~CommandJob() override { close(); }
 
   Status write(std::string_view bytes) override {
-    if (input_ < 0) return Error{EBADF, "print job for " + name_ + " is closed"};
+    if (input_ == nullptr) return Error{EBADF, "print job for " + name_ + " is closed"};
     BrokenPipeIgnored broken_pipe;
-    return write_all(input_, bytes, "print command " + name_);
+    return input_->write(bytes);
   }
 
   Status close() override {
     if (child_ < 0) return {};
-    ::close(input_);
-    input_ = -1;
+    input_.reset();
     const Result<int> ending = wait_for_exit(child_, name_);
     child_ = -1;
     if (!ending.ok()) return ending.error();
@@ -108,7 +95,7 @@ class CommandJob final : public PrintJob {
 
  private:
   pid_t child_;
-  int input_;
+  std::unique_ptr<File> input_;  // the write end of the command's input pipe
   std::string name_;
 };
 

@@ -1,11 +1,6 @@
 #include "platform/text_file_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-
-#include "platform/fd_io.h"
 
 namespace platform {
 namespace {
@@ -13,24 +8,20 @@ constexpr std::size_t kBufferLimit = 8192;
 }
 
 Result<TextFileWriter> TextFileWriter::open(const std::string& path, Mode mode) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::append ? O_APPEND : O_TRUNC);
-  const int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return system_error(errno, "cannot open " + path);
-  return TextFileWriter(fd, path);
+  std::unique_ptr<File> file;
+  const Status opened = file_system().open(path, mode == Mode::append ? OpenMode::kAppend : OpenMode::kCreate, &file);
+  if (!opened.ok()) return system_error(opened.error().system_error, "cannot open " + path);
+  return TextFileWriter(std::move(file), path);
 }
 
-TextFileWriter::TextFileWriter(TextFileWriter&& other) noexcept
-    : fd_(other.fd_), path_(std::move(other.path_)), buffer_(std::move(other.buffer_)) {
-  other.fd_ = -1;
-}
+TextFileWriter::TextFileWriter(TextFileWriter&& other) noexcept = default;
 
 TextFileWriter& TextFileWriter::operator=(TextFileWriter&& other) noexcept {
   if (this != &other) {
     close();
-    fd_ = other.fd_;
+    file_ = std::move(other.file_);
     path_ = std::move(other.path_);
     buffer_ = std::move(other.buffer_);
-    other.fd_ = -1;
   }
   return *this;
 }
@@ -38,7 +29,7 @@ TextFileWriter& TextFileWriter::operator=(TextFileWriter&& other) noexcept {
 TextFileWriter::~TextFileWriter() { close(); }
 
 Status TextFileWriter::write(std::string_view text) {
-  if (fd_ < 0) return Error{EBADF, "text file " + path_ + " is closed"};
+  if (file_ == nullptr) return Error{EBADF, "text file " + path_ + " is closed"};
   for (char c : text) {
     if (c == '\n') buffer_ += '\r';
     buffer_ += c;
@@ -54,16 +45,17 @@ Status TextFileWriter::write_line(std::string_view line) {
 }
 
 Status TextFileWriter::flush() {
-  Status status = write_all(fd_, buffer_, path_);
+  Status status = file_->write(std::string_view(buffer_));
   buffer_.clear();
   return status;
 }
 
 Status TextFileWriter::close() {
-  if (fd_ < 0) return {};
+  if (file_ == nullptr) return {};
   Status status = flush();
-  if (::close(fd_) != 0 && status.ok()) status = system_error(errno, "cannot close " + path_);
-  fd_ = -1;
+  const Status closed = file_->close();
+  if (status.ok()) status = closed;
+  file_.reset();
   return status;
 }
 

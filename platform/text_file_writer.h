@@ -2,9 +2,11 @@
 // buffered; errors come back from write() or close() as values.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "platform/status.h"
 
 namespace platform {
@@ -31,10 +33,10 @@ class TextFileWriter {
   Status close();
 
  private:
-  TextFileWriter(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  TextFileWriter(std::unique_ptr<File> file, std::string path) : file_(std::move(file)), path_(std::move(path)) {}
   Status flush();
 
-  int fd_ = -1;
+  std::unique_ptr<File> file_;  // null once closed
   std::string path_;
   std::string buffer_;
 };

@@ -1,14 +1,14 @@
 #include "runtime/record_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "platform/dos_file_names.h"
+#include "platform/file_system.h"
 #include "platform/settings.h"
 #include "runtime/fatal_exit.h"
 #include "screen/keyboard.h"
@@ -16,10 +16,14 @@
 namespace {
 
 constexpr std::int16_t kFree = -1;
+// Handles are numbered from 5 on, as DOS numbered them after its five
+// standard devices; a closed file's number is given again.
+constexpr std::int16_t kFirstHandle = 5;
 
 struct Slot {
   std::int16_t handle = kFree;
   std::int16_t record_length = 0;
+  std::unique_ptr<platform::File> file;
 };
 
 std::array<Slot, 16> slots;
@@ -38,9 +42,15 @@ Slot* slot_of(std::int16_t handle) {
   return nullptr;
 }
 
-int open_flags(std::int16_t mode) {
-  const int existing = O_RDWR | O_CLOEXEC;
-  return mode == 1 || mode == 3 ? existing : existing | O_CREAT;
+// The lowest handle no slot holds.
+std::int16_t unused_handle() {
+  std::int16_t handle = kFirstHandle;
+  while (slot_of(handle) != nullptr) ++handle;
+  return handle;
+}
+
+platform::OpenMode open_mode(std::int16_t mode) {
+  return mode == 1 || mode == 3 ? platform::OpenMode::kReadWrite : platform::OpenMode::kReadWriteOrNew;
 }
 
 // The messages of one direction of record transfer.
@@ -68,30 +78,17 @@ constexpr TransferAborts kWriteAborts{
     "ABORT (11): Attempt to Write Data Record failed.",
 };
 
-// The open slot of `handle`, positioned at the start of `record`; every
+// The open slot of `handle` and the offset of `record` in its file; every
 // fault ends the program with its message.
-const Slot& seek_record(std::int16_t handle, std::int16_t record, const TransferAborts& aborts) {
+Slot& find_record(std::int16_t handle, std::int16_t record, const TransferAborts& aborts, std::uint64_t* offset) {
   if (!table_ready) ABORT_MESS("%s", aborts.not_ready);
   if (handle < 0) ABORT_MESS("%s", aborts.negative_handle);
-  const Slot* slot = slot_of(handle);
+  Slot* slot = slot_of(handle);
   if (slot == nullptr) ABORT_MESS("%s", aborts.unknown_handle);
-  const std::int32_t offset = std::int32_t{record} * slot->record_length;
-  if (::lseek(handle, offset, SEEK_SET) < 0) ABORT_MESS("%s", aborts.seek_failed);
+  const std::int32_t start = std::int32_t{record} * slot->record_length;
+  if (start < 0) ABORT_MESS("%s", aborts.seek_failed);  // before the start of the file
+  *offset = static_cast<std::uint64_t>(start);
   return *slot;
-}
-
-// Moves up to `length` bytes, carrying on after short and interrupted
-// transfers; gives the number moved.
-template <class Transfer>
-int transfer_fully(Transfer transfer, int length) {
-  int done = 0;
-  while (done < length) {
-    const ssize_t moved = transfer(done, length - done);
-    if (moved < 0 && errno == EINTR) continue;
-    if (moved <= 0) break;
-    done += static_cast<int>(moved);
-  }
-  return done;
 }
 
 }  // namespace
@@ -109,45 +106,39 @@ std::int16_t OPENF(const char* name, std::int16_t mode, std::int16_t record_leng
   }
   std::int16_t opened = -1;
   const platform::Result<std::string> path = platform::linux_path_of(name == nullptr ? "" : name, platform::Settings());
-  if (path.ok()) {
-    const int fd = ::open(path.value().c_str(), open_flags(mode), 0666);
-    if (fd > INT16_MAX) {
-      ::close(fd);  // not a handle the table can hold
-    } else {
-      opened = static_cast<std::int16_t>(fd);
-    }
+  std::unique_ptr<platform::File> file;
+  if (path.ok() && platform::file_system().open(path.value(), open_mode(mode), &file).ok()) {
+    opened = unused_handle();
+    *free_slot = Slot{opened, record_length, std::move(file)};
   }
   if (handle != nullptr) *handle = opened;
-  if (opened >= 0) *free_slot = Slot{opened, record_length};
   return opened;
 }
 
 std::int16_t GET_REC(std::int16_t handle, std::int16_t record, void* buffer) {
-  const Slot& slot = seek_record(handle, record, kReadAborts);
-  auto* bytes = static_cast<char*>(buffer);
-  const int got = transfer_fully([&](int at, int count) { return ::read(handle, bytes + at, count); },
-                                 slot.record_length);
-  if (got < slot.record_length) ABORT_MESS("%s", kReadAborts.short_transfer);
+  std::uint64_t offset = 0;
+  Slot& slot = find_record(handle, record, kReadAborts, &offset);
+  const std::size_t length = static_cast<std::size_t>(std::max<std::int16_t>(slot.record_length, 0));
+  std::size_t got = 0;
+  const platform::Status read = slot.file->read_at(offset, std::span(static_cast<std::uint8_t*>(buffer), length), &got);
+  if (!read.ok() || got < length) ABORT_MESS("%s", kReadAborts.short_transfer);
   return slot.record_length;
 }
 
 std::int16_t PUT_REC(std::int16_t handle, std::int16_t record, const void* buffer) {
-  const Slot& slot = seek_record(handle, record, kWriteAborts);
-  const auto* bytes = static_cast<const char*>(buffer);
-  const int put = transfer_fully([&](int at, int count) { return ::write(handle, bytes + at, count); },
-                                 slot.record_length);
-  if (put < slot.record_length) ABORT_MESS("%s", kWriteAborts.short_transfer);
+  std::uint64_t offset = 0;
+  Slot& slot = find_record(handle, record, kWriteAborts, &offset);
+  const std::size_t length = static_cast<std::size_t>(std::max<std::int16_t>(slot.record_length, 0));
+  const platform::Status written =
+      slot.file->write_at(offset, std::span(static_cast<const std::uint8_t*>(buffer), length));
+  if (!written.ok()) ABORT_MESS("%s", kWriteAborts.short_transfer);
   return slot.record_length;
 }
 
 void CLOSEF(std::int16_t handle) {
   if (handle == kFree) return;
-  bool closed = false;
   for (Slot& slot : slots) {
-    if (slot.handle != handle) continue;
-    if (!closed) ::close(handle);
-    closed = true;
-    slot = Slot{};
+    if (slot.handle == handle) slot = Slot{};  // closes its file
   }
 }
 
@@ -157,6 +148,12 @@ void CLOSEFALL() {
 }
 
 namespace runtime {
+
+platform::File* record_file(std::int16_t handle) {
+  if (!table_ready || handle < 0) return nullptr;
+  Slot* slot = slot_of(handle);
+  return slot == nullptr ? nullptr : slot->file.get();
+}
 
 void forget_record_files() {
   CLOSEFALL();

@@ -3,10 +3,14 @@
 // record length n starts at byte r * n (a 32-bit product). A file that
 // cannot be opened is told by the result; every other failure ends the
 // program through ABORT_MESS with its numbered message, so a caller never
-// sees a partial record. Files are opened in binary, without locks.
+// sees a partial record. Files are opened in binary, without locks,
+// through the platform's file door (platform/file_system.h); handles are
+// the table's own numbers.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/file_system.h"
 
 // Opens `name` (found whatever its case, see platform/dos_file_names.h) and
 // registers its record length. Modes: 1 and 3 an existing file for reading
@@ -20,7 +24,8 @@ std::int16_t OPENF(const char* name, std::int16_t mode, std::int16_t record_leng
 
 // Reads record `record` into `buffer` (record length bytes); returns the
 // record length. Ends the program with ABORT (2)-(6): nothing opened yet, a
-// negative handle, a handle in no slot, a failed seek, or fewer bytes read
+// negative handle, a handle in no slot, a record before the start of the
+// file (a failed seek), or fewer bytes read
 // (a record past the end of the file).
 std::int16_t GET_REC(std::int16_t handle, std::int16_t record, void* buffer);
 
@@ -37,6 +42,10 @@ void CLOSEF(std::int16_t handle);
 void CLOSEFALL();
 
 namespace runtime {
+
+// The open file of `handle`, or null for a handle in no slot. The help store
+// reads and writes its text file through it.
+platform::File* record_file(std::int16_t handle);
 
 // Closes every file and puts the table back as at program start, not ready
 // (for tests).

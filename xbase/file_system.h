@@ -1,4 +1,4 @@
-// The kit's only door to the operating system: files, whole-file and
+// The kit's file interface (moving to platform/file_system.h): files, whole-file and
 // byte-range locks, rename and remove. The real implementation is plain
 // POSIX (posix_file_system.cpp); tests put a fault-injecting one in its
 // place to fail or stop at a chosen call.

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "faulty_file_calls.h"
+#include "store_faults.h"
 #include "help/help_pair_check.h"
 #include "help/help_store.h"
 #include "help_fixture.h"
@@ -149,8 +149,8 @@ TEST_F(HelpCompactionTest, AFailureAtAnyFileCallLeavesTheOldPairOrTheWholeNewOne
   {
     put_pair(old_pair);
     ASSERT_EQ(OPENHELP("pantrix", 1), 1);
-    FaultyFileCalls counting;
-    const UsingFileCalls in_use(counting);
+    StoreFaults counting;
+    const platform::UsingFileSystem in_use(counting);
     EAT_GARBAGE("pantrix");
     calls_of_a_clean_run = counting.calls();
   }
@@ -162,9 +162,9 @@ TEST_F(HelpCompactionTest, AFailureAtAnyFileCallLeavesTheOldPairOrTheWholeNewOne
     put_pair(old_pair);
     ASSERT_EQ(OPENHELP("pantrix", 1), 1);
     {
-      FaultyFileCalls faulty;
+      StoreFaults faulty;
       faulty.fail_at(call);
-      const UsingFileCalls in_use(faulty);
+      const platform::UsingFileSystem in_use(faulty);
       EXPECT_EQ(EAT_GARBAGE("pantrix"), 1);
     }
     EXPECT_FALSE(help::pair_is_open());
@@ -185,11 +185,11 @@ TEST_F(HelpCompactionTest, AFailureAtAnyFileCallLeavesTheOldPairOrTheWholeNewOne
 bool request_killed_at(int call, bool in_opening = false) {
   const pid_t child = ::fork();
   if (child == 0) {
-    FaultyFileCalls calls;
-    calls.kill_at(call);
-    if (in_opening) use_file_calls(&calls);
+    StoreFaults calls;
+    calls.stop_at(call);
+    if (in_opening) platform::use_file_system(&calls);
     if (OPENHELP("pantrix", 1) != 1) ::_exit(3);
-    use_file_calls(&calls);
+    platform::use_file_system(&calls);
     EAT_GARBAGE("pantrix");
     ::_exit(0);
   }

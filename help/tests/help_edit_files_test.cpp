@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "faulty_file_calls.h"
+#include "store_faults.h"
 #include "help/help_pair_check.h"
 #include "help/help_store.h"
 #include "help_fixture.h"
@@ -209,27 +209,28 @@ TEST_F(HelpEditFilesTest, AFailedWriteOfAnEditedTextLeavesTheOldEntryAndItsText)
   const PairBytes pair = compact_pair(kThreeTexts);
   int calls_of_a_clean_run = 0;
   {
+    StoreFaults counting;
+    const platform::UsingFileSystem in_use(counting);
     open_pair(pair);
     read_node(2);
     H_NUM = 2;
     put_file("prochelp.txt", "new\r\n");
-    FaultyFileCalls counting;
-    const UsingFileCalls in_use(counting);
+    const long calls_before = counting.calls();
     ASSERT_EQ(SAVE_EDIT(), 1);
-    calls_of_a_clean_run = counting.calls();
+    calls_of_a_clean_run = static_cast<int>(counting.calls() - calls_before);
     help::forget_help_store();
   }
   for (int call = 1; call <= calls_of_a_clean_run; ++call) {
     SCOPED_TRACE("failing call " + std::to_string(call));
     help::forget_help_store();
-    open_pair(pair);
-    read_node(2);
-    H_NUM = 2;
-    put_file("prochelp.txt", "new\r\n");
     {
-      FaultyFileCalls faulty;
-      faulty.fail_at(call);
-      const UsingFileCalls in_use(faulty);
+      StoreFaults faulty;
+      const platform::UsingFileSystem in_use(faulty);
+      open_pair(pair);
+      read_node(2);
+      H_NUM = 2;
+      put_file("prochelp.txt", "new\r\n");
+      faulty.fail_at(faulty.calls() + call);
       SAVE_EDIT();
     }
     const std::string text = text_of(2);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "faulty_file_calls.h"
+#include "store_faults.h"
 #include "help/help_pair_check.h"
 #include "help/help_store.h"
 #include "help_fixture.h"
@@ -195,22 +195,23 @@ TEST_F(HelpNodesTest, AFailedWriteWhileCreatingNodesLeavesEveryEntryOnAWholeNode
   const PairBytes pair = compact_pair(kThreeTexts);
   int calls_of_a_clean_run = 0;
   {
+    StoreFaults counting;
+    const platform::UsingFileSystem in_use(counting);
     open_pair(pair);
-    FaultyFileCalls counting;
-    const UsingFileCalls in_use(counting);
+    const long calls_of_opening = counting.calls();
     ASSERT_EQ(CREATE_NODE(6), 1);
-    calls_of_a_clean_run = counting.calls();
+    calls_of_a_clean_run = static_cast<int>(counting.calls() - calls_of_opening);
     EAT_GARBAGE("pantrix");
   }
-  ASSERT_GT(calls_of_a_clean_run, 10);
+  ASSERT_GE(calls_of_a_clean_run, 10) << "the count, then size, header and text of each of three nodes";
   for (int call = 1; call <= calls_of_a_clean_run; ++call) {
     SCOPED_TRACE("failing call " + std::to_string(call));
     help::forget_help_store();
-    open_pair(pair);
     {
-      FaultyFileCalls faulty;
-      faulty.fail_at(call);
-      const UsingFileCalls in_use(faulty);
+      StoreFaults faulty;
+      const platform::UsingFileSystem in_use(faulty);
+      open_pair(pair);
+      faulty.fail_at(faulty.calls() + call);
       EXPECT_EQ(CREATE_NODE(6), 0);
     }
     EAT_GARBAGE("pantrix");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "help/help_file_calls.h"
+#include "platform/faulty_file_system.h"
 #include "help/help_pair_check.h"
 #include "help/help_store.h"
 #include "help_fixture.h"
@@ -96,19 +96,15 @@ TEST_F(HelpOpenTest, FilesAreFoundWhateverTheCaseOfTheirNames) {
 }
 
 // The real file calls, keeping what the screen shows at the first read.
-class ScreenAtFirstRead final : public FileCalls {
+class ScreenAtFirstRead final : public platform::FaultyFileSystem {
  public:
-  explicit ScreenAtFirstRead(const platform::HeadlessDisplay& display) : display_(display) {}
-  std::int64_t read(int fd, void* bytes, std::size_t count) override {
-    if (rows.empty()) {
-      for (int row = 0; row < 25; ++row) rows.push_back(display_.row_text(row));
-    }
-    return FileCalls::read(fd, bytes, count);
+  explicit ScreenAtFirstRead(const platform::HeadlessDisplay& display) : FaultyFileSystem(kRead) {
+    before_each = [this, &display](Call) {
+      if (!rows.empty()) return;
+      for (int row = 0; row < 25; ++row) rows.push_back(display.row_text(row));
+    };
   }
   std::vector<std::string> rows;
-
- private:
-  const platform::HeadlessDisplay& display_;
 };
 
 TEST_F(HelpOpenTest, ADeletedIndexOfACompactPairIsRebuiltToTheSameRecordsWithCountZero) {
@@ -117,9 +113,9 @@ TEST_F(HelpOpenTest, ADeletedIndexOfACompactPairIsRebuiltToTheSameRecordsWithCou
   std::filesystem::remove(scratch / "pantrix.ndx");
   H_GARBAGE = 17;
   ScreenAtFirstRead watching(*display);
-  use_file_calls(&watching);
+  platform::use_file_system(&watching);
   ASSERT_EQ(OPENHELP("pantrix", 1), 1);
-  use_file_calls(nullptr);
+  platform::use_file_system(nullptr);
   EXPECT_EQ(H_GARBAGE, 0);
   ASSERT_EQ(watching.rows.size(), 25u);
   EXPECT_EQ(watching.rows[10].substr(26, 26), "Building help index . . . ") << "shown while the file is read";

@@ -1,6 +1,5 @@
 #include "runtime/chaining.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -99,7 +98,7 @@ TEST_F(ChainTest, RecordFilesAreClosedAndTheTerminalIsHandedBackWithTheStartCurs
   ASSERT_GE(OPENF((programs / "data.rec").c_str(), 1, 6, &handle), 0);
   const int releases = display->releases();
   chained_path("VORNEX", "shop");
-  EXPECT_EQ(::fcntl(handle, F_GETFD), -1) << "the record file is closed";
+  EXPECT_EQ(runtime::record_file(handle), nullptr) << "the record file is closed";
   EXPECT_EQ(display->releases(), releases + 1);
   EXPECT_EQ(platform::video_state().cursor_shape, _CURSORG);
   EXPECT_EQ(screen_text(2, 2, 8), "the menu") << "the windows stay on the screen";
@@ -111,7 +110,7 @@ int record_handle = -1;
 platform::HeadlessDisplay* ending_display = nullptr;
 
 void tell_how_the_program_ended() {
-  const bool closed = ::fcntl(record_handle, F_GETFD) == -1;
+  const bool closed = runtime::record_file(static_cast<std::int16_t>(record_handle)) == nullptr;
   const bool blank = ending_display->row_text(2) == std::string(80, ' ');
   std::fprintf(stderr, "%s, %s\n", closed ? "files closed" : "files open", blank ? "screen reset" : "screen kept");
 }

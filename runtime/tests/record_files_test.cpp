@@ -1,10 +1,8 @@
 #include "runtime/record_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -18,7 +16,12 @@ using platform::testing::read_file;
 using platform::testing::ScratchDirectory;
 using platform::testing::write_file;
 
-bool is_open(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+// How many files this process holds open.
+int open_descriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
 
 class RecordFilesTest : public ServicesTest {
  public:
@@ -120,21 +123,24 @@ TEST_F(RecordFilesTest, UnknownModeComplainsWaitsForAKeyAndOpensAsModeTwo) {
 
 TEST_F(RecordFilesTest, CloseOfMinusOneOrOfAForeignHandleClosesNothing) {
   const std::int16_t handle = open_existing(file_of("data.rec", 36));
-  const int foreign = ::open((scratch / "data.rec").c_str(), O_RDONLY);
+  const int open_before = open_descriptors();
   CLOSEF(-1);
-  CLOSEF(static_cast<std::int16_t>(foreign));
-  EXPECT_TRUE(is_open(handle));
-  EXPECT_TRUE(is_open(foreign));
-  ::close(foreign);
+  CLOSEF(static_cast<std::int16_t>(handle + 1));  // in no slot
+  EXPECT_EQ(open_descriptors(), open_before);
+  char record[7] = {};
+  EXPECT_EQ(GET_REC(handle, 1, record), 6) << "still open";
+  EXPECT_STREQ(record, "ghijkl");
 }
 
 TEST_F(RecordFilesTest, CloseAllClosesEveryRegisteredFile) {
   const std::string path = file_of("data.rec", 36);
+  const int open_before = open_descriptors();
   const std::int16_t first = open_existing(path);
   const std::int16_t second = open_existing(path);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(open_descriptors(), open_before + 2);
   CLOSEFALL();
-  EXPECT_FALSE(is_open(first));
-  EXPECT_FALSE(is_open(second));
+  EXPECT_EQ(open_descriptors(), open_before);
   EXPECT_GE(OPENF(path.c_str(), 1, 6, nullptr), 0) << "the slots are free again";
 }
 

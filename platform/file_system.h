@@ -1,0 +1,114 @@
+// The only door to files: opening, reading and writing at an offset or
+// where the file stands, sizes, flushing, whole-file and byte-range locks,
+// rename and remove, and watching files for changes. The real
+// implementation is plain POSIX (posix_file_system.cpp); crash tests put a
+// fault-injecting one in its place (faulty_file_system.h). Failures are
+// platform Status values carrying the system's error number; callers choose
+// what a failure means to them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/status.h"
+
+namespace platform {
+
+enum class OpenMode {
+  kReadWrite,        // an existing file, read and write
+  kReadOnly,         // an existing file, read only
+  kCreate,           // create or truncate, read and write
+  kReadWriteOrNew,   // an existing file kept as it is, or else a new one; read and write
+  kAppend,           // write only, every write at the end; created when missing
+};
+
+enum class LockKind { kShared, kExclusive };
+
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to buf.size() bytes at `offset`; *got is less at the end of the file.
+  virtual Status read_at(uint64_t offset, std::span<uint8_t> buf, size_t* got) = 0;
+  // Writes all of `data` at `offset` (a short write is an error).
+  virtual Status write_at(uint64_t offset, std::span<const uint8_t> data) = 0;
+  // Writes all of `data` where the file stands: at its end when opened to
+  // append, into the stream of a device or pipe.
+  virtual Status write(std::span<const uint8_t> data) = 0;
+  virtual Status size(uint64_t* size) = 0;
+  virtual Status truncate(uint64_t size) = 0;
+  // Returns when the file's data has reached the disk.
+  virtual Status sync() = 0;
+  // Whether it is a plain file (not a device, pipe or directory).
+  virtual bool regular() = 0;
+  // Whole-file flock without waiting; *granted false when another holds it.
+  virtual Status lock_file(LockKind kind, bool* granted) = 0;
+  // Byte-range lock of this open file description (never of the process);
+  // `wait` blocks until granted, otherwise *granted tells.
+  virtual Status lock_range(uint64_t start, uint64_t length, LockKind kind, bool wait, bool* granted) = 0;
+  virtual Status unlock_range(uint64_t start, uint64_t length) = 0;
+  // Closes the file now, telling whether the system reported an error (as
+  // a network file system may); the destructor closes a file not closed.
+  virtual Status close() = 0;
+
+  // Text and bytes held in a string.
+  Status write(std::string_view text) {
+    return write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  }
+};
+
+// Tells which of a set of open files were written or truncated since the
+// last look, by this process or any other on this machine. What a cache
+// holds of a file stays valid while its watch reports nothing.
+class ChangeWatch {
+ public:
+  virtual ~ChangeWatch() = default;
+  // Watches an open file from now on under `id`; false when it cannot be
+  // watched (a network file system, no watch left): its caches are then
+  // checked against the file itself.
+  virtual bool add(File& file, size_t id) = 0;
+  // Sets (*changed)[id] for every watched file changed since the last call,
+  // and for every one when the watch lost track; false when it set none.
+  // One system call when nothing happened.
+  virtual bool poll(std::vector<bool>* changed) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // A new change watch, or nullptr where changes cannot be watched.
+  virtual std::unique_ptr<ChangeWatch> watch_changes() { return nullptr; }
+  virtual Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) = 0;
+  // A file of that name, or a link to one.
+  virtual bool exists(const std::string& path) = 0;
+  // Whether `path` could be opened to append now, without waiting: an
+  // existing file or device that opens for writing, or a missing file in a
+  // directory where it may be created.
+  virtual bool appendable(const std::string& path) = 0;
+  // Renames, replacing a file of the new name.
+  virtual Status rename(const std::string& from, const std::string& to) = 0;
+  // Removes the file; one that is not there counts as removed.
+  virtual Status remove(const std::string& path) = 0;
+  // Makes renames and removals in the directory of `path` durable.
+  virtual Status sync_directory(const std::string& path) = 0;
+  // The full path of an existing file (for journals naming their files).
+  virtual std::string absolute(const std::string& path) = 0;
+};
+
+// The process-wide POSIX file system.
+FileSystem& posix_file_system();
+
+// A File over a descriptor this process already holds, such as the write
+// end of a pipe; it closes the descriptor. `name` names it in errors.
+std::unique_ptr<File> posix_file_of_descriptor(int descriptor, std::string name);
+
+// The file system in use: the POSIX one unless a test put another in its place.
+FileSystem& file_system();
+// Makes `fs` the one in use (owned by the caller); null puts the POSIX one back.
+void use_file_system(FileSystem* fs);
+
+}  // namespace platform

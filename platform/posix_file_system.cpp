@@ -1,0 +1,311 @@
+// POSIX implementation of the file door: retries interrupted calls, moves
+// whole transfers through the one transfer loop, and uses open-file-
+// description locks so that closing one descriptor drops no lock of
+// another. Change watches are Linux inotify watches on the open files' inodes.
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "platform/file_system.h"
+#include "platform/transfer_loop.h"
+
+namespace platform {
+namespace {
+
+Status failed(int error, const char* what, const std::string& path) {
+  return system_error(error, std::string(what) + " " + path);
+}
+
+std::string directory_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+class PosixFile final : public File {
+ public:
+  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFile() override { close(); }
+  int descriptor() const { return fd_; }
+
+  Status read_at(uint64_t offset, std::span<uint8_t> buf, size_t* got) override {
+    const int error = transfer_fully(
+        Direction::kReading, buf.size(),
+        [&](size_t done) { return ::pread(fd_, buf.data() + done, buf.size() - done, off_t(offset + done)); }, got);
+    return error == 0 ? Status() : failed(error, "reading", path_);
+  }
+
+  Status write_at(uint64_t offset, std::span<const uint8_t> data) override {
+    size_t put = 0;
+    const int error = transfer_fully(
+        Direction::kWriting, data.size(),
+        [&](size_t done) { return ::pwrite(fd_, data.data() + done, data.size() - done, off_t(offset + done)); },
+        &put);
+    return error == 0 ? Status() : failed(error, "writing", path_);
+  }
+
+  Status write(std::span<const uint8_t> data) override {
+    size_t put = 0;
+    const int error = transfer_fully(
+        Direction::kWriting, data.size(), [&](size_t done) { return ::write(fd_, data.data() + done, data.size() - done); },
+        &put);
+    return error == 0 ? Status() : failed(error, "writing", path_);
+  }
+
+  Status size(uint64_t* size) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return failed(errno, "examining", path_);
+    *size = uint64_t(st.st_size);
+    return Status();
+  }
+
+  Status truncate(uint64_t size) override {
+    while (::ftruncate(fd_, off_t(size)) != 0) {
+      if (errno != EINTR) return failed(errno, "truncating", path_);
+    }
+    return Status();
+  }
+
+  Status sync() override {
+    while (::fdatasync(fd_) != 0) {
+      if (errno != EINTR) return failed(errno, "flushing", path_);
+    }
+    return Status();
+  }
+
+  bool regular() override {
+    struct stat st;
+    return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  }
+
+  Status lock_file(LockKind kind, bool* granted) override {
+    int op = (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    while (::flock(fd_, op) != 0) {
+      if (errno == EINTR) continue;
+      if (errno == EWOULDBLOCK) {
+        *granted = false;
+        return Status();
+      }
+      return failed(errno, "locking", path_);
+    }
+    *granted = true;
+    return Status();
+  }
+
+  Status lock_range(uint64_t start, uint64_t length, LockKind kind, bool wait, bool* granted) override {
+    struct flock fl {};
+    fl.l_type = short(kind == LockKind::kShared ? F_RDLCK : F_WRLCK);
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(start);
+    fl.l_len = off_t(length);
+    while (::fcntl(fd_, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0) {
+      if (errno == EINTR) continue;
+      if (!wait && (errno == EAGAIN || errno == EACCES)) {
+        *granted = false;
+        return Status();
+      }
+      return failed(errno, "locking", path_);
+    }
+    *granted = true;
+    return Status();
+  }
+
+  Status unlock_range(uint64_t start, uint64_t length) override {
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(start);
+    fl.l_len = off_t(length);
+    while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
+      if (errno != EINTR) return failed(errno, "unlocking", path_);
+    }
+    return Status();
+  }
+
+  Status close() override {
+    if (fd_ < 0) return Status();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) return failed(errno, "closing", path_);
+    return Status();
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+// Local file systems, where every write(2) and truncation of a file, by any
+// process, raises its inotify event before the call returns. (Network file
+// systems do not report other machines' writes.)
+bool on_local_disk(int fd) {
+  struct statfs fs;
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:   // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One inotify instance for a set of files, each watched through its open
+// descriptor (so the watch is on the very inode read, whatever its path
+// names now). Files written through a shared memory mapping raise no event;
+// the programs sharing these files write with write(2).
+class InotifyWatch final : public ChangeWatch {
+ public:
+  explicit InotifyWatch(int fd) : fd_(fd) {}
+  ~InotifyWatch() override { ::close(fd_); }
+
+  bool add(File& file, size_t id) override {
+    auto* posix = dynamic_cast<PosixFile*>(&file);
+    if (posix == nullptr || !on_local_disk(posix->descriptor())) return false;
+    std::string link = "/proc/self/fd/" + std::to_string(posix->descriptor());
+    int wd = ::inotify_add_watch(fd_, link.c_str(), IN_MODIFY);
+    if (wd < 0) return false;
+    ids_[wd].push_back(id);   // one inode added twice has one watch
+    return true;
+  }
+
+  bool poll(std::vector<bool>* changed) override {
+    alignas(struct inotify_event) char buf[4096];
+    bool any = !lost_.empty(), everything = false;
+    for (;;) {
+      ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) break;
+      if (n <= 0) {   // cannot tell what happened: trust nothing
+        everything = true;
+        break;
+      }
+      any = true;
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const struct inotify_event*>(buf + at);
+        at += ssize_t(sizeof(struct inotify_event) + e->len);
+        if (e->mask & IN_Q_OVERFLOW) everything = true;
+        auto it = ids_.find(e->wd);
+        if (it == ids_.end()) continue;
+        for (size_t id : it->second) mark(changed, id);
+        // The watch is gone (the file removed, its file system unmounted):
+        // from now on that file counts as changed at every look.
+        if (e->mask & IN_IGNORED) {
+          lost_.insert(lost_.end(), it->second.begin(), it->second.end());
+          ids_.erase(it);
+        }
+      }
+    }
+    for (size_t id : lost_) mark(changed, id);
+    if (everything) changed->assign(changed->size(), true);
+    return any;
+  }
+
+ private:
+  static void mark(std::vector<bool>* changed, size_t id) {
+    if (id < changed->size()) (*changed)[id] = true;
+  }
+
+  int fd_;
+  std::unordered_map<int, std::vector<size_t>> ids_;   // watch descriptor to ids
+  std::vector<size_t> lost_;
+};
+
+int open_flags(OpenMode mode) {
+  const int always = O_CLOEXEC | O_NOCTTY;
+  switch (mode) {
+    case OpenMode::kReadWrite: return always | O_RDWR;
+    case OpenMode::kReadOnly: return always | O_RDONLY;
+    case OpenMode::kCreate: return always | O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::kReadWriteOrNew: return always | O_RDWR | O_CREAT;
+    case OpenMode::kAppend: return always | O_WRONLY | O_APPEND | O_CREAT;
+  }
+  return always | O_RDONLY;
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<ChangeWatch> watch_changes() override {
+    int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) return nullptr;
+    return std::make_unique<InotifyWatch>(fd);
+  }
+
+  Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override {
+    int fd;
+    do {
+      fd = ::open(path.c_str(), open_flags(mode), 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return failed(errno, "opening", path);
+    *file = std::make_unique<PosixFile>(fd, path);
+    return Status();
+  }
+
+  bool exists(const std::string& path) override { return ::access(path.c_str(), F_OK) == 0; }
+
+  bool appendable(const std::string& path) override {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      return true;
+    }
+    if (errno != ENOENT) return false;
+    return ::access(directory_of(path).c_str(), W_OK | X_OK) == 0;
+  }
+
+  Status rename(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) return failed(errno, "renaming", from);
+    return Status();
+  }
+
+  Status remove(const std::string& path) override {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return failed(errno, "removing", path);
+    return Status();
+  }
+
+  Status sync_directory(const std::string& path) override {
+    std::string dir = directory_of(path);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return failed(errno, "opening directory", dir);
+    int rc;
+    do {
+      rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    int err = errno;
+    ::close(fd);
+    if (rc != 0 && err != EINVAL) return failed(err, "flushing directory", dir);
+    return Status();
+  }
+
+  std::string absolute(const std::string& path) override {
+    char buf[PATH_MAX];
+    if (::realpath(path.c_str(), buf) != nullptr) return buf;
+    return path;
+  }
+};
+
+}  // namespace
+
+FileSystem& posix_file_system() {
+  static PosixFileSystem fs;
+  return fs;
+}
+
+std::unique_ptr<File> posix_file_of_descriptor(int descriptor, std::string name) {
+  return std::make_unique<PosixFile>(descriptor, std::move(name));
+}
+
+}  // namespace platform
