@@ -1,0 +1,68 @@
+// A text file written aside: the old file stays until the new one is whole,
+// and nothing is left behind by a replacement that was not committed.
+#include "platform/text_file_replacement.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "test_files.h"
+
+namespace platform {
+namespace {
+
+using platform::testing::make_directory;
+using platform::testing::read_file;
+using platform::testing::ScratchDirectory;
+using platform::testing::write_file;
+
+std::size_t entries_in(const std::string& directory) {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory)) ++count;
+  return count;
+}
+
+TEST(TextFileReplacement, TheOldFileStaysUntilTheCommitPutsTheNewOneInPlace) {
+  ScratchDirectory dir;
+  write_file(dir / "OUT.TXT", "old report\r\n");
+  auto replacement = TextFileReplacement::open(dir / "OUT.TXT");
+  ASSERT_TRUE(replacement.ok()) << replacement.error().reason;
+  ASSERT_TRUE(replacement.value().write("line 1\n\nline 3\n").ok());
+  EXPECT_EQ(read_file(dir / "OUT.TXT"), "old report\r\n");
+  ASSERT_TRUE(replacement.value().commit().ok());
+  EXPECT_EQ(read_file(dir / "OUT.TXT"), "line 1\r\n\r\nline 3\r\n");
+  EXPECT_EQ(entries_in(dir.path()), 1u) << "nothing is left beside it";
+}
+
+TEST(TextFileReplacement, AnAbandonedOrDroppedReplacementLeavesEverythingAsItWas) {
+  ScratchDirectory dir;
+  write_file(dir / "OUT.TXT", "old report\r\n");
+  {
+    auto replacement = TextFileReplacement::open(dir / "OUT.TXT");
+    ASSERT_TRUE(replacement.ok());
+    ASSERT_TRUE(replacement.value().write("half a report\n").ok());
+    replacement.value().abandon();
+    EXPECT_FALSE(replacement.value().commit().ok()) << "an abandoned replacement cannot be committed";
+  }
+  {
+    auto dropped = TextFileReplacement::open(dir / "NEW.TXT");
+    ASSERT_TRUE(dropped.ok());
+    ASSERT_TRUE(dropped.value().write("never finished\n").ok());
+  }
+  EXPECT_EQ(read_file(dir / "OUT.TXT"), "old report\r\n");
+  EXPECT_EQ(entries_in(dir.path()), 1u);
+}
+
+TEST(TextFileReplacement, ADirectoryOrAMissingFolderCannotBeReplaced) {
+  ScratchDirectory dir;
+  make_directory(dir / "FOLDER");
+  for (const std::string& path : {dir / "FOLDER", dir / "MISSING/OUT.TXT"}) {
+    auto replacement = TextFileReplacement::open(path);
+    ASSERT_FALSE(replacement.ok()) << path;
+    EXPECT_NE(replacement.error().reason.find(path), std::string::npos) << replacement.error().reason;
+  }
+  EXPECT_EQ(entries_in(dir.path()), 1u);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/text_file_replacement.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "platform/file_system.h"
+
+namespace platform {
+namespace {
+
+// The name of the new file: hidden, beside the target, unique to this
+// program and this replacement.
+std::string aside_name(const std::string& path) {
+  static std::atomic<unsigned> count{0};
+  const auto slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return directory + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(count++) + ".part";
+}
+
+}  // namespace
+
+Result<TextFileReplacement> TextFileReplacement::open(const std::string& path) {
+  // An existing target must be a file this program may write; a missing one
+  // needs a directory where files may be made.
+  if (!file_system().appendable(path)) return Error{EACCES, "cannot write " + path};
+  const std::string aside = aside_name(path);
+  Result<TextFileWriter> writer = TextFileWriter::open(aside, TextFileWriter::Mode::replace);
+  if (!writer.ok()) return Error{writer.error().system_error, "cannot write " + path + ": " + writer.error().reason};
+  return TextFileReplacement(std::move(writer.value()), path, aside);
+}
+
+TextFileReplacement::TextFileReplacement(TextFileReplacement&& other) noexcept
+    : writer_(std::move(other.writer_)), path_(std::move(other.path_)), aside_(std::move(other.aside_)) {
+  other.writer_.reset();
+}
+
+TextFileReplacement& TextFileReplacement::operator=(TextFileReplacement&& other) noexcept {
+  if (this != &other) {
+    abandon();
+    writer_ = std::move(other.writer_);
+    path_ = std::move(other.path_);
+    aside_ = std::move(other.aside_);
+    other.writer_.reset();
+  }
+  return *this;
+}
+
+TextFileReplacement::~TextFileReplacement() { abandon(); }
+
+Status TextFileReplacement::write(std::string_view text) {
+  if (!writer_) return Error{EBADF, "replacement of " + path_ + " is closed"};
+  return writer_->write(text);
+}
+
+Status TextFileReplacement::commit() {
+  if (!writer_) return Error{EBADF, "replacement of " + path_ + " is closed"};
+  Status done = writer_->close();
+  writer_.reset();
+  if (done.ok()) done = file_system().rename(aside_, path_);
+  if (!done.ok()) file_system().remove(aside_);
+  return done;
+}
+
+void TextFileReplacement::abandon() {
+  if (!writer_) return;
+  writer_->close();
+  writer_.reset();
+  file_system().remove(aside_);
+}
+
+}  // namespace platform
