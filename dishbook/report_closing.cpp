@@ -1,0 +1,31 @@
+// Closing a report: the last line ended, the destination handed over, the
+// end-of-report prompt on the screen.
+#include "dishbook/report_output.h"
+#include "dishbook/report_output_state.h"
+#include "runtime/message_line.h"
+#include "screen/drawing.h"
+#include "screen/key_codes.h"
+#include "screen/keyboard.h"
+#include "screen/window_stack.h"
+
+void CLOSE_REPORT() {
+  dishbook::ReportOutput& output = dishbook::report_output();
+  RPT_PRINTF("\n");
+  if (output.stream) {
+    const platform::Status closed = output.stream->close();
+    output.stream.reset();
+    if (!closed.ok()) ERRMSG("Printing Error ... %s", closed.error().reason.c_str());
+  }
+  if (output.destination == dishbook::kScreen) {
+    if (!dishbook::output_stopped()) {
+      FDISP_W(24, 55, 2, 80, "End of Report - hit CR");
+      while (INCHAR() != screen::key_code::enter) {
+      }
+    }
+    DELETE_W();
+    output.stop_key = screen::key_code::enter;
+  }
+  output.length = 0;
+  output.screen_row = 1;
+  output.column = 1;
+}

@@ -1,0 +1,89 @@
+#include "dishbook/report_stream.h"
+
+#include <optional>
+
+#include "platform/dos_file_names.h"
+#include "platform/printer.h"
+#include "platform/settings.h"
+#include "platform/text_file_replacement.h"
+#include "runtime/printer_device.h"
+
+namespace dishbook {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t kPrinterBuffer = 8192;  // bytes handed to the print job at a time
+
+class PrinterStream final : public ReportStream {
+ public:
+  explicit PrinterStream(std::unique_ptr<platform::PrintJob> job) : job_(std::move(job)) {}
+
+  void write_line(std::string_view line) override {
+    if (failure_) return;
+    pending_ += line;
+    pending_ += kLineEnd;
+    if (pending_.size() >= kPrinterBuffer) hand_over();
+  }
+
+  platform::Status close() override {
+    hand_over();
+    platform::Status closed = job_->close();
+    if (failure_) return *failure_;
+    return closed;
+  }
+
+ private:
+  void hand_over() {
+    if (!failure_ && !pending_.empty()) {
+      platform::Status written = job_->write(pending_);
+      if (!written.ok()) failure_ = written.error();
+    }
+    pending_.clear();
+  }
+
+  std::unique_ptr<platform::PrintJob> job_;
+  std::string pending_;
+  std::optional<platform::Error> failure_;
+};
+
+class DiskStream final : public ReportStream {
+ public:
+  explicit DiskStream(platform::TextFileReplacement file) : file_(std::move(file)) {}
+
+  void write_line(std::string_view line) override {
+    if (failure_) return;
+    platform::Status written = file_.write(line);
+    if (written.ok()) written = file_.write("\n");
+    if (!written.ok()) failure_ = written.error();
+  }
+
+  platform::Status close() override {
+    if (failure_) {
+      file_.abandon();
+      return *failure_;
+    }
+    return file_.commit();
+  }
+
+ private:
+  platform::TextFileReplacement file_;
+  std::optional<platform::Error> failure_;
+};
+
+}  // namespace
+
+platform::Result<std::unique_ptr<ReportStream>> open_printer_stream() {
+  auto job = runtime::printer().open_job();
+  if (!job.ok()) return job.error();
+  return std::unique_ptr<ReportStream>(std::make_unique<PrinterStream>(std::move(job.value())));
+}
+
+platform::Result<std::unique_ptr<ReportStream>> open_disk_stream(const std::string& name) {
+  const platform::Result<std::string> path = platform::linux_path_of(name, platform::Settings());
+  if (!path.ok()) return path.error();
+  auto file = platform::TextFileReplacement::open(path.value());
+  if (!file.ok()) return file.error();
+  return std::unique_ptr<ReportStream>(std::make_unique<DiskStream>(std::move(file.value())));
+}
+
+}  // namespace dishbook
