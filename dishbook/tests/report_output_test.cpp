@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dishbook/report_output.h"
+#include "platform/faulty_file_system.h"
 #include "report_fixture.h"
 #include "runtime/printer_device.h"
 #include "screen/window_stack.h"
@@ -219,6 +220,22 @@ TEST_F(ReportOutputTest, APrintThatFailsIsToldWhenTheReportCloses) {
   RPT_PRINTF("lost\n");
   CLOSE_REPORT();
   EXPECT_EQ(messages, std::vector<std::string>{"Printing Error ... no paper"});
+}
+
+TEST_F(ReportOutputTest, ADiskFileThatCannotBeWrittenWholeLeavesTheOldFileAndIsTold) {
+  write_file(scratch / "OUT.TXT", "the report before\r\n");
+  platform::FaultyFileSystem full_disk(platform::FaultyFileSystem::kWrite);
+  full_disk.fail_at(1);
+  platform::use_file_system(&full_disk);
+  press({"d", kEnter, kEnter});
+  ASSERT_EQ(OPEN_REPORT(), 3);
+  RPT_PRINTF("a report that does not fit\n");
+  CLOSE_REPORT();
+  platform::use_file_system(nullptr);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].starts_with("Printing Error ... ")) << messages[0];
+  EXPECT_EQ(scratch_file("OUT.TXT"), "the report before\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1) << "nothing left beside it";
 }
 
 TEST_F(ReportOutputTest, EscInTheDestinationWindowCancelsAndOffersTheScreenNext) {
