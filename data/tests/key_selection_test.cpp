@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/data_reset.h"
 #include "data/recipe_table.h"
 #include "screen/help_request.h"
 #include "screen/screen_state.h"
@@ -54,16 +55,12 @@ class KeySelectionTest : public screen::testing::WidgetTest {
     COLOUR[1] = kPlain;
     COLOUR[3] = kMoving;
     COLOUR[5] = kChosen;
-    forget_key_choices();
     at_wait = [this] {
       ++waits;
       if (at_each_wait) at_each_wait(waits);
     };
   }
-  void TearDown() override {
-    forget_key_choices();
-    WidgetTest::TearDown();
-  }
+  screen::FreshScreen reset_layers(const platform::HeadlessSetup& setup) override { return reset_data(setup); }
 
   // Text at window (row, col) of the current window, as the screen shows it.
   std::string text_in_window(int row, int col, int count) const {

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/data_reset.h"
 #include "data/table_internal.h"
 #include "platform/tests/test_files.h"
-#include "screen/keyboard.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
 
 namespace data::testing {
 
@@ -55,10 +53,9 @@ Person person(std::string_view name, std::string_view town, std::int16_t age, st
 std::string name_of(const Person& p) { return std::string(p.name, strnlen(p.name, sizeof p.name)); }
 
 void TableTest::SetUp() {
-  screen::discard_window_stack();
-  screen::reset_screen_state();
-  display = &platform::use_headless();
-  keys = &screen::use_scripted_keys();
+  const screen::FreshScreen fresh = reset_data();
+  display = &fresh.display;
+  keys = &fresh.keys;
   keys->set_before_wait([this] {
     std::string row = display->row_text(23);
     row = row.substr(0, 65);
@@ -71,10 +68,8 @@ void TableTest::SetUp() {
 }
 
 void TableTest::TearDown() {
-  forget_open_tables();
-  use_lock_pause(nullptr);
-  screen::discard_window_stack();
   EXPECT_EQ(keys->remaining(), 0u) << "a message or prompt that was expected did not come";
+  reset_data();
   in_scratch.reset();
   scratch.reset();
 }

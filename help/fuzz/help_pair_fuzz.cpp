@@ -25,12 +25,10 @@
 #include <string>
 
 #include "help/help_pair_check.h"
+#include "help/help_reset.h"
 #include "help/help_store.h"
-#include "platform/headless_display.h"
 #include "platform/key_source.h"
-#include "runtime/record_files.h"
 #include "screen/keyboard.h"
-#include "screen/screen_state.h"
 #include "screen/window_stack.h"
 
 namespace {
@@ -71,6 +69,13 @@ void read_node(std::int16_t n) {
   if (H_BUFFER[H_NDX.size - 1] != '\f') fail("a text without its form feed");
 }
 
+// Every global of the help library and the layers below as at start, and
+// Enter for every key.
+void start_afresh() {
+  help::reset_help();
+  screen::use_key_source(std::make_unique<EnterForEver>());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -79,9 +84,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* directory = ::mkdtemp(pattern);
   if (directory == nullptr) directory = ::mkdtemp(fallback);
   if (directory == nullptr || ::chdir(directory) != 0) fail("no scratch directory");
-  platform::use_headless();
-  screen::reset_screen_state();
-  screen::use_key_source(std::make_unique<EnterForEver>());
+  start_afresh();
   return 0;
 }
 
@@ -121,7 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (help::pair_is_open()) fail("the pair was left open");
   if (WINBASE != nullptr || !screen::check_window_stack().empty()) fail("a window was left on the screen");
-  help::forget_help_store();
-  runtime::forget_record_files();
+  start_afresh();
   return 0;
 }

@@ -4,12 +4,9 @@
 #include <filesystem>
 
 #include "help/help_pair_names.h"
-#include "help/help_store.h"
+#include "help/help_reset.h"
 #include "platform/key_source.h"
-#include "runtime/record_files.h"
 #include "screen/keyboard.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
 
 namespace help::testing {
 namespace {
@@ -41,9 +38,7 @@ class AnsweringKeys final : public platform::KeySource {
 }  // namespace
 
 void HelpStoreTest::SetUp() {
-  screen::discard_window_stack();
-  screen::reset_screen_state();
-  display = &platform::use_headless();
+  display = &help::reset_help().display;
   platform::HeadlessDisplay* shown = display;
   auto lines = bottom_lines_;
   auto first = first_wait_screen_;
@@ -53,16 +48,12 @@ void HelpStoreTest::SetUp() {
       for (int row = 0; row < 25; ++row) first->push_back(shown->row_text(row));
     }
   }));
-  runtime::forget_record_files();
-  help::forget_help_store();
   in_scratch_ = std::make_unique<platform::testing::InDirectory>(scratch.path());
 }
 
 void HelpStoreTest::TearDown() {
+  help::reset_help();
   in_scratch_.reset();
-  help::forget_help_store();
-  runtime::forget_record_files();
-  screen::discard_window_stack();
 }
 
 void HelpStoreTest::press(platform::Key key) { script_->push_back(key); }

@@ -6,14 +6,9 @@
 
 #include "help/help_format.h"
 #include "help/help_pair_names.h"
+#include "help/help_reset.h"
 #include "help/help_viewer.h"
 #include "pair_bytes.h"
-#include "runtime/program_services.h"
-#include "runtime/record_files.h"
-#include "screen/field_entry.h"
-#include "screen/keyboard.h"
-#include "screen/option_list.h"
-#include "screen/screen_state.h"
 #include "screen/drawing.h"
 #include "screen/window_stack.h"
 
@@ -30,10 +25,9 @@ std::string numbered_lines(int count) {
 }
 
 void HelpViewerTest::SetUp() {
-  screen::discard_window_stack();
-  screen::reset_screen_state();
-  display = &platform::use_headless();
-  keys = &screen::use_scripted_keys();
+  const screen::FreshScreen fresh = help::reset_help();
+  display = &fresh.display;
+  keys = &fresh.keys;
   keys->set_before_wait([this] {
     Screen rows;
     for (int row = 0; row < 25; ++row) rows.push_back(display->row_text(row));
@@ -41,16 +35,6 @@ void HelpViewerTest::SetUp() {
     if (on_wait) on_wait();
     if (keys->remaining() == 0) throw std::runtime_error("the key script ran out");
   });
-  INSTOS = 1;
-  PAINTCHAR = '_';
-  PAINTATTR = 1;
-  ICHAR = 0;
-  TRIGGER_ATTR = 5;
-  std::int16_t none = 0;
-  DSP_OPT(nullptr, none);
-  runtime::forget_record_files();
-  help::forget_help_store();
-  help::forget_help_viewer();
   in_scratch_ = std::make_unique<platform::testing::InDirectory>(scratch.path());
 
   // The program's screen under the help window: dots, shown.
@@ -62,12 +46,8 @@ void HelpViewerTest::SetUp() {
 
 void HelpViewerTest::TearDown() {
   EXPECT_EQ(keys->remaining(), 0u) << "every scripted key was read";
+  help::reset_help();
   in_scratch_.reset();
-  help::forget_help_store();
-  help::forget_help_viewer();
-  runtime::forget_record_files();
-  runtime::use_processes(nullptr);
-  screen::discard_window_stack();
 }
 
 void HelpViewerTest::put_pair(const std::vector<std::string>& texts, const HELP_HEADER& header) const {

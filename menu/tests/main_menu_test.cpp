@@ -10,6 +10,7 @@
 #include "menu/prompt_table.h"
 #include "menu_fixture.h"
 #include "platform/fake_processes.h"
+#include "runtime/printer_device.h"
 #include "screen/keyboard.h"
 #include "screen/screen_state.h"
 #include "screen/window_stack.h"
@@ -137,10 +138,8 @@ TEST_F(MainMenuTest, ThePaletteFollowsTheDisplay) {
   press({kEsc});
   run_menu();
   EXPECT_EQ(COLOUR, screen::kColourPalette);
-  screen::discard_window_stack();
-  screen::reset_screen_state();
-  display = &platform::use_headless(platform::HeadlessSetup{.mode = 7});
-  keys = &screen::use_scripted_keys();
+  start(platform::HeadlessSetup{.mode = 7});
+  runtime::use_printer(&printer);
   press({kEsc});
   run_menu();
   EXPECT_EQ(COLOUR, screen::kMonochromePalette);

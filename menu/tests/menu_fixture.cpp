@@ -1,11 +1,8 @@
 #include "menu_fixture.h"
 
-#include "help/help_store.h"
-#include "help/help_viewer.h"
 #include "menu/prompt_table.h"
 #include "menu/title_screen.h"
 #include "runtime/printer_device.h"
-#include "screen/field_entry.h"
 #include "screen/window_stack.h"
 
 namespace menu::testing {
@@ -13,20 +10,14 @@ namespace menu::testing {
 void MenuTest::SetUp() {
   ServicesTest::SetUp();
   runtime::use_printer(&printer);
-  help::forget_help_viewer();
-  help::forget_help_store();
-  INSTOS = 1;
   in_scratch_.emplace(scratch.path());
   platform::testing::make_directory(scratch / "bin");
   vornex_.emplace("VORNEX", scratch / "bin");
 }
 
 void MenuTest::TearDown() {
-  help::forget_help_viewer();
-  help::forget_help_store();
-  runtime::use_printer(nullptr);
-  in_scratch_.reset();
   ServicesTest::TearDown();
+  in_scratch_.reset();
 }
 
 void MenuTest::press(std::initializer_list<std::string_view> bursts) {

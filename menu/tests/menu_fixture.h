@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "help/help_reset.h"
 #include "platform/fake_printer.h"
 #include "platform/tests/test_files.h"
 #include "platform/tests/xterm_keys.h"
@@ -28,6 +29,7 @@ class MenuTest : public runtime::testing::ServicesTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  screen::FreshScreen reset_layers(const platform::HeadlessSetup& setup) override { return help::reset_help(setup); }
 
   // Queues keys, each burst the bytes of one key.
   void press(std::initializer_list<std::string_view> bursts);

@@ -4,10 +4,6 @@
 #include <cstdlib>
 
 #include "runtime/program_services.h"
-#include "runtime/record_files.h"
-#include "screen/keyboard.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
 
 namespace runtime::testing {
 
@@ -28,20 +24,14 @@ ScopedVariable::~ScopedVariable() {
   }
 }
 
-void ServicesTest::SetUp() {
-  screen::discard_window_stack();
-  screen::reset_screen_state();
-  display = &platform::use_headless();
-  keys = &screen::use_scripted_keys();
+void ServicesTest::start(const platform::HeadlessSetup& setup) {
+  const screen::FreshScreen fresh = reset_layers(setup);
+  display = &fresh.display;
+  keys = &fresh.keys;
   use_processes(&processes);
-  forget_record_files();
 }
 
-void ServicesTest::TearDown() {
-  forget_record_files();
-  use_processes(nullptr);
-  screen::discard_window_stack();
-}
+void ServicesTest::TearDown() { reset_layers({}); }
 
 std::string ServicesTest::screen_text(int row, int from, int count) const {
   return display->row_text(row).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(count));

@@ -10,6 +10,7 @@
 #include "platform/fake_processes.h"
 #include "platform/headless_display.h"
 #include "platform/scripted_key_source.h"
+#include "runtime/runtime_reset.h"
 
 namespace runtime::testing {
 
@@ -29,8 +30,18 @@ class ScopedVariable {
 
 class ServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override;
+  void SetUp() override { start(platform::HeadlessSetup{}); }
   void TearDown() override;
+
+  // Starts afresh on a headless display set up as `setup`, with the fake
+  // processes in use.
+  void start(const platform::HeadlessSetup& setup);
+
+  // The reset of the highest library the fixture uses (run at start and at
+  // the end of each test); a fixture over a higher library overrides it.
+  virtual screen::FreshScreen reset_layers(const platform::HeadlessSetup& setup) {
+    return runtime::reset_runtime(setup);
+  }
 
   // The characters of a screen row, from column `from`, `count` of them.
   std::string screen_text(int row, int from = 0, int count = 80) const;

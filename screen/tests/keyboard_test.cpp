@@ -14,14 +14,7 @@
 namespace screen::testing {
 namespace {
 
-class KeyboardTest : public ScreenTest {
- protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    keys = &use_scripted_keys();
-  }
-  platform::ScriptedKeySource* keys = nullptr;
-};
+using KeyboardTest = ScreenTest;
 
 // What the terminal sends, and the key code INCHAR makes of it.
 struct TypedCase {

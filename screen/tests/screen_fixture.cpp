@@ -2,20 +2,19 @@
 
 #include <gmock/gmock.h>
 
-#include "screen/screen_state.h"
 #include "screen/window_stack.h"
 
 namespace screen::testing {
 
 void ScreenTest::start(const platform::HeadlessSetup& setup) {
-  discard_window_stack();
-  reset_screen_state();
-  display = &platform::use_headless(setup);
+  const FreshScreen fresh = reset_layers(setup);
+  display = &fresh.display;
+  keys = &fresh.keys;
 }
 
 void ScreenTest::TearDown() {
   EXPECT_THAT(check_window_stack(), ::testing::IsEmpty());
-  discard_window_stack();
+  reset_layers({});
 }
 
 void ScreenTest::put(int row, int col, int attr, const std::string& text) {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/headless_display.h"
+#include "platform/scripted_key_source.h"
+#include "screen/screen_core_reset.h"
 
 namespace screen::testing {
 
@@ -18,6 +20,10 @@ class ScreenTest : public ::testing::Test {
 
   // Starts afresh on a headless display set up as `setup`.
   void start(const platform::HeadlessSetup& setup);
+
+  // The reset of the highest library the fixture uses (run at start and at
+  // the end of each test); a fixture over a higher library overrides it.
+  virtual FreshScreen reset_layers(const platform::HeadlessSetup& setup) { return reset_screen_core(setup); }
 
   // Writes `text` into the current window from (row, col) rightwards.
   static void put(int row, int col, int attr, const std::string& text);
@@ -33,6 +39,7 @@ class ScreenTest : public ::testing::Test {
   static platform::CellMemory cells();
 
   platform::HeadlessDisplay* display = nullptr;
+  platform::ScriptedKeySource* keys = nullptr;
 };
 
 }  // namespace screen::testing

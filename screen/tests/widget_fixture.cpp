@@ -1,9 +1,5 @@
 #include "widget_fixture.h"
 
-#include "screen/field_entry.h"
-#include "screen/help_request.h"
-#include "screen/keyboard.h"
-#include "screen/option_list.h"
 #include "screen/window_stack.h"
 
 namespace screen::testing {
@@ -15,23 +11,11 @@ constexpr std::string_view kContinue = "CR to Continue ";
 
 void WidgetTest::SetUp() {
   ScreenTest::SetUp();
-  keys = &use_scripted_keys();
   keys->set_before_wait([this] { note_wait(); });
-  INSTOS = 1;
-  PAINTCHAR = '_';
-  PAINTATTR = 1;
-  ICHAR = 0;
-  TRIGGER_ATTR = 5;
-  TFN.clear();
-  set_help_viewer(nullptr);
-  std::int16_t unused = 0;
-  DSP_OPT(nullptr, unused);
 }
 
 void WidgetTest::TearDown() {
   EXPECT_EQ(keys->remaining(), 0u) << "every scripted key was read";
-  set_help_viewer(nullptr);
-  TFN.clear();
   ScreenTest::TearDown();
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/scripted_key_source.h"
 #include "platform/tests/xterm_keys.h"
+#include "screen/screen_reset.h"
 #include "screen_fixture.h"
 
 namespace screen::testing {
@@ -24,6 +25,7 @@ class WidgetTest : public ScreenTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  FreshScreen reset_layers(const platform::HeadlessSetup& setup) override { return reset_screen(setup); }
 
   // A full-screen window (screen rows 0-22), shown: window (r, c) is screen
   // (r - 1, c - 1).
@@ -46,8 +48,6 @@ class WidgetTest : public ScreenTest {
 
   // The messages shown on the message line, in order.
   std::vector<std::string> messages;
-
-  platform::ScriptedKeySource* keys = nullptr;
 
  private:
   void note_wait();

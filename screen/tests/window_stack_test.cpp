@@ -310,8 +310,7 @@ TEST_F(WindowStackTest, CheckerFindsACurrentWindowOutsideTheStack) {
 }
 
 TEST(WindowStackDeathTest, DeletingFromAnEmptyStackEndsTheProgram) {
-  discard_window_stack();
-  platform::use_headless();
+  reset_screen_core();
   EXPECT_EXIT(DELETE_W(), ::testing::ExitedWithCode(1), "^Window Stack Underflow\n$");
 }
 
@@ -331,7 +330,7 @@ class TellingDisplay final : public platform::Display {
 };
 
 TEST(WindowStackDeathTest, FatalExitHandsTheTerminalBackBeforeTheMessage) {
-  discard_window_stack();
+  reset_screen_core();
   EXPECT_EXIT(
       {
         platform::use_display(std::make_unique<TellingDisplay>());

@@ -1,0 +1,16 @@
+#include "runtime/runtime_reset.h"
+
+#include "runtime/printer_device.h"
+#include "runtime/program_services.h"
+#include "runtime/record_files.h"
+
+namespace runtime {
+
+screen::FreshScreen reset_runtime(const platform::HeadlessSetup& setup) {
+  forget_record_files();
+  use_processes(nullptr);
+  use_printer(nullptr);
+  return screen::reset_screen_core(setup);
+}
+
+}  // namespace runtime

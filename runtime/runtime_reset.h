@@ -1,0 +1,12 @@
+// The reset of the run-time services (message line, chaining, DOS command,
+// record files, printer) for tests: no record file open, the real processes
+// and printer, then the screen core's reset below it.
+#pragma once
+
+#include "screen/screen_core_reset.h"
+
+namespace runtime {
+
+screen::FreshScreen reset_runtime(const platform::HeadlessSetup& setup = {});
+
+}  // namespace runtime
