@@ -24,7 +24,10 @@
 namespace help {
 namespace {
 
-constexpr std::int16_t kRecordLengthOfTexts = 10;
+using format::kIndexRecordLength;
+using format::kTextFileRecordLength;
+using runtime::open_mode::kExisting;
+using runtime::open_mode::kExistingOrNew;
 
 platform::FileSystem& disk() { return platform::file_system(); }
 
@@ -52,10 +55,10 @@ struct CompactionFiles {
   std::int16_t new_text = -1;
 
   bool open(const PairNames& names) {
-    return OPENF(names.index.c_str(), 3, format::kIndexRecordLength, &old_index) >= 0 &&
-           OPENF(names.new_index.c_str(), 2, format::kIndexRecordLength, &new_index) >= 0 &&
-           OPENF(names.text.c_str(), 3, kRecordLengthOfTexts, &old_text) >= 0 &&
-           OPENF(names.new_text.c_str(), 2, kRecordLengthOfTexts, &new_text) >= 0 &&
+    return OPENF(names.index.c_str(), kExisting, kIndexRecordLength, &old_index) >= 0 &&
+           OPENF(names.new_index.c_str(), kExistingOrNew, kIndexRecordLength, &new_index) >= 0 &&
+           OPENF(names.text.c_str(), kExisting, kTextFileRecordLength, &old_text) >= 0 &&
+           OPENF(names.new_text.c_str(), kExistingOrNew, kTextFileRecordLength, &new_text) >= 0 &&
            cut_to_nothing(new_index) && cut_to_nothing(new_text);  // nothing left over
   }
   void close() {
@@ -102,7 +105,7 @@ bool finish_new_pair(const CompactionFiles& files) {
 // with the count 0.
 bool finished_new_index(const std::string& name) {
   std::int16_t index = -1;
-  if (OPENF(name.c_str(), 3, format::kIndexRecordLength, &index) < 0) return false;
+  if (OPENF(name.c_str(), kExisting, kIndexRecordLength, &index) < 0) return false;
   const bool finished = file_size(index) >= format::kIndexRecordLength && read_count(index) == 0;
   CLOSEF(index);
   return finished;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "help/help_format.h"
 #include "help/help_text_layout.h"
 #include "help/help_viewer.h"
 #include "help/help_window.h"
@@ -19,7 +20,7 @@ constexpr std::int16_t kF2 = key::f1 + 1;
 constexpr const char* kViewerLegend = "^Arrows^,^PgUp^,^PgDn^ Scroll text   ^F2^ Options   ^Esc^ Exit";
 constexpr const char* kEndMarker = "*** End of Help ***";
 constexpr std::int16_t kShownLineLength = help::kLineBufferSize;  // the largest left offset is this - width
-constexpr char kFormFeed = '\f';
+using help::format::kFormFeed;
 
 // What the text rows show; starts afresh with every request.
 struct ViewState {

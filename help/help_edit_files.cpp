@@ -15,11 +15,10 @@
 namespace help {
 namespace {
 
+using format::kBackupFile;
 using format::kFormFeed;
-
-constexpr std::int16_t kRecordLengthOfFiles = 10;
-constexpr const char* kWorkFile = "prochelp.txt";
-constexpr const char* kBackupFile = "prochelp.bak";
+using format::kTextFileRecordLength;
+using format::kWorkFile;
 
 // Whether a byte of an edited file stays as it is: printable ASCII, tab,
 // line feed and carriage return.
@@ -56,7 +55,7 @@ std::int16_t count_after_replacing(std::int16_t count, std::int16_t old_size) {
 // FILETOBUF: the text length, or nothing when the file could not be read
 // (H_BUFFER then holds an empty text).
 std::optional<std::int16_t> load_text(const char* name) {
-  const std::int16_t handle = OPENF(name, 3, kRecordLengthOfFiles, nullptr);
+  const std::int16_t handle = OPENF(name, runtime::open_mode::kExisting, kTextFileRecordLength, nullptr);
   const std::int32_t size = fsize(handle);
   if (size > format::kLongestText) {
     ERRMSG("cannot read more than %d bytes, read truncated", format::kLongestText);
@@ -100,7 +99,7 @@ std::int16_t SAVE_EDIT() {
 std::int16_t FILETOBUF(const char* name) { return help::load_text(name).value_or(0); }
 
 void BUFTOFILE(const char* name, std::int16_t length) {
-  const std::int16_t handle = OPENF(name, 2, help::kRecordLengthOfFiles, nullptr);
+  const std::int16_t handle = OPENF(name, runtime::open_mode::kExistingOrNew, help::kTextFileRecordLength, nullptr);
   if (handle < 0) return;
   if (length > 1) {
     const int count = std::min<int>(length - 1, help::format::kBufferSize);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "help/help_format.h"
 #include "help/help_store.h"
 #include "help/help_viewer.h"
 #include "platform/settings.h"
@@ -22,9 +23,9 @@ std::string EDITORNAME;
 
 namespace {
 
-constexpr const char* kWorkFile = "prochelp.txt";
-constexpr const char* kBackupFile = "prochelp.bak";
-constexpr char kFormFeed = '\f';
+using help::format::kBackupFile;
+using help::format::kFormFeed;
+using help::format::kWorkFile;
 
 // The editor selection window's field: 10 characters.
 constexpr std::int16_t kNameWidth = 10;

@@ -1,6 +1,7 @@
-// The numbers and codings of the help pair, shared by every part of the
-// store that reads or writes it and by its checker (layout in
-// docs/formats/help-pair.md). Pure code: no files, no screen.
+// The numbers and codings of the help pair and the names of the editor's
+// work files, shared by every part of the store that reads or writes them
+// and by its checker (layout in docs/formats/help-pair.md). Pure code: no
+// files, no screen.
 #pragma once
 
 #include <array>
@@ -18,8 +19,19 @@ inline constexpr int kLongestText = 8191;     // text bytes before the form feed
 inline constexpr int kLargestSize = kLongestText + 1;  // a longest text with its form feed
 inline constexpr int kHighestHelpNumber = 10922;       // 6 x n stays below 65536
 inline constexpr std::int16_t kCompactAbove = 40;      // a count above this starts compaction
-inline constexpr char kFormFeed = '\f';
+inline constexpr char kFormFeed = '\f';    // ends every text
 inline constexpr char kCtrlZ = 0x1A;
+
+// The record length the help text file and the editor's work files are
+// registered with when OPENF opens them. They are read and written as byte
+// runs at offsets, never by record, so the record files never use it; one
+// value serves them all.
+inline constexpr std::int16_t kTextFileRecordLength = 40;
+
+// The editor's work files in the current directory: the text as handed to the
+// editor (and stored back by SAVE_EDIT), and the backup an editor may leave.
+inline constexpr const char* kWorkFile = "prochelp.txt";
+inline constexpr const char* kBackupFile = "prochelp.bak";
 
 // The count in record 0 of a new index while compaction writes it: a new
 // pair whose index still says this is incomplete.

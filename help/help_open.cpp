@@ -11,8 +11,10 @@
 namespace help {
 namespace {
 
-constexpr std::int16_t kTextRecordLength = 40;
-constexpr std::int16_t kIndexRecordLength = format::kIndexRecordLength;
+using format::kIndexRecordLength;
+using format::kTextFileRecordLength;
+using runtime::open_mode::kExisting;
+using runtime::open_mode::kExistingOrNew;
 
 constexpr const char* kPromptTexts[] = {
     " ERROR:  Help message not found, F10 to create         Press <CR> to continue",
@@ -27,12 +29,12 @@ void close_text_file() {
 // A new pair: the text file created, the index made afresh, then the empty
 // nodes up to help number n.
 std::int16_t create_pair(const PairNames& names, std::int16_t n) {
-  if (OPENF(names.text.c_str(), 2, kTextRecordLength, &open_pair.text) < 0) {
+  if (OPENF(names.text.c_str(), kExistingOrNew, kTextFileRecordLength, &open_pair.text) < 0) {
     HELP_ERROR(1);
     return 0;
   }
   HDELETE(names.index.c_str());
-  if (OPENF(names.index.c_str(), 2, kIndexRecordLength, &open_pair.index) < 0) {
+  if (OPENF(names.index.c_str(), kExistingOrNew, kIndexRecordLength, &open_pair.index) < 0) {
     close_text_file();
     HELP_ERROR(1);
     return 0;
@@ -45,7 +47,7 @@ std::int16_t create_pair(const PairNames& names, std::int16_t n) {
 // An index too short to hold its record 0 (cut off while it was being made)
 // is no index: it is removed and rebuilt like a missing one.
 bool index_usable(const PairNames& names) {
-  if (OPENF(names.index.c_str(), 1, kIndexRecordLength, &open_pair.index) < 0) return false;
+  if (OPENF(names.index.c_str(), kExisting, kIndexRecordLength, &open_pair.index) < 0) return false;
   if (file_size(open_pair.index) >= kIndexRecordLength) return true;
   CLOSEF(open_pair.index);
   open_pair.index = -1;
@@ -61,12 +63,12 @@ std::int16_t OPENHELP(const char* base, std::int16_t n) {
   if (help::pair_is_open()) return 0;  // a request is running: leave its pair alone
   const help::PairNames names = help::pair_names(base == nullptr ? "" : base);
   help::finish_interrupted_compaction(names);
-  if (OPENF(names.text.c_str(), 1, help::kTextRecordLength, &open_pair.text) < 0) {
+  if (OPENF(names.text.c_str(), help::kExisting, help::kTextFileRecordLength, &open_pair.text) < 0) {
     if (HELP_ERROR(0) != screen::key_code::f10) return 0;
     return help::create_pair(names, n);
   }
   if (help::index_usable(names)) return 1;
-  if (OPENF(names.index.c_str(), 2, help::kIndexRecordLength, &open_pair.index) < 0) {
+  if (OPENF(names.index.c_str(), help::kExistingOrNew, help::kIndexRecordLength, &open_pair.index) < 0) {
     help::close_text_file();
     HELP_ERROR(1);
     return 0;

@@ -31,8 +31,8 @@ const OPTREC kSetupChoices[] = {
 
 constexpr std::int16_t kAttributes = 16;
 constexpr std::int16_t kWidestTab = 8;
-constexpr std::int16_t kPlainAttribute = 1;
-constexpr std::int16_t kCurrentAttribute = 2;
+constexpr std::int16_t kPlainAttribute = screen::attribute::kNormal;
+constexpr std::int16_t kCurrentAttribute = screen::attribute::kHighlight;
 
 // The samples, at window column 22: a 4 by 8 frame from row 2, the text
 // attribute on row 7 and the tab setting on row 8.

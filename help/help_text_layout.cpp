@@ -1,5 +1,6 @@
 #include "help/help_text_layout.h"
 
+#include "help/help_format.h"
 #include "help/help_store.h"
 #include "screen/drawing.h"
 #include "screen/window_stack.h"
@@ -9,7 +10,7 @@ namespace {
 
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
-constexpr char kFormFeed = '\f';
+using format::kFormFeed;
 constexpr char kTab = '\t';
 constexpr std::int16_t kBlank = ' ';
 constexpr std::int16_t kBufferEnd = static_cast<std::int16_t>(sizeof H_BUFFER);

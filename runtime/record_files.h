@@ -12,6 +12,12 @@
 
 #include "platform/file_system.h"
 
+namespace runtime::open_mode {
+// The modes OPENF takes. Mode 3 is accepted as mode 1.
+inline constexpr std::int16_t kExisting = 1;       // an existing file, for reading and writing
+inline constexpr std::int16_t kExistingOrNew = 2;  // the same, or else a new file; an existing file is not shortened
+}  // namespace runtime::open_mode
+
 // Opens `name` (found whatever its case, see platform/dos_file_names.h) and
 // registers its record length. Modes: 1 and 3 an existing file for reading
 // and writing; 2 the same or else a new file (an existing one keeps its

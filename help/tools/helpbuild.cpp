@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "help/help_format.h"
 #include "help/help_pair_check.h"
 #include "help/help_pair_names.h"
 #include "help/help_source.h"
@@ -28,8 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kWorkFile = "prochelp.txt";  // what SAVE_EDIT stores
-constexpr std::int16_t kRecordLength = 40;
+using help::format::kWorkFile;  // what SAVE_EDIT stores
 constexpr int kMessageRow = 23;
 
 std::string contents_of(const fs::path& path) {
@@ -60,7 +60,7 @@ void create_empty_pair(const std::string& base, std::int16_t highest) {
   const help::PairNames names = help::pair_names(base);
   for (const std::string& name : {names.text, names.index, names.new_text, names.new_index}) HDELETE(name.c_str());
   std::int16_t handle = -1;
-  if (OPENF(names.text.c_str(), 2, kRecordLength, &handle) < 0) fail("cannot create " + names.text);
+  if (OPENF(names.text.c_str(), runtime::open_mode::kExistingOrNew, help::format::kTextFileRecordLength, &handle) < 0) fail("cannot create " + names.text);
   CLOSEF(handle);
   if (OPENHELP(base.c_str(), highest) != 1 || CREATE_NODE(highest) != 1) fail("cannot open the new pair " + base);
 }
