@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr std::int16_t kFrameAttribute = 5;
-constexpr std::int16_t kTitleAttribute = 2;
-constexpr std::int16_t kMovingHighlight = 3;
-constexpr std::int16_t kChosenHighlight = 5;
+constexpr std::int16_t kFrameAttribute = screen::attribute::kBright;
+constexpr std::int16_t kTitleAttribute = screen::attribute::kHighlight;
+constexpr std::int16_t kMovingHighlight = screen::attribute::kMoving;
+constexpr std::int16_t kChosenHighlight = screen::attribute::kBright;
 constexpr std::int16_t kKeyListHelp = 2;
 constexpr std::int16_t kMatchHelp = 3;
 

@@ -1,12 +1,13 @@
 #include "menu/prompt_display.h"
 
 #include "screen/drawing.h"
+#include "screen/screen_state.h"
 #include "screen/window_stack.h"
 
 namespace {
 
-constexpr std::int16_t kTriggerAttribute = 5;
-constexpr std::int16_t kHighlightAttribute = 2;
+constexpr std::int16_t kTriggerAttribute = screen::attribute::kBright;
+constexpr std::int16_t kHighlightAttribute = screen::attribute::kHighlight;
 
 }  // namespace
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::int16_t kTitleAttribute = 2;
-constexpr std::int16_t kFrameAttribute = 5;
+constexpr std::int16_t kTitleAttribute = screen::attribute::kHighlight;
+constexpr std::int16_t kFrameAttribute = screen::attribute::kBright;
 constexpr std::int16_t kFrame = kFrameAttribute + kBoxFlag;
 
 // Box indexes of the frame (set 3 double lines, set 2 for the lower sides,

@@ -8,11 +8,12 @@
 #include "screen/drawing.h"
 #include "screen/key_codes.h"
 #include "screen/keyboard.h"
+#include "screen/screen_state.h"
 #include "screen/window_stack.h"
 
 namespace {
 
-constexpr std::int16_t kMessageAttribute = 6;
+constexpr std::int16_t kMessageAttribute = screen::attribute::kMessage;
 constexpr std::int16_t kMessageScreenRow = 24;  // 1-based: the 24th line
 constexpr std::int16_t kShownCharacters = 64;
 

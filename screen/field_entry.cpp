@@ -19,7 +19,7 @@
 
 std::int16_t INSTOS = 1;
 std::int16_t PAINTCHAR = '_';
-std::int16_t PAINTATTR = 1;
+std::int16_t PAINTATTR = screen::attribute::kNormal;
 std::int16_t ICHAR = 0;
 
 namespace screen {
@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::int16_t kLargestWidth = 80;
 constexpr std::int16_t kEditCursor = 1;
-constexpr std::int16_t kRestAttribute = 1;  // the blanks after a field's final value
+constexpr std::int16_t kRestAttribute = attribute::kNormal;  // the blanks after a field's final value
 constexpr std::int16_t kIgnoredKey = '%';   // can never be typed into a field
 
 std::int16_t to16(std::size_t value) { return static_cast<std::int16_t>(value); }

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "screen/screen_state.h"
 #include "screen/window_stack.h"
 
 namespace {
 
 constexpr std::int16_t kStatusRow = 0;
-constexpr std::int16_t kPlainAttribute = 5;
-constexpr std::int16_t kHighlightAttribute = 2;
+constexpr std::int16_t kPlainAttribute = screen::attribute::kBright;
+constexpr std::int16_t kHighlightAttribute = screen::attribute::kHighlight;
 constexpr std::int16_t kFirstColumn = 2;
 constexpr std::int16_t kLastColumn = 80;
 constexpr std::int16_t kRightPartEnd = 79;  // the right-aligned part ends here

@@ -8,13 +8,14 @@
 #include "screen/key_codes.h"
 #include "screen/key_legend.h"
 #include "screen/keyboard.h"
+#include "screen/screen_state.h"
 #include "screen/window_stack.h"
 
-std::int16_t TRIGGER_ATTR = 5;
+std::int16_t TRIGGER_ATTR = screen::attribute::kBright;
 
 namespace {
 
-constexpr std::int16_t kPlainAttribute = 1;
+constexpr std::int16_t kPlainAttribute = screen::attribute::kNormal;
 constexpr std::int16_t kLongestChoice = 80;
 constexpr const char* kLegend = "^F1^ Help  ^Arrows^ Select  ^Enter^ Accept  ^Esc^ Exit > SELECT ";
 

@@ -4,15 +4,16 @@
 #include "screen/field_entry.h"
 #include "screen/help_request.h"
 #include "screen/option_list.h"
+#include "screen/screen_state.h"
 
 namespace screen {
 
 FreshScreen reset_screen(const platform::HeadlessSetup& setup) {
   INSTOS = 1;
   PAINTCHAR = '_';
-  PAINTATTR = 1;
+  PAINTATTR = attribute::kNormal;
   ICHAR = 0;
-  TRIGGER_ATTR = 5;
+  TRIGGER_ATTR = attribute::kBright;
   TFN.clear();
   set_help_viewer(nullptr);
   std::int16_t none = 0;

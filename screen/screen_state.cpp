@@ -17,8 +17,8 @@ constexpr std::int16_t kNoCursorState = -999;
 
 std::uint16_t edit_cursor_shape = 0x010D;
 std::int16_t cursor_state = kNoCursorState;
-int last_row = 24;
-int last_column = 79;
+int last_row = platform::kVideoRows - 1;
+int last_column = platform::kVideoColumns - 1;
 
 // A fatal exit shows its message on a terminal in order, below the picture.
 void hand_terminal_back_before_fatal_message() {
@@ -50,8 +50,8 @@ void reset_screen_state() {
   BOXSET = 0;
   edit_cursor_shape = 0x010D;
   cursor_state = kNoCursorState;
-  last_row = 24;
-  last_column = 79;
+  last_row = platform::kVideoRows - 1;
+  last_column = platform::kVideoColumns - 1;
   (void)fatal_exit_hook_registered;
 }
 
@@ -90,11 +90,11 @@ std::int16_t GET_TERM() {
   MONO = colour ? kMonochromePalette : kColourPalette;
   _CURSORG = platform::bios_read_cursor(_PAGE).shape;
   CURSOR(0);
-  for (int cell = 0; cell < 80; ++cell) {
+  for (std::size_t cell = 0; cell < BLKBUF.size() / 2; ++cell) {
     BLKBUF[2 * cell] = 0x20;
-    BLKBUF[2 * cell + 1] = 1;
+    BLKBUF[2 * cell + 1] = screen::attribute::kNormal;
   }
-  last_row = 24;
+  last_row = platform::kVideoRows - 1;
   return 1;
 }
 

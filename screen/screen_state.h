@@ -14,6 +14,16 @@
 
 inline constexpr std::int16_t kBoxFlag = 16;
 
+// The roles of the attribute indexes (bits 0-3 of an attribute index byte)
+// in every program of the suite; the palettes give each role its colour.
+namespace screen::attribute {
+inline constexpr std::int16_t kNormal = 1;     // plain text and blank cells
+inline constexpr std::int16_t kHighlight = 2;  // the highlighted prompt or choice, the keys of a key legend, title bars
+inline constexpr std::int16_t kMoving = 3;     // the moving highlight of option lists, a yes/no answer while asked
+inline constexpr std::int16_t kBright = 5;     // frames, trigger characters, the rest of a key legend
+inline constexpr std::int16_t kMessage = 6;    // the message line
+}  // namespace screen::attribute
+
 extern std::uint8_t SCRN;       // high byte of the video segment: 0xB8 colour, 0xB0 monochrome
 extern std::uint8_t SNOWWAIT;   // 1 when every video write waits for a retrace (a CGA)
 extern std::uint8_t MONITOR;    // 1 when the video mode at start is 3 (80x25 colour)

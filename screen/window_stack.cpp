@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/video.h"
 #include "runtime/fatal_exit.h"
 #include "runtime/memory.h"
 #include "screen/keyboard_mode.h"
@@ -20,9 +21,11 @@ std::int16_t SYSATCOL = -1;
 
 namespace {
 
-constexpr int kLineBytes = 160;        // one screen line: 80 cells
+constexpr int kLineCells = platform::kVideoColumns;  // one screen line: 80 cells
+constexpr int kLineBytes = 2 * kLineCells;
 constexpr int kStatusScreenRow = 23;   // where window row 0 shows
 constexpr int kComposedRows = 24;      // the stack writes screen rows 0-23
+constexpr int kVectorRows = static_cast<int>(std::tuple_size_v<decltype(DVECT)>) - 1;  // DVECT names buffer rows 1-25
 
 // The window row (0-25) that POKE_W writes into directly, or -1, with a copy
 // of it as it was before the first write.
@@ -80,7 +83,7 @@ void free_buffers_and_record(WINREC* w) {
 void copy_into_line(std::uint8_t* line, const std::uint8_t* row, int left, int columns) {
   for (int k = 0; k < columns; ++k) {
     const int column = left + k;
-    if (column < 0 || column >= 80) continue;
+    if (column < 0 || column >= kLineCells) continue;
     line[2 * column] = row[2 * k];
     line[2 * column + 1] = row[2 * k + 1];
   }
@@ -145,7 +148,7 @@ void LOADVECT(WINREC* w) {
   if (w == nullptr) return;
   DVECT[0] = w->status_line;
   if (w->cells == nullptr) return;
-  const int rows = std::min<int>(w->rows, 25);
+  const int rows = std::min<int>(w->rows, kVectorRows);
   for (int r = 1; r <= rows; ++r) DVECT[static_cast<std::size_t>(r)] = w->cells + (r - 1) * w->row_bytes;
 }
 
@@ -229,8 +232,8 @@ void DELETE_W() {
 
 void POKE_W(std::int16_t row, std::int16_t col, std::int16_t attr, std::int16_t ch) {
   WINREC* w = WINPTR;
-  if (w == nullptr || row < 0 || row > std::min<int>(w->rows, 25) || col < 1) return;
-  if (row == 0 ? (w->status_line == nullptr || col > 80) : col > w->row_bytes / 2) return;
+  if (w == nullptr || row < 0 || row > std::min<int>(w->rows, kVectorRows) || col < 1) return;
+  if (row == 0 ? (w->status_line == nullptr || col > kLineCells) : col > w->row_bytes / 2) return;
   if (ON_CREATE == 0) {
     if (open_line != -1 && open_line != row) FLUSHLN();
     if (ON_DELETE == 1) FLUSHSCR();
@@ -254,13 +257,13 @@ void FLUSHLN() {
   const std::uint8_t* cells = DVECT[static_cast<std::size_t>(line)];
   const int screen_row = line == 0 ? kStatusScreenRow : w->top + line - 1;
   const int left = line == 0 ? 0 : w->left;
-  const int count = line == 0 ? 80 : w->row_bytes / 2;
+  const int count = line == 0 ? kLineCells : w->row_bytes / 2;
   if (cells == nullptr || screen_row < 0 || screen_row >= kComposedRows) return;
   const auto snapshot_cells = static_cast<int>(line_snapshot.size() / 2);
   bool wrote = false;
   for (int k = 0; k < count; ++k) {
     const int column = left + k;
-    if (column < 0 || column >= 80 || k >= snapshot_cells) continue;
+    if (column < 0 || column >= kLineCells || k >= snapshot_cells) continue;
     if (cells[2 * k] == line_snapshot[2 * k] && cells[2 * k + 1] == line_snapshot[2 * k + 1]) continue;
     SUBPOKE(static_cast<std::int16_t>(screen_row), static_cast<std::int16_t>(column), cells[2 * k + 1], cells[2 * k]);
     wrote = true;
@@ -277,7 +280,7 @@ void FLUSHSCR() {
     if (!mark_windows_on_row(r)) continue;
     compose_row(r, before, after);
     if (full_repaint) std::memset(before, 0, kLineBytes);
-    for (int k = 0; k < 80; ++k) {
+    for (int k = 0; k < kLineCells; ++k) {
       if (after[2 * k] == before[2 * k] && after[2 * k + 1] == before[2 * k + 1]) continue;
       SUBPOKE(static_cast<std::int16_t>(r), static_cast<std::int16_t>(k), after[2 * k + 1], after[2 * k]);
     }
@@ -304,8 +307,8 @@ void FREE_W(WINREC* w) {
     if (WINPTR == w) WINPTR = below;
   }
   if (w->name != nullptr) {
-    const bool off_screen = w->display_rows + w->top <= 0 || w->left > 80 ||
-                            w->display_row_bytes / 2 + w->left < 0 || w->top >= 24;
+    const bool off_screen = w->display_rows + w->top <= 0 || w->left > kLineCells ||
+                            w->display_row_bytes / 2 + w->left < 0 || w->top >= kComposedRows;
     w->name->left_plus_one = off_screen ? std::int8_t{0} : static_cast<std::int8_t>(w->left + 1);
     w->name->top = off_screen ? std::int8_t{0} : static_cast<std::int8_t>(w->top);
   }

@@ -10,7 +10,7 @@
 namespace screen {
 namespace {
 
-constexpr std::int16_t kAnswerAttribute = 3;  // yes/no answers while asked
+constexpr std::int16_t kAnswerAttribute = attribute::kMoving;  // yes/no answers while asked
 constexpr std::int16_t kAnswerCells = 3;
 constexpr std::int16_t kEditCursor = 1;
 
