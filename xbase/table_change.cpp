@@ -72,122 +72,167 @@ Status Table::append_records(std::span<const uint8_t> records, uint32_t count) {
   return s;
 }
 
+// One change of records in the making: the new records and what they
+// replace, the indexes in a write session and those with changed pages, and
+// the journal that undoes it all.
+struct Table::RecordChange {
+  uint32_t r = 0;                        // the record rewritten (not appending)
+  bool append = false;
+  const uint8_t* old_record = nullptr;   // what record r held (not appending)
+  std::span<const uint8_t> records;      // the new records, one after another
+  uint32_t count = 0;
+  uint64_t old_size = 0;                 // of the data file before the change
+  std::vector<Index*> begun;             // in a write session
+  std::vector<Index*> changed;           // with pages to write
+  JournalContents journal;
+};
+
 Status Table::write_changes(uint32_t r, bool append, const uint8_t* old_record, std::span<const uint8_t> records,
                             uint32_t count, bool* not_unique) {
-  const size_t rl = record_.size();
-  std::vector<Index*> begun;
-  auto finish = [&](Status s, bool drop) {
-    for (Index* ix : begun) {
-      if (drop) ix->drop_changes();
-      ix->end_write();
-    }
-    return s;
-  };
-  std::vector<uint8_t> new_key, old_key;
-  for (auto& ixp : indexes_) {
-    Index& ix = *ixp;
-    Status s = ix.begin_write();
-    if (!s.ok()) return finish(s, true);
-    begun.push_back(&ix);
-    new_key.resize(ix.key_size());
-    old_key.resize(ix.key_size());
-    for (uint32_t k = 0; k < count; ++k) {
-      const uint8_t* rec = records.data() + k * rl;
-      uint32_t recnum = append ? count_ + 1 + k : r;
-      ix.expression().make_key(rec, new_key.data());
-      if (!append) {
-        ix.expression().make_key(old_record, old_key.data());
-        if (old_key == new_key) continue;
-      }
-      if (ix.header().unique) {
-        bool present = false;
-        s = ix.has_key(new_key.data(), recnum, &present);
-        if (!s.ok()) return finish(s, true);
-        if (present) {
-          *not_unique = true;
-          return finish(Status(), true);
-        }
-      }
-      if (!append) s = ix.remove(old_key.data(), r);
-      if (s.ok()) s = ix.insert(new_key.data(), recnum);
-      if (!s.ok()) return finish(s, true);
-    }
-  }
+  RecordChange c;
+  c.r = r;
+  c.append = append;
+  c.old_record = old_record;
+  c.records = records;
+  c.count = count;
+  Status s = change_keys(c, not_unique);
+  if (s.ok() && *not_unique) return end_index_writes(c, s, true);
   // The journal first: what undoes this change, flushed to the disk.
-  JournalContents j;
-  j.files.push_back(absolute_path_);
-  uint8_t head[12];
-  size_t got = 0;
-  uint64_t old_size = 0;
-  Status s = file_->read_at(0, head, &got);
-  if (s.ok()) s = file_->size(&old_size);
-  if (!s.ok()) return finish(s, true);
-  j.entries.push_back({JournalEntry::kBytes, 0, 0, std::vector<uint8_t>(head, head + got)});
-  if (append) {
-    // The tail the new records cover (an end-of-file byte, a partial record)
-    // comes back too when the file is cut back to its old size.
-    uint64_t at = record_offset(count_ + 1);
-    if (old_size > at) {
-      std::vector<uint8_t> tail(size_t(std::min<uint64_t>(old_size - at, 1 << 20)));
-      s = file_->read_at(at, tail, &got);
-      if (!s.ok()) return finish(s, true);
-      tail.resize(got);
-      j.entries.push_back({JournalEntry::kBytes, 0, at, std::move(tail)});
-    }
-    j.entries.push_back({JournalEntry::kSize, 0, old_size, {}});
-  } else j.entries.push_back({JournalEntry::kBytes, 0, record_offset(r), std::vector<uint8_t>(old_record, old_record + rl)});
-  std::vector<Index*> changed;
-  for (size_t i = 0; i < indexes_.size(); ++i) {
-    Index& ix = *indexes_[i];
-    if (!ix.changed()) continue;
-    changed.push_back(&ix);
-    uint8_t file_no = uint8_t(j.files.size());
-    j.files.push_back(index_paths_[i]);
-    std::vector<Index::Undo> undo;
-    uint64_t ix_old_size = 0;
-    ix.collect_undo(&undo, &ix_old_size);
-    for (auto& u : undo) j.entries.push_back({JournalEntry::kBytes, file_no, u.offset, std::move(u.bytes)});
-    j.entries.push_back({JournalEntry::kSize, file_no, ix_old_size, {}});
-  }
-  s = journal_.commit(j);
-  if (!s.ok()) return finish(s, true);
-
-  // Then the files: the records, the header's date and count, the indexes.
-  uint32_t new_count = append ? count_ + count : count_;
-  if (append) {
-    uint64_t at = record_offset(count_ + 1);
-    if (sharing_ == Sharing::kExclusive) {
-      std::vector<uint8_t> buf(records.begin(), records.end());
-      buf.push_back(dbf::kEndOfFile);
-      s = file_->write_at(at, buf);
-      if (s.ok() && old_size > at + buf.size()) s = file_->truncate(at + buf.size());
-    } else {
-      s = file_->write_at(at, records);
-    }
-  } else {
-    s = file_->write_at(record_offset(r), records);
-  }
-  uint8_t stamp[7];
-  stamp_date(stamp);
-  put_le32(stamp + 3, new_count);
-  if (s.ok()) s = file_->write_at(dbf::kYearAt, stamp);
-  for (Index* ix : changed)
-    if (s.ok()) s = ix->flush();
-  if (s.ok()) s = file_->sync();
-  for (Index* ix : changed)
-    if (s.ok()) s = ix->sync();
+  if (s.ok()) s = note_undo(c);
+  if (s.ok()) s = journal_.commit(c.journal);
+  if (!s.ok()) return end_index_writes(c, s, true);
+  const uint32_t new_count = append ? count_ + count : count_;
+  s = write_files(c, new_count);
   if (!s.ok()) {
-    // Put everything back as the journal says, now rather than at the next open.
-    for (Index* ix : begun) ix->drop_changes();
-    if (undo(j).ok()) journal_.clear();
-    for (Index* ix : begun) ix->reload();
-    return finish(s, false);
+    put_back(c);
+    return end_index_writes(c, s, false);
   }
   s = journal_.clear();
   count_ = new_count;
   wrote_ = true;
   count_mismatch_ = false;
-  return finish(s, false);
+  return end_index_writes(c, s, false);
+}
+
+Status Table::end_index_writes(RecordChange& c, Status s, bool drop) {
+  for (Index* ix : c.begun) {
+    if (drop) ix->drop_changes();
+    ix->end_write();
+  }
+  return s;
+}
+
+Status Table::change_keys(RecordChange& c, bool* not_unique) {
+  for (auto& ix : indexes_) {
+    Status s = ix->begin_write();
+    if (!s.ok()) return s;
+    c.begun.push_back(ix.get());
+    s = change_keys_of(*ix, c, not_unique);
+    if (!s.ok() || *not_unique) return s;
+  }
+  return Status();
+}
+
+Status Table::change_keys_of(Index& ix, const RecordChange& c, bool* not_unique) {
+  const size_t rl = record_.size();
+  std::vector<uint8_t> new_key(ix.key_size()), old_key(ix.key_size());
+  if (!c.append) ix.expression().make_key(c.old_record, old_key.data());
+  for (uint32_t k = 0; k < c.count; ++k) {
+    const uint32_t recno = c.append ? count_ + 1 + k : c.r;
+    ix.expression().make_key(c.records.data() + k * rl, new_key.data());
+    if (!c.append && old_key == new_key) continue;
+    if (ix.header().unique) {
+      bool present = false;
+      Status s = ix.has_key(new_key.data(), recno, &present);
+      if (!s.ok()) return s;
+      if (present) {
+        *not_unique = true;
+        return Status();
+      }
+    }
+    Status s = c.append ? Status() : ix.remove(old_key.data(), c.r);
+    if (s.ok()) s = ix.insert(new_key.data(), recno);
+    if (!s.ok()) return s;
+  }
+  return Status();
+}
+
+Status Table::note_undo(RecordChange& c) {
+  JournalContents& j = c.journal;
+  j.files.push_back(absolute_path_);
+  uint8_t head[12];
+  size_t got = 0;
+  Status s = file_->read_at(0, head, &got);
+  if (s.ok()) s = file_->size(&c.old_size);
+  if (!s.ok()) return s;
+  j.entries.push_back({JournalEntry::kBytes, 0, 0, std::vector<uint8_t>(head, head + got)});
+  if (c.append) {
+    // The tail the new records cover (an end-of-file byte, a partial record)
+    // comes back too when the file is cut back to its old size.
+    const uint64_t at = record_offset(count_ + 1);
+    if (c.old_size > at) {
+      std::vector<uint8_t> tail(size_t(std::min<uint64_t>(c.old_size - at, 1 << 20)));
+      s = file_->read_at(at, tail, &got);
+      if (!s.ok()) return s;
+      tail.resize(got);
+      j.entries.push_back({JournalEntry::kBytes, 0, at, std::move(tail)});
+    }
+    j.entries.push_back({JournalEntry::kSize, 0, c.old_size, {}});
+  } else {
+    j.entries.push_back(
+        {JournalEntry::kBytes, 0, record_offset(c.r), std::vector<uint8_t>(c.old_record, c.old_record + record_.size())});
+  }
+  note_index_undo(c);
+  return Status();
+}
+
+void Table::note_index_undo(RecordChange& c) {
+  JournalContents& j = c.journal;
+  for (size_t i = 0; i < indexes_.size(); ++i) {
+    Index& ix = *indexes_[i];
+    if (!ix.changed()) continue;
+    c.changed.push_back(&ix);
+    const uint8_t file_no = uint8_t(j.files.size());
+    j.files.push_back(index_paths_[i]);
+    std::vector<Index::Undo> undo;
+    uint64_t old_size = 0;
+    ix.collect_undo(&undo, &old_size);
+    for (auto& u : undo) j.entries.push_back({JournalEntry::kBytes, file_no, u.offset, std::move(u.bytes)});
+    j.entries.push_back({JournalEntry::kSize, file_no, old_size, {}});
+  }
+}
+
+Status Table::write_files(const RecordChange& c, uint32_t new_count) {
+  Status s = write_records(c);
+  uint8_t stamp[7];
+  stamp_date(stamp);
+  put_le32(stamp + 3, new_count);
+  if (s.ok()) s = file_->write_at(dbf::kYearAt, stamp);
+  for (Index* ix : c.changed)
+    if (s.ok()) s = ix->flush();
+  if (s.ok()) s = file_->sync();
+  for (Index* ix : c.changed)
+    if (s.ok()) s = ix->sync();
+  return s;
+}
+
+Status Table::write_records(const RecordChange& c) {
+  if (!c.append) return file_->write_at(record_offset(c.r), c.records);
+  const uint64_t at = record_offset(count_ + 1);
+  if (sharing_ != Sharing::kExclusive) return file_->write_at(at, c.records);
+  // Alone with the file: the end-of-file byte follows the new records, and
+  // whatever lay beyond them goes.
+  std::vector<uint8_t> buf(c.records.begin(), c.records.end());
+  buf.push_back(dbf::kEndOfFile);
+  Status s = file_->write_at(at, buf);
+  if (s.ok() && c.old_size > at + buf.size()) s = file_->truncate(at + buf.size());
+  return s;
+}
+
+void Table::put_back(RecordChange& c) {
+  for (Index* ix : c.begun) ix->drop_changes();
+  if (undo(c.journal).ok()) journal_.clear();
+  for (Index* ix : c.begun) ix->reload();
 }
 
 Status Table::remove(uint32_t r, bool* exists) {
@@ -223,62 +268,76 @@ Status Table::remove_records(std::span<const uint32_t> records) {
 }
 
 Status Table::undo(const JournalContents& j) {
-  std::vector<File*> files(j.files.size(), nullptr);
-  std::vector<std::unique_ptr<File>> opened;
-  std::vector<File*> locked;
   bool has_undo = false, has_rename = false;
   for (const JournalEntry& e : j.entries) {
     has_undo |= e.kind == JournalEntry::kBytes || e.kind == JournalEntry::kSize;
     has_rename |= e.kind == JournalEntry::kRename;
   }
   Status s;
-  if (has_undo) {
-    for (size_t f = 0; f < j.files.size() && s.ok(); ++f) {
-      if (j.files[f] == absolute_path_) files[f] = file_.get();
-      for (size_t i = 0; i < indexes_.size(); ++i)
-        if (j.files[f] == index_paths_[i]) files[f] = &indexes_[i]->file();
-      if (files[f] == nullptr && fs_.exists(j.files[f])) {
-        std::unique_ptr<File> file;
-        s = fs_.open(j.files[f], OpenMode::kReadWrite, &file);
-        if (!s.ok()) break;
-        files[f] = file.get();
-        opened.push_back(std::move(file));
-      }
-      if (f > 0 && files[f] != nullptr && sharing_ == Sharing::kShared) {
-        bool granted;
-        s = files[f]->lock_range(ntx::kLockByte, 1, LockKind::kExclusive, true, &granted);
-        if (s.ok()) locked.push_back(files[f]);
-      }
-    }
-    for (const JournalEntry& e : j.entries)
-      if (s.ok() && e.kind == JournalEntry::kBytes && files[e.file] != nullptr)
-        s = files[e.file]->write_at(e.offset, e.bytes);
-    for (const JournalEntry& e : j.entries)
-      if (s.ok() && e.kind == JournalEntry::kSize && files[e.file] != nullptr) s = files[e.file]->truncate(e.offset);
-    for (File* f : files)
-      if (s.ok() && f != nullptr) s = f->sync();
-    for (File* f : locked) f->unlock_range(ntx::kLockByte, 1);
-  }
-  if (s.ok() && has_rename) {
-    for (const JournalEntry& e : j.entries)
-      if (s.ok() && e.kind == JournalEntry::kRename && e.offset < j.files.size() && fs_.exists(j.files[e.file]))
-        s = fs_.rename(j.files[e.file], j.files[e.offset]);
-    if (s.ok()) s = fs_.sync_directory(path_);
-  }
-  for (const JournalEntry& e : j.entries) {
-    if (!s.ok() || e.kind != JournalEntry::kRebuild) continue;
-    Index* target = nullptr;
-    std::unique_ptr<Index> temp;
-    for (size_t i = 0; i < indexes_.size(); ++i)
-      if (j.files[e.file] == index_paths_[i]) target = indexes_[i].get();
-    if (target == nullptr && fs_.exists(j.files[e.file])) {
-      s = Index::open(fs_, j.files[e.file], header_.fields, sharing_, &temp);
-      target = temp.get();
-    }
-    if (s.ok() && target != nullptr) s = rebuild_index(*target);
-  }
+  if (has_undo) s = restore_bytes(j);
+  if (s.ok() && has_rename) s = finish_renames(j);
+  for (const JournalEntry& e : j.entries)
+    if (s.ok() && e.kind == JournalEntry::kRebuild) s = finish_rebuild(j.files[e.file]);
   if (!s.ok()) return Status(kRecovery, "undoing an interrupted write of " + path_ + ": " + s.reason());
   return Status();
+}
+
+Status Table::journalled_file(const std::string& name, std::vector<std::unique_ptr<File>>* opened, File** file) {
+  *file = nullptr;
+  if (name == absolute_path_) *file = file_.get();
+  for (size_t i = 0; i < indexes_.size(); ++i)
+    if (name == index_paths_[i]) *file = &indexes_[i]->file();
+  if (*file != nullptr || !fs_.exists(name)) return Status();
+  std::unique_ptr<File> f;
+  Status s = fs_.open(name, OpenMode::kReadWrite, &f);
+  if (!s.ok()) return s;
+  *file = f.get();
+  opened->push_back(std::move(f));
+  return Status();
+}
+
+Status Table::restore_bytes(const JournalContents& j) {
+  std::vector<File*> files(j.files.size(), nullptr);
+  std::vector<std::unique_ptr<File>> opened;
+  std::vector<File*> locked;
+  Status s;
+  for (size_t f = 0; f < j.files.size() && s.ok(); ++f) {
+    s = journalled_file(j.files[f], &opened, &files[f]);
+    if (s.ok() && f > 0 && files[f] != nullptr && sharing_ == Sharing::kShared) {
+      bool granted;
+      s = files[f]->lock_range(ntx::kLockByte, 1, LockKind::kExclusive, true, &granted);
+      if (s.ok()) locked.push_back(files[f]);
+    }
+  }
+  for (const JournalEntry& e : j.entries)
+    if (s.ok() && e.kind == JournalEntry::kBytes && files[e.file] != nullptr)
+      s = files[e.file]->write_at(e.offset, e.bytes);
+  for (const JournalEntry& e : j.entries)
+    if (s.ok() && e.kind == JournalEntry::kSize && files[e.file] != nullptr) s = files[e.file]->truncate(e.offset);
+  for (File* f : files)
+    if (s.ok() && f != nullptr) s = f->sync();
+  for (File* f : locked) f->unlock_range(ntx::kLockByte, 1);
+  return s;
+}
+
+Status Table::finish_renames(const JournalContents& j) {
+  Status s;
+  for (const JournalEntry& e : j.entries)
+    if (s.ok() && e.kind == JournalEntry::kRename && e.offset < j.files.size() && fs_.exists(j.files[e.file]))
+      s = fs_.rename(j.files[e.file], j.files[e.offset]);
+  if (s.ok()) s = fs_.sync_directory(path_);
+  return s;
+}
+
+Status Table::finish_rebuild(const std::string& index_path) {
+  Index* target = nullptr;
+  for (size_t i = 0; i < indexes_.size(); ++i)
+    if (index_path == index_paths_[i]) target = indexes_[i].get();
+  if (target != nullptr) return rebuild_index(*target);
+  if (!fs_.exists(index_path)) return Status();
+  std::unique_ptr<Index> closed;   // an index the table has not opened
+  Status s = Index::open(fs_, index_path, header_.fields, sharing_, &closed);
+  return s.ok() ? rebuild_index(*closed) : s;
 }
 
 Status Table::recover(bool may_reopen) {

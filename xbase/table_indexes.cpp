@@ -4,30 +4,45 @@
 
 #include <algorithm>
 
-
 namespace xbase {
 
-Status Table::collect_keys(const std::vector<Index*>& targets, std::vector<KeyCollector>* out) {
-  out->clear();
+std::vector<KeyCollector> Table::key_collectors(const std::vector<Index*>& targets) {
+  std::vector<KeyCollector> collectors;
   for (Index* ix : targets)
-    out->emplace_back(int(ix->key_size()), ix->header().descending, kSortMemory / targets.size(), fs_,
-                      ix->path() + ".srt");
+    collectors.emplace_back(int(ix->key_size()), ix->header().descending, kSortMemory / targets.size(), fs_,
+                            ix->path() + ".srt");
+  return collectors;
+}
+
+Status Table::read_records(uint32_t first, uint32_t n, std::vector<uint8_t>* buf) {
+  const size_t bytes = size_t(n) * record_.size();
+  size_t got = 0;
+  Status s = file_->read_at(record_offset(first), std::span<uint8_t>(buf->data(), bytes), &got);
+  if (s.ok() && got < bytes) s = Status(kDamagedRecord, "records of " + path_ + " cut short");
+  return s;
+}
+
+Status Table::add_keys(const std::vector<Index*>& targets, const uint8_t* record, uint32_t recno,
+                       std::vector<KeyCollector>& keys) {
+  uint8_t key[256];
+  for (size_t t = 0; t < targets.size(); ++t) {
+    targets[t]->expression().make_key(record, key);
+    Status s = keys[t].add(key, recno);
+    if (!s.ok()) return s;
+  }
+  return Status();
+}
+
+Status Table::collect_keys(const std::vector<Index*>& targets, std::vector<KeyCollector>* out) {
+  *out = key_collectors(targets);
   const size_t rl = record_.size();
   const uint32_t per_read = uint32_t(std::max<size_t>(1, kScanBytes / rl));
   std::vector<uint8_t> buf(per_read * rl);
-  std::vector<uint8_t> key(256);
   for (uint32_t r = 1; r <= count_; r += per_read) {
-    uint32_t n = std::min(per_read, count_ - r + 1);
-    size_t got = 0;
-    Status s = file_->read_at(record_offset(r), std::span<uint8_t>(buf.data(), n * rl), &got);
+    const uint32_t n = std::min(per_read, count_ - r + 1);
+    Status s = read_records(r, n, &buf);
+    for (uint32_t k = 0; s.ok() && k < n; ++k) s = add_keys(targets, buf.data() + k * rl, r + k, *out);
     if (!s.ok()) return s;
-    if (got < n * rl) return Status(kDamagedRecord, "records of " + path_ + " cut short");
-    for (uint32_t k = 0; k < n; ++k)
-      for (size_t t = 0; t < targets.size(); ++t) {
-        targets[t]->expression().make_key(buf.data() + k * rl, key.data());
-        s = (*out)[t].add(key.data(), r + k);
-        if (!s.ok()) return s;
-      }
   }
   for (KeyCollector& c : *out) {
     Status s = c.finish();

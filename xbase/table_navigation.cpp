@@ -190,75 +190,71 @@ Status Table::position_in_index(Index& ix) {
 
 Status Table::skip(int direction, SkipResult* result) {
   *result = SkipResult::kMoved;
-  if (direction == 0) return Status();
   const int step = direction > 0 ? 1 : -1;
-  for (int n = direction > 0 ? direction : -direction; n > 0; --n) {
-    if (selected_ < 0) {
-      Status s = record_count(&count_);
-      if (!s.ok()) return s;
-      bool exists = false;
-      if (at_end_ || recno_ > count_) {
-        if (step > 0) {
-          *result = SkipResult::kAfterLast;
-          return Status();
-        }
-        if (count_ == 0) {
-          *result = SkipResult::kBeforeFirst;
-          return Status();
-        }
-        s = go(count_, &exists);
-      } else if (recno_ == 0) {
-        return Status(kNoRecord, "skip in " + path_ + " without a current record");
-      } else if (step > 0 && recno_ + 1 > count_) {
-        unload();
-        at_end_ = true;
-        recno_ = count_ + 1;
-        *result = SkipResult::kAfterLast;
-        return Status();
-      } else if (step < 0 && recno_ == 1) {
-        s = go(1, &exists);
-        *result = SkipResult::kBeforeFirst;
-        return s;
-      } else {
-        s = go(recno_ + uint32_t(step), &exists);
-      }
-      if (!s.ok()) return s;
-      continue;
-    }
-    Index& ix = *indexes_[size_t(selected_)];
-    bool found = false, done = false;
-    Status s = read_with(ix, [&] {
-      Status s = Status();
-      done = false;
-      if (at_end_) {
-        if (step > 0) {
-          *result = SkipResult::kAfterLast;
-          done = true;
-          return s;
-        }
-        s = ix.last();
-      } else if (recno_ == 0) {
-        return Status(kNoRecord, "skip in " + path_ + " without a current record");
-      } else {
-        s = position_in_index(ix);
-        if (s.ok()) s = step > 0 ? ix.next() : ix.prev();
-      }
-      if (s.ok() && ix.where() == Index::Where::kBeforeFirst) {
-        s = ix.first();
-        if (s.ok()) s = load_from_cursor(ix, &found);
-        *result = SkipResult::kBeforeFirst;
-        done = true;
-        return s;
-      }
-      return s.ok() ? load_from_cursor(ix, &found) : s;
-    });
-    if (!s.ok() || done) return s;
-    if (!found) {
-      *result = at_end_ ? SkipResult::kAfterLast : SkipResult::kBeforeFirst;
-      return Status();
-    }
+  for (int n = direction > 0 ? direction : -direction; n > 0 && *result == SkipResult::kMoved; --n) {
+    Status s = selected_ < 0 ? step_physical(step, result) : step_in_index(step, result);
+    if (!s.ok()) return s;
   }
   return Status();
+}
+
+Status Table::step_physical(int step, SkipResult* result) {
+  Status s = record_count(&count_);
+  if (!s.ok()) return s;
+  bool exists = false;
+  if (at_end_ || recno_ > count_) {
+    if (step > 0) {
+      *result = SkipResult::kAfterLast;
+      return Status();
+    }
+    if (count_ == 0) {
+      *result = SkipResult::kBeforeFirst;
+      return Status();
+    }
+    return go(count_, &exists);
+  }
+  if (recno_ == 0) return Status(kNoRecord, "skip in " + path_ + " without a current record");
+  if (step > 0 && recno_ + 1 > count_) {
+    unload();
+    at_end_ = true;
+    recno_ = count_ + 1;
+    *result = SkipResult::kAfterLast;
+    return Status();
+  }
+  if (step < 0 && recno_ == 1) {
+    *result = SkipResult::kBeforeFirst;
+    return go(1, &exists);
+  }
+  return go(recno_ + uint32_t(step), &exists);
+}
+
+Status Table::step_in_index(int step, SkipResult* result) {
+  Index& ix = *indexes_[size_t(selected_)];
+  bool found = false;
+  Status s = read_with(ix, [&] {
+    *result = SkipResult::kMoved;   // a read run again starts afresh
+    if (at_end_ && step > 0) {
+      *result = SkipResult::kAfterLast;
+      return Status();
+    }
+    if (!at_end_ && recno_ == 0) return Status(kNoRecord, "skip in " + path_ + " without a current record");
+    Status s;
+    if (at_end_) {
+      s = ix.last();
+    } else {
+      s = position_in_index(ix);
+      if (s.ok()) s = step > 0 ? ix.next() : ix.prev();
+    }
+    if (s.ok() && ix.where() == Index::Where::kBeforeFirst) {
+      // Stepped back past the first key: stays on the first record.
+      *result = SkipResult::kBeforeFirst;
+      s = ix.first();
+    }
+    return s.ok() ? load_from_cursor(ix, &found) : s;
+  });
+  if (s.ok() && *result == SkipResult::kMoved && !found)
+    *result = at_end_ ? SkipResult::kAfterLast : SkipResult::kBeforeFirst;
+  return s;
 }
 
 }  // namespace xbase
