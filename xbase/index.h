@@ -127,14 +127,45 @@ class Index {
   Status fetch_dirty(uint32_t offset, uint8_t** page);
   Status allocate(uint32_t* offset, uint8_t** page);
   Status release(uint32_t offset);
-  Status descend_leftmost(uint32_t offset);
-  Status descend_rightmost(uint32_t offset);
+  Status damaged(const std::string& why) const;
+
+  // Which way a descent goes on each page: to the first or the last entry,
+  // or by a key, to the first entry not below it or the first above it.
+  enum class Toward { kFirst, kLast, kFirstNotBelow, kFirstAbove };
+  // Walks from the page at `offset` down to a leaf, adding a step for each
+  // page (the first `length` bytes of `key` guide the searches).
+  Status descend(uint32_t offset, Toward toward, const uint8_t* key = nullptr, size_t length = 0);
+  int step_on(const uint8_t* page, Toward toward, const uint8_t* key, size_t length) const;
+  // The first position on the page whose key is not below `key`, or with
+  // `past_equals` the first whose key is above it.
+  int search_page(const uint8_t* page, const uint8_t* key, size_t length, bool past_equals) const;
+  Status descend_leftmost(uint32_t offset);    // then onto the first key
+  Status descend_rightmost(uint32_t offset);   // then onto the last key
   Status settle_forward();
   Status settle_backward();
   Status load_cursor();
+
+  // Splits the overfull `node` of the page at `depth` into two, its middle
+  // key going up into the parent (which may split in turn).
   Status split_up(size_t depth, PageNode node);
-  Status fix_underflow(size_t depth);
+  // A new root over the old one and its new right sibling.
+  Status grow_root(const PageItem& separator, uint32_t right_at);
   Status remove_at_cursor();
+  // Refills a page at `depth` that fell under half full, going up as far as
+  // merges empty the parents: borrow a key from the left sibling, else from
+  // the right one, else merge with a sibling; at the top, collapse the root.
+  Status fix_underflow(size_t depth);
+  struct Underfull;
+  Status take_underfull(size_t depth, Underfull* underfull);
+  // A key rotates through the parent from a sibling with keys to spare;
+  // *refilled false when the sibling has none (or there is no sibling).
+  Status borrow_from_left(Underfull& underfull, bool* refilled);
+  Status borrow_from_right(Underfull& underfull, bool* refilled);
+  // The page and a sibling (the left one, or for a first child the right
+  // one) become one page around their separator; the right page is freed.
+  Status merge_siblings(Underfull& underfull);
+  // A root without keys above one child hands the root over to that child.
+  Status collapse_root();
 
   struct Step {
     uint32_t page;
