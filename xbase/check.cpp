@@ -1,7 +1,6 @@
 #include "xbase/check.h"
 
 #include <cstring>
-#include <functional>
 
 #include "xbase/data_header.h"
 #include "xbase/dbf_format.h"
@@ -59,6 +58,188 @@ bool open_data(FileSystem& fs, const std::string& path, DataFile* d, Report& rep
   return true;
 }
 
+// The walk over one index file for check_index(): its header and key, the
+// pages seen so far (in the tree or on the free chain), how often each
+// record is indexed, and the key before the one visited.
+class IndexCheck {
+ public:
+  IndexCheck(Report& report, const DataFile& data, const std::string& path)
+      : report_(report), data_(data), path_(path) {}
+  // The header and key expression; false after a finding that ends the check.
+  bool open(FileSystem& fs);
+  // The tree in key order: page links, balance, fill, order, keys.
+  void walk_tree() { walk(header_.root, 0, true); }
+  void follow_free_chain();
+  void count_orphans();
+  void count_records();
+
+ private:
+  enum Seen : uint8_t { kUnseen = 0, kInTree = 1, kFree = 2 };
+  void add(const std::string& what) { report_.add(path_ + ": " + what); }
+  bool inside(uint32_t at) const {
+    return at % ntx::kPageSize == 0 && at >= uint32_t(ntx::kPageSize) && at / ntx::kPageSize < pages_;
+  }
+  bool read_page(uint32_t at, uint8_t* p);
+  // Whether the page at `at` may be walked: inside the file, not seen
+  // before, readable and sound.
+  bool enter(uint32_t at, int depth, uint8_t* p);
+  void walk(uint32_t at, int depth, bool is_root);
+  void visit_leaf(const uint8_t* p, uint32_t at, int depth, bool is_root);
+  void visit_key(const uint8_t* key, uint32_t recno, uint32_t page_at);
+  int compare(const uint8_t* a, const uint8_t* b) const {
+    int c = std::memcmp(a, b, header_.key_size);
+    return header_.descending ? -c : c;
+  }
+
+  Report& report_;
+  const DataFile& data_;
+  const std::string& path_;
+  std::unique_ptr<File> file_;
+  uint64_t size_ = 0;
+  uint64_t pages_ = 0;
+  IndexHeader header_;
+  KeyExpression expression_;
+  std::vector<uint8_t> seen_;    // per page
+  std::vector<uint8_t> times_;   // per record, up to 2
+  std::vector<uint8_t> prev_key_, want_, record_;
+  bool have_prev_ = false;
+  int leaf_depth_ = -1;
+};
+
+bool IndexCheck::open(FileSystem& fs) {
+  Status s = fs.open(path_, OpenMode::kReadOnly, &file_);
+  if (s.ok()) s = file_->size(&size_);
+  if (!s.ok()) {
+    report_.add(s.reason());
+    return false;
+  }
+  uint8_t head[ntx::kPageSize];
+  size_t got = 0;
+  s = file_->read_at(0, head, &got);
+  if (s.ok()) s = parse_index_header(std::span<const uint8_t>(head, got), size_, &header_);
+  if (s.ok()) s = KeyExpression::parse(header_.expression, data_.header.fields, &expression_);
+  if (!s.ok()) {
+    add(s.reason());
+    return false;
+  }
+  if (expression_.size() != header_.key_size) {
+    add("key length " + std::to_string(header_.key_size) + " does not match " + expression_.text() + " (" +
+        std::to_string(expression_.size()) + ")");
+    return false;
+  }
+  if (size_ % ntx::kPageSize != 0) add("file size " + std::to_string(size_) + " is not whole pages");
+  pages_ = size_ / ntx::kPageSize;
+  seen_.assign(size_t(pages_), kUnseen);
+  times_.assign(size_t(data_.count) + 1, 0);
+  want_.resize(header_.key_size);
+  record_.resize(data_.header.record_length);
+  return true;
+}
+
+bool IndexCheck::read_page(uint32_t at, uint8_t* p) {
+  size_t n = 0;
+  return file_->read_at(at, std::span<uint8_t>(p, ntx::kPageSize), &n).ok() && n == size_t(ntx::kPageSize);
+}
+
+bool IndexCheck::enter(uint32_t at, int depth, uint8_t* p) {
+  if (depth > ntx::kMaxDepth) {
+    add("deeper than " + std::to_string(ntx::kMaxDepth) + " levels");
+    return false;
+  }
+  if (!inside(at)) {
+    add("page " + std::to_string(at) + " is outside the file");
+    return false;
+  }
+  if (seen_[at / ntx::kPageSize]) {
+    add("page " + std::to_string(at) + " is reached twice (a loop or shared page)");
+    return false;
+  }
+  seen_[at / ntx::kPageSize] = kInTree;
+  if (!read_page(at, p)) {
+    add("page " + std::to_string(at) + " cannot be read");
+    return false;
+  }
+  Status s = page::check(p, header_.geometry(), size_, at);
+  if (!s.ok()) add(s.reason());
+  return s.ok();
+}
+
+void IndexCheck::walk(uint32_t at, int depth, bool is_root) {
+  uint8_t p[ntx::kPageSize];
+  if (!enter(at, depth, p)) return;
+  const int count = page::count(p);
+  if (!is_root && count < header_.min_fill())
+    add("page " + std::to_string(at) + " holds " + std::to_string(count) + " keys, under half of " +
+        std::to_string(header_.max_items));
+  if (page::is_leaf(p)) return visit_leaf(p, at, depth, is_root);
+  if (count == 0) add("interior page " + std::to_string(at) + " without keys");
+  for (int i = 0; i <= count; ++i) {
+    walk(page::child(p, i), depth + 1, false);
+    if (i < count) visit_key(page::key(p, i), page::recno(p, i), at);
+  }
+}
+
+void IndexCheck::visit_leaf(const uint8_t* p, uint32_t at, int depth, bool is_root) {
+  if (leaf_depth_ < 0) leaf_depth_ = depth;
+  else if (leaf_depth_ != depth)
+    add("leaf page " + std::to_string(at) + " at depth " + std::to_string(depth) + ", others at " +
+        std::to_string(leaf_depth_));
+  const int count = page::count(p);
+  if (count == 0 && !is_root) add("empty leaf page " + std::to_string(at));
+  for (int i = 0; i < count; ++i) visit_key(page::key(p, i), page::recno(p, i), at);
+}
+
+void IndexCheck::visit_key(const uint8_t* key, uint32_t recno, uint32_t page_at) {
+  if (have_prev_ && compare(prev_key_.data(), key) > 0)
+    add("key of record " + std::to_string(recno) + " in page " + std::to_string(page_at) + " is out of order");
+  prev_key_.assign(key, key + header_.key_size);
+  have_prev_ = true;
+  if (recno == 0 || recno > data_.count) {
+    add("names record " + std::to_string(recno) + ", beyond the data file's " + std::to_string(data_.count));
+    return;
+  }
+  if (times_[recno] < 2) ++times_[recno];
+  size_t n = 0;
+  const uint64_t offset = data_.header.header_length + uint64_t(recno - 1) * data_.header.record_length;
+  if (!data_.file->read_at(offset, record_, &n).ok() || n < record_.size()) return;
+  expression_.make_key(record_.data(), want_.data());
+  if (std::memcmp(want_.data(), key, header_.key_size) != 0)
+    add("key of record " + std::to_string(recno) + " differs from its fields");
+}
+
+void IndexCheck::follow_free_chain() {
+  for (uint32_t at = header_.free_head; at != 0;) {
+    if (!inside(at)) {
+      add("free page " + std::to_string(at) + " is outside the file");
+      return;
+    }
+    if (seen_[at / ntx::kPageSize]) {
+      add("free page " + std::to_string(at) +
+          (seen_[at / ntx::kPageSize] == kInTree ? " is in the tree" : " is on the free chain twice"));
+      return;
+    }
+    seen_[at / ntx::kPageSize] = kFree;
+    uint8_t p[ntx::kPageSize];
+    if (!read_page(at, p)) return;
+    const int slot = get_le16(p + 2);
+    at = (slot >= 2 && slot + 4 <= ntx::kPageSize) ? get_le32(p + slot) : 1;
+  }
+}
+
+void IndexCheck::count_orphans() {
+  uint64_t orphans = 0;
+  for (uint64_t i = 1; i < pages_; ++i) orphans += seen_[size_t(i)] == kUnseen;
+  if (orphans) add(std::to_string(orphans) + " pages neither in the tree nor free");
+}
+
+void IndexCheck::count_records() {
+  for (uint32_t r = 1; r <= data_.count; ++r) {
+    if (times_[r] == 1) continue;
+    if (times_[r] == 0 && header_.unique) continue;   // a unique index holds the first record of a key only
+    add("record " + std::to_string(r) + (times_[r] == 0 ? " is not indexed" : " is indexed more than once"));
+  }
+}
+
 }  // namespace
 
 void check_data_file(FileSystem& fs, const std::string& path, std::vector<std::string>* findings) {
@@ -107,137 +288,12 @@ void check_index(FileSystem& fs, const std::string& data_path, const std::string
   Report report(findings);
   DataFile d;
   if (!open_data(fs, data_path, &d, report)) return;
-  const std::string& ip = index_path;
-  std::unique_ptr<File> file;
-  uint64_t size = 0;
-  Status s = fs.open(ip, OpenMode::kReadOnly, &file);
-  if (s.ok()) s = file->size(&size);
-  if (!s.ok()) {
-    report.add(s.reason());
-    return;
-  }
-  uint8_t head[ntx::kPageSize];
-  size_t got = 0;
-  IndexHeader h;
-  s = file->read_at(0, head, &got);
-  if (s.ok()) s = parse_index_header(std::span<const uint8_t>(head, got), size, &h);
-  if (!s.ok()) {
-    report.add(ip + ": " + s.reason());
-    return;
-  }
-  KeyExpression expr;
-  s = KeyExpression::parse(h.expression, d.header.fields, &expr);
-  if (!s.ok()) {
-    report.add(ip + ": " + s.reason());
-    return;
-  }
-  if (expr.size() != h.key_size) {
-    report.add(ip + ": key length " + std::to_string(h.key_size) + " does not match " + expr.text() + " (" +
-               std::to_string(expr.size()) + ")");
-    return;
-  }
-  if (size % ntx::kPageSize != 0) report.add(ip + ": file size " + std::to_string(size) + " is not whole pages");
-  const PageGeometry g = h.geometry();
-  const uint64_t pages = size / ntx::kPageSize;
-  std::vector<uint8_t> seen(size_t(pages), 0);   // 1 tree, 2 free
-  std::vector<uint8_t> times(size_t(d.count) + 1, 0);
-  std::vector<uint8_t> prev_key, want(h.key_size), rec(d.header.record_length);
-  bool have_prev = false;
-  int leaf_depth = -1;
-  uint64_t entries = 0;
-  auto cmp = [&](const uint8_t* a, const uint8_t* b) {
-    int c = std::memcmp(a, b, h.key_size);
-    return h.descending ? -c : c;
-  };
-  auto visit_key = [&](const uint8_t* key, uint32_t recno, uint32_t page_at) {
-    ++entries;
-    if (have_prev && cmp(prev_key.data(), key) > 0)
-      report.add(ip + ": key of record " + std::to_string(recno) + " in page " + std::to_string(page_at) +
-                 " is out of order");
-    prev_key.assign(key, key + h.key_size);
-    have_prev = true;
-    if (recno == 0 || recno > d.count) {
-      report.add(ip + ": names record " + std::to_string(recno) + ", beyond the data file's " + std::to_string(d.count));
-      return;
-    }
-    if (times[recno] < 2) ++times[recno];
-    size_t n = 0;
-    if (!d.file->read_at(d.header.header_length + uint64_t(recno - 1) * d.header.record_length, rec, &n).ok() ||
-        n < rec.size())
-      return;
-    expr.make_key(rec.data(), want.data());
-    if (std::memcmp(want.data(), key, h.key_size) != 0)
-      report.add(ip + ": key of record " + std::to_string(recno) + " differs from its fields");
-  };
-  std::function<void(uint32_t, int, bool)> walk = [&](uint32_t at, int depth, bool is_root) {
-    if (depth > ntx::kMaxDepth) {
-      report.add(ip + ": deeper than " + std::to_string(ntx::kMaxDepth) + " levels");
-      return;
-    }
-    if (at % ntx::kPageSize != 0 || at < uint32_t(ntx::kPageSize) || at / ntx::kPageSize >= pages) {
-      report.add(ip + ": page " + std::to_string(at) + " is outside the file");
-      return;
-    }
-    if (seen[at / ntx::kPageSize]) {
-      report.add(ip + ": page " + std::to_string(at) + " is reached twice (a loop or shared page)");
-      return;
-    }
-    seen[at / ntx::kPageSize] = 1;
-    uint8_t p[ntx::kPageSize];
-    size_t n = 0;
-    if (!file->read_at(at, p, &n).ok() || n < sizeof p) {
-      report.add(ip + ": page " + std::to_string(at) + " cannot be read");
-      return;
-    }
-    Status ps = page::check(p, g, size, at);
-    if (!ps.ok()) {
-      report.add(ip + ": " + ps.reason());
-      return;
-    }
-    int count = page::count(p);
-    if (!is_root && count < h.min_fill())
-      report.add(ip + ": page " + std::to_string(at) + " holds " + std::to_string(count) + " keys, under half of " +
-                 std::to_string(h.max_items));
-    if (page::is_leaf(p)) {
-      if (leaf_depth < 0) leaf_depth = depth;
-      else if (leaf_depth != depth)
-        report.add(ip + ": leaf page " + std::to_string(at) + " at depth " + std::to_string(depth) + ", others at " +
-                   std::to_string(leaf_depth));
-      if (count == 0 && !is_root) report.add(ip + ": empty leaf page " + std::to_string(at));
-      for (int i = 0; i < count; ++i) visit_key(page::key(p, i), page::recno(p, i), at);
-      return;
-    }
-    if (count == 0) report.add(ip + ": interior page " + std::to_string(at) + " without keys");
-    for (int i = 0; i <= count; ++i) {
-      walk(page::child(p, i), depth + 1, false);
-      if (i < count) visit_key(page::key(p, i), page::recno(p, i), at);
-    }
-  };
-  walk(h.root, 0, true);
-  for (uint32_t at = h.free_head; at != 0;) {
-    if (at % ntx::kPageSize != 0 || at / ntx::kPageSize >= pages || at < uint32_t(ntx::kPageSize)) {
-      report.add(ip + ": free page " + std::to_string(at) + " is outside the file");
-      break;
-    }
-    if (seen[at / ntx::kPageSize]) {
-      report.add(ip + ": free page " + std::to_string(at) + (seen[at / ntx::kPageSize] == 1 ? " is in the tree" : " is on the free chain twice"));
-      break;
-    }
-    seen[at / ntx::kPageSize] = 2;
-    uint8_t p[ntx::kPageSize];
-    size_t n = 0;
-    if (!file->read_at(at, p, &n).ok() || n < sizeof p) break;
-    int slot = get_le16(p + 2);
-    at = (slot >= 2 && slot + 4 <= ntx::kPageSize) ? get_le32(p + slot) : 1;
-  }
-  uint64_t orphans = 0;
-  for (uint64_t i = 1; i < pages; ++i) orphans += seen[size_t(i)] == 0;
-  if (orphans) report.add(ip + ": " + std::to_string(orphans) + " pages neither in the tree nor free");
-  for (uint32_t r = 1; r <= d.count; ++r) {
-    if (times[r] == 1) continue;
-    if (times[r] == 0 && h.unique) continue;   // a unique index holds the first record of a key only
-    report.add(ip + ": record " + std::to_string(r) + (times[r] == 0 ? " is not indexed" : " is indexed more than once"));
-  }
+  IndexCheck check(report, d, index_path);
+  if (!check.open(fs)) return;
+  check.walk_tree();
+  check.follow_free_chain();
+  check.count_orphans();
+  check.count_records();
 }
 
 }  // namespace xbase

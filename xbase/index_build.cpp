@@ -171,96 +171,126 @@ class PageWriter {
   uint64_t written_ = ntx::kPageSize;
 };
 
-}  // namespace
-
-Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uint32_t* root, uint64_t* end) {
-  const PageGeometry g = header.geometry();
-  const uint64_t max = uint64_t(g.max_items);
-  const uint64_t n = keys.size();
-  PageWriter out(file);
-  std::vector<uint8_t> page(ntx::kPageSize);
-  if (n <= max) {   // one root leaf
-    page::init(page.data(), g);
-    for (uint64_t i = 0; i < n; ++i) {
-      const uint8_t* key;
-      uint32_t recno;
-      Status s = keys.next(&key, &recno);
-      if (!s.ok()) return s;
-      page::append(page.data(), g, 0, recno, key);
-    }
-    *root = out.next_offset();
-    Status s = out.put(page.data());
-    if (s.ok()) s = out.drain();
-    *end = uint64_t(*root) + ntx::kPageSize;
-    return s;
-  }
-  // Plan the levels: L leaves take n - L + 1 keys; the L - 1 others separate
-  // them one level up, and so on until one node remains.
+// Plans the levels of a tree of `keys` keys, `max` to a page: L leaves take
+// keys - L + 1 keys; the L - 1 others separate them one level up, and so on
+// until one node remains.
+std::vector<LevelPlan> plan_levels(uint64_t keys, uint64_t max) {
   std::vector<LevelPlan> plan;
-  uint64_t leaves = (n + 1 + max) / (max + 1);
-  plan.push_back({leaves, n - leaves + 1});
-  uint64_t children = leaves;
-  while (children > 1) {
-    uint64_t nodes = children <= max + 1 ? 1 : (children + max) / (max + 1);
+  const uint64_t leaves = (keys + 1 + max) / (max + 1);
+  plan.push_back({leaves, keys - leaves + 1});
+  for (uint64_t children = leaves; children > 1;) {
+    const uint64_t nodes = children <= max + 1 ? 1 : (children + max) / (max + 1);
     plan.push_back({nodes, children});
     children = nodes;
   }
-  const size_t levels = plan.size();
-  std::vector<std::vector<uint8_t>> open(levels, std::vector<uint8_t>(ntx::kPageSize));
-  std::vector<uint64_t> node_no(levels, 0), filled(levels, 0);
-  for (auto& p : open) page::init(p.data(), g);
+  return plan;
+}
+
+// Writes a planned tree bottom-up as the keys come in order: each level has
+// one open page that fills to its planned size and then goes to the file,
+// its offset becoming a child one level up.
+class TreeWriter {
+ public:
+  TreeWriter(File& file, const PageGeometry& g, std::vector<LevelPlan> plan)
+      : out_(file), g_(g), plan_(std::move(plan)), open_(plan_.size(), std::vector<uint8_t>(ntx::kPageSize)),
+        node_no_(plan_.size(), 0), filled_(plan_.size(), 0) {
+    for (auto& p : open_) page::init(p.data(), g_);
+  }
+
+  Status add_key(const uint8_t* key, uint32_t recno) {
+    if (filled_[0] < plan_[0].size_of(node_no_[0])) {
+      page::append(open_[0].data(), g_, 0, recno, key);
+      ++filled_[0];
+      return Status();
+    }
+    uint32_t leaf;
+    Status s = close_page(0, &leaf);
+    return s.ok() ? place(1, leaf, key, recno) : s;
+  }
+
+  Status finish(uint32_t* root, uint64_t* end) {
+    uint32_t leaf;
+    Status s = close_page(0, &leaf);
+    if (s.ok()) s = place(1, leaf, nullptr, 0);
+    if (s.ok()) s = out_.drain();
+    *root = root_;
+    *end = out_.next_offset();
+    return s;
+  }
+
+ private:
+  // The open page of `level` goes to the file at *offset; a fresh one opens.
+  Status close_page(size_t level, uint32_t* offset) {
+    *offset = out_.next_offset();
+    Status s = out_.put(open_[level].data());
+    page::init(open_[level].data(), g_);
+    ++node_no_[level];
+    filled_[level] = 0;
+    return s;
+  }
 
   // Adds a finished child below level `level` together with the key that
-  // follows it (or none at the very end), closing full nodes upwards.
-  auto place = [&](size_t level, uint32_t child, const uint8_t* key, uint32_t recno) -> Status {
+  // follows it (or none at the very end), closing full pages upwards.
+  Status place(size_t level, uint32_t child, const uint8_t* key, uint32_t recno) {
     for (;; ++level) {
-      uint8_t* p = open[level].data();
-      ++filled[level];
-      if (filled[level] < plan[level].size_of(node_no[level])) {
+      uint8_t* p = open_[level].data();
+      ++filled_[level];
+      if (filled_[level] < plan_[level].size_of(node_no_[level])) {
         if (key == nullptr) return Status(kInternal, "index build plan does not add up");
-        page::append(p, g, child, recno, key);
+        page::append(p, g_, child, recno, key);
         return Status();
       }
       page::set_child(p, page::count(p), child);
-      child = out.next_offset();
-      Status s = out.put(p);
+      Status s = close_page(level, &child);
       if (!s.ok()) return s;
-      page::init(p, g);
-      ++node_no[level];
-      filled[level] = 0;
-      if (level + 1 == levels) {
-        *root = child;
+      if (level + 1 == plan_.size()) {
+        root_ = child;
         return Status();
       }
     }
-  };
+  }
 
-  uint8_t* leaf = open[0].data();
-  for (uint64_t i = 0; i < n; ++i) {
+  PageWriter out_;
+  const PageGeometry g_;
+  const std::vector<LevelPlan> plan_;
+  std::vector<std::vector<uint8_t>> open_;   // the page being filled, per level
+  std::vector<uint64_t> node_no_, filled_;
+  uint32_t root_ = 0;
+};
+
+// All the keys fit one page: the tree is a single leaf, its root.
+Status build_root_leaf(File& file, const PageGeometry& g, KeyCollector& keys, uint32_t* root, uint64_t* end) {
+  PageWriter out(file);
+  std::vector<uint8_t> page(ntx::kPageSize);
+  page::init(page.data(), g);
+  for (uint64_t i = 0; i < keys.size(); ++i) {
     const uint8_t* key;
     uint32_t recno;
     Status s = keys.next(&key, &recno);
     if (!s.ok()) return s;
-    if (filled[0] < plan[0].size_of(node_no[0])) {
-      page::append(leaf, g, 0, recno, key);
-      ++filled[0];
-      continue;
-    }
-    uint32_t child = out.next_offset();
-    s = out.put(leaf);
-    if (!s.ok()) return s;
-    page::init(leaf, g);
-    ++node_no[0];
-    filled[0] = 0;
-    s = place(1, child, key, recno);
+    page::append(page.data(), g, 0, recno, key);
+  }
+  *root = out.next_offset();
+  Status s = out.put(page.data());
+  if (s.ok()) s = out.drain();
+  *end = uint64_t(*root) + ntx::kPageSize;
+  return s;
+}
+
+}  // namespace
+
+Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uint32_t* root, uint64_t* end) {
+  const PageGeometry g = header.geometry();
+  if (keys.size() <= uint64_t(g.max_items)) return build_root_leaf(file, g, keys, root, end);
+  TreeWriter tree(file, g, plan_levels(keys.size(), uint64_t(g.max_items)));
+  for (uint64_t i = 0; i < keys.size(); ++i) {
+    const uint8_t* key;
+    uint32_t recno;
+    Status s = keys.next(&key, &recno);
+    if (s.ok()) s = tree.add_key(key, recno);
     if (!s.ok()) return s;
   }
-  uint32_t child = out.next_offset();
-  Status s = out.put(leaf);
-  if (s.ok()) s = place(1, child, nullptr, 0);
-  if (s.ok()) s = out.drain();
-  *end = out.next_offset();
-  return s;
+  return tree.finish(root, end);
 }
 
 }  // namespace xbase
