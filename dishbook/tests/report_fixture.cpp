@@ -1,6 +1,10 @@
 #include "report_fixture.h"
 
+#include "data/table_internal.h"
+#include "dishbook/recipe_report.h"
+#include "dishbook/report_key_selection.h"
 #include "dishbook/report_output_state.h"
+#include "dishbook/report_ranges.h"
 #include "help/help_store.h"
 #include "help/help_viewer.h"
 #include "runtime/clock_device.h"
@@ -13,6 +17,13 @@ namespace {
 
 constexpr std::string_view kContinue = "CR to Continue ";
 
+void forget_everything_of_the_report() {
+  forget_report_output();
+  forget_report_run();
+  forget_report_key_choice();
+  clear_ranges();
+}
+
 }  // namespace
 
 void ReportTest::SetUp() {
@@ -21,7 +32,7 @@ void ReportTest::SetUp() {
   runtime::use_clock(&clock);
   help::forget_help_viewer();
   help::forget_help_store();
-  forget_report_output();
+  forget_everything_of_the_report();
   std::int16_t unused = 0;
   DSP_OPT(nullptr, unused);
   INSTOS = 1;
@@ -32,7 +43,8 @@ void ReportTest::SetUp() {
 
 void ReportTest::TearDown() {
   EXPECT_EQ(keys->remaining(), 0u) << "every scripted key was read";
-  forget_report_output();
+  forget_everything_of_the_report();
+  data::forget_open_tables();
   help::forget_help_viewer();
   help::forget_help_store();
   runtime::use_clock(nullptr);

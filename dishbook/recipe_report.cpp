@@ -1,0 +1,110 @@
+// The print run and its pages.
+#include "dishbook/recipe_report.h"
+
+#include <cstring>
+
+#include "data/recipe_table.h"
+#include "data/status_messages.h"
+#include "data/table_access.h"
+#include "dishbook/date_picture.h"
+#include "dishbook/report_output.h"
+#include "dishbook/report_ranges.h"
+#include "runtime/message_line.h"
+#include "screen/key_codes.h"
+#include "screen/keyboard.h"
+
+namespace dishbook {
+namespace {
+
+constexpr std::size_t kRemarksWidth = sizeof(RECIPE_REC::REMARKS);
+
+ReportRun the_run;
+
+// Esc typed while the report runs ends it; other keys typed are dropped.
+bool abort_requested() {
+  if (INCHAR_NOWAIT() != screen::key_code::esc) return false;
+  ERRMSG("Report Program Aborted");
+  return true;
+}
+
+// Prints line ends until the page has all its lines.
+void fill_page(ReportRun& run) {
+  while (run.line++ < kPageLines) RPT_NEWLINE(1);
+}
+
+// A recipe whose remarks differ from those of the recipe before it starts
+// on a page of its own.
+void break_on_new_remarks(ReportRun& run) {
+  if (run.first_recipe) {
+    std::memcpy(run.previous_remarks, REPORT_RECORD.REMARKS, kRemarksWidth);
+    run.first_recipe = false;
+    return;
+  }
+  if (std::strncmp(REPORT_RECORD.REMARKS, run.previous_remarks, kRemarksWidth) == 0) return;
+  std::memcpy(run.previous_remarks, REPORT_RECORD.REMARKS, kRemarksWidth);
+  fill_page(run);
+}
+
+void print_if_in_range(ReportRun& run) {
+  if (IN_RANGE() == 0) return;
+  break_on_new_remarks(run);
+  if (run.line + kBlockLines > kPageLines) REPORT_HEADING();
+  PRINT_RECIPE();
+}
+
+// The last page filled to its 65th line; closing the report ends the 66th.
+void end_fill(ReportRun& run) {
+  for (++run.line; run.line <= kPageLines - 1; ++run.line) RPT_NEWLINE(1);
+}
+
+}  // namespace
+
+ReportRun& report_run() { return the_run; }
+
+void forget_report_run() { the_run = ReportRun{}; }
+
+}  // namespace dishbook
+
+void PRINT_REPORT() {
+  if (OPEN_REPORT() == 0) return;
+  const std::int16_t handle = RECIPE_OPEN(data::kMustExist);
+  if (RPT_STATUS(handle < 0 ? handle : std::int16_t{data::kTblOk}) != 0) {
+    CLOSE_REPORT();
+    return;
+  }
+  dishbook::ReportRun& run = dishbook::report_run();
+  run.first_recipe = true;
+  run.page = 1;
+  TBL_SELINX(handle, run.selected_key);
+  REPORT_HEADING();
+  std::int16_t read = TBL_RESET(handle, &REPORT_RECORD);
+  while (read == data::kTblOk) {
+    // The table is not kept locked while the page is printed (a screen
+    // page waits for the user).
+    TBL_ULCKREC(handle);
+    if (dishbook::abort_requested()) break;
+    dishbook::print_if_in_range(run);
+    read = TBL_NEXT(handle, &REPORT_RECORD);
+  }
+  // A read that failed is told; the end of the table is not.
+  if (read != data::kTblOk) RPT_STATUS(read);
+  dishbook::end_fill(run);
+  CLOSE_REPORT();
+  TBL_CLOSE(handle);
+}
+
+void REPORT_HEADING() {
+  dishbook::ReportRun& run = dishbook::report_run();
+  dishbook::fill_page(run);
+  RPT_NEWLINE(1);
+  RPT_TAB(34);
+  RPT_PRINTF("PANTRIX RECIPES");
+  RPT_NEWLINE(1);
+  RPT_TAB(10);
+  RPT_PRINTF("%s", FMT_DATE(nullptr, "MMM-DD-YY"));
+  RPT_TAB(69);
+  RPT_PRINTF("Page %3d", run.page);
+  RPT_NEWLINE(3);
+  run.line = dishbook::kHeadingLines;
+  ++run.page;
+}
