@@ -3,9 +3,10 @@
 # scripts/demo.sh does once everything is set up and built:
 #   - the directory (demo/ at the repository root, ignored by git, unless
 #     DEMO_DIR is given) is made when missing;
-#   - the shipped help pair (build/share/pantrix.hlp, .ndx) and a sample
-#     grocery list are copied in only when the directory has none, so the
-#     user's edited help texts and lists stay from one run to the next;
+#   - the shipped help pairs (build/share/pantrix.hlp, .ndx and those of
+#     the other programs built) and a sample grocery list are copied in only
+#     when the directory has none, so the user's edited help texts and lists
+#     stay from one run to the next;
 #   - VORNEX names the directory of the suite's programs (build/bin), which
 #     also goes first on PATH;
 #   - when none of ED, VISUAL and EDITOR is set, ED becomes the first of
@@ -27,9 +28,11 @@ demo=$(cd "$demo" && pwd)
 # Files are found whatever the case of their names, as the programs find them.
 has_file() { [ -n "$(find "$demo" -maxdepth 1 -iname "$1" -print -quit)" ]; }
 
-if ! has_file pantrix.hlp && ! has_file pantrix.ndx; then
-  cp "$build/share/pantrix.hlp" "$build/share/pantrix.ndx" "$demo/"
-fi
+for program in pantrix dishbook; do
+  if [ -f "$build/share/$program.hlp" ] && ! has_file "$program.hlp" && ! has_file "$program.ndx"; then
+    cp "$build/share/$program.hlp" "$build/share/$program.ndx" "$demo/"
+  fi
+done
 
 if ! has_file grocery.lst; then
   dashes=$(printf -- '-%.0s' $(seq 66))

@@ -153,7 +153,7 @@ class MenuTest(unittest.TestCase):
             menu = self.start(demo)
             os.write(menu.master, ESC)
             self.assertEqual(menu.end(), 0)
-            self.assertEqual(sorted(os.listdir(demo)), ["GROCERY.LST", "pantrix.hlp", "pantrix.ndx"])
+            self.assertEqual(sorted(os.listdir(demo)), ["GROCERY.LST", "dishbook.hlp", "dishbook.ndx", "pantrix.hlp", "pantrix.ndx"])
             self.assertEqual(read(os.path.join(demo, "GROCERY.LST")), b"my own list\r\n")
             self.assertTrue(read(os.path.join(demo, "pantrix.hlp")).endswith(b"edited"))
 
