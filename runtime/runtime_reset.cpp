@@ -1,5 +1,6 @@
 #include "runtime/runtime_reset.h"
 
+#include "runtime/clock_device.h"
 #include "runtime/printer_device.h"
 #include "runtime/program_services.h"
 #include "runtime/record_files.h"
@@ -10,6 +11,7 @@ screen::FreshScreen reset_runtime(const platform::HeadlessSetup& setup) {
   forget_record_files();
   use_processes(nullptr);
   use_printer(nullptr);
+  use_clock(nullptr);
   return screen::reset_screen_core(setup);
 }
 

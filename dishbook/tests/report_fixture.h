@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dishbook/report_program_reset.h"
 #include "platform/clock.h"
 #include "platform/fake_printer.h"
 #include "platform/tests/test_files.h"
@@ -31,6 +32,9 @@ class ReportTest : public runtime::testing::ServicesTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  screen::FreshScreen reset_layers(const platform::HeadlessSetup& setup) override {
+    return reset_report_program(setup);
+  }
 
   // Queues keys, each burst the bytes of one or more keys.
   void press(std::initializer_list<std::string_view> bursts);
