@@ -15,7 +15,9 @@ HeapAllocator heap_allocator = nullptr;
 // had it; a caller that writes a terminator just past its size stays inside.
 constexpr std::size_t kSpareBytes = 4;
 
-[[noreturn]] void out_of_memory() {
+}  // namespace
+
+void out_of_memory() {
   run_fatal_exit_hook();
   std::fputs("\nOut of memory", stderr);
   std::fflush(stderr);
@@ -23,7 +25,15 @@ constexpr std::size_t kSpareBytes = 4;
   std::exit(1);
 }
 
-}  // namespace
+void* alloc_block(std::size_t size) {
+  auto allocate = heap_allocator != nullptr ? heap_allocator : &std::malloc;
+  const std::size_t bytes = size + kSpareBytes;
+  if (bytes < size) out_of_memory();
+  void* block = allocate(bytes);
+  if (block == nullptr) out_of_memory();
+  std::memset(block, 0, bytes);
+  return block;
+}
 
 void free_block(void* block) { std::free(block); }
 
@@ -33,10 +43,5 @@ void set_heap_allocator(HeapAllocator allocator) { heap_allocator = allocator; }
 
 void* ALLOC(std::int16_t size) {
   if (size < 0) runtime::out_of_memory();
-  auto allocate = runtime::heap_allocator != nullptr ? runtime::heap_allocator : &std::malloc;
-  const std::size_t bytes = static_cast<std::size_t>(size) + runtime::kSpareBytes;
-  void* block = allocate(bytes);
-  if (block == nullptr) runtime::out_of_memory();
-  std::memset(block, 0, bytes);
-  return block;
+  return runtime::alloc_block(static_cast<std::size_t>(size));
 }

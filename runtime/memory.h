@@ -13,6 +13,13 @@ void* ALLOC(std::int16_t size);
 
 namespace runtime {
 
+// ALLOC for sizes a 16-bit count cannot hold.
+void* alloc_block(std::size_t size);
+
+// What ALLOC does when the heap has no room: the fatal-exit hook, "\nOut of
+// memory" on the standard error stream, a wait for one character, exit code 1.
+[[noreturn]] void out_of_memory();
+
 // Gives a block from ALLOC back to the heap; null does nothing.
 void free_block(void* block);
 

@@ -62,7 +62,12 @@ bool only_live_window(const WINREC* w) {
   return true;
 }
 
-std::uint8_t* alloc_bytes(int size) { return static_cast<std::uint8_t*>(ALLOC(static_cast<std::int16_t>(size))); }
+std::uint8_t* alloc_bytes(std::size_t size) { return static_cast<std::uint8_t*>(runtime::alloc_block(size)); }
+
+// Bytes of a window's cell buffer.
+std::size_t buffer_bytes(const WINREC& w) {
+  return static_cast<std::size_t>(w.rows) * static_cast<std::size_t>(w.row_bytes);
+}
 
 WINREC* copy_record(const WINREC& from) {
   auto* copy = static_cast<WINREC*>(ALLOC(static_cast<std::int16_t>(sizeof(WINREC))));
@@ -168,6 +173,8 @@ void NEW_W() {
 }
 
 void CREATE_W(std::int16_t row, std::int16_t col, std::int16_t rows, std::int16_t cols) {
+  // No window is larger than the screen: there is no memory for one.
+  if (rows < 0 || cols < 0 || rows > platform::kVideoRows || cols > platform::kVideoColumns) runtime::out_of_memory();
   if (WINBASE == nullptr) {
     GET_TERM();
     RAW_ON();
@@ -181,7 +188,7 @@ void CREATE_W(std::int16_t row, std::int16_t col, std::int16_t rows, std::int16_
   w->creation_left = w->left = static_cast<std::int16_t>(col - 1);
   w->rows = w->display_rows = rows;
   w->row_bytes = w->display_row_bytes = static_cast<std::int16_t>(2 * cols);
-  w->cells = alloc_bytes(rows * 2 * cols);
+  w->cells = alloc_bytes(buffer_bytes(*w));
   w->flags = WIN_NEW;
   for (int cell = 0; cell < rows * cols; ++cell) {
     w->cells[2 * cell] = BLKBUF[0];
@@ -385,9 +392,8 @@ void DUP_W() {
   FLUSHLN();
   WINREC* former = LN_W();
   WINREC* copy = WINPTR;
-  const int bytes = former->rows * former->row_bytes;
-  copy->cells = alloc_bytes(bytes);
-  std::memcpy(copy->cells, former->cells, static_cast<std::size_t>(bytes));
+  copy->cells = alloc_bytes(buffer_bytes(*former));
+  std::memcpy(copy->cells, former->cells, buffer_bytes(*former));
   if (former->status_line != nullptr) {
     copy->status_line = alloc_bytes(kLineBytes);
     std::memcpy(copy->status_line, former->status_line, kLineBytes);

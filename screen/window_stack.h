@@ -57,7 +57,8 @@ extern std::int16_t SYSATCOL;
 
 // Creates a window of rows x cols blank cells (0x20, attribute index 1) with
 // its top-left cell at 1-based screen (row, col), on top of the stack, and
-// makes it current. The first window of a program sets the screen up.
+// makes it current. The first window of a program sets the screen up. A size
+// beyond the 25 x 80 screen (or negative) ends the program with "Out of memory".
 void CREATE_W(std::int16_t row, std::int16_t col, std::int16_t rows, std::int16_t cols);
 
 // CREATE_W, then names the window `name`; a non-zero record places it where

@@ -314,6 +314,47 @@ TEST(WindowStackDeathTest, DeletingFromAnEmptyStackEndsTheProgram) {
   EXPECT_EXIT(DELETE_W(), ::testing::ExitedWithCode(1), "^Window Stack Underflow\n$");
 }
 
+// Window sizes beyond the 25 x 80 screen: the largest is 65,536 bytes, whose
+// size a 16-bit count takes for 0.
+struct OversizeWindow {
+  const char* name;
+  int rows, cols;
+  friend void PrintTo(const OversizeWindow& w, std::ostream* os) { *os << w.rows << " x " << w.cols; }
+};
+
+class OversizeWindowDeathTest : public ::testing::TestWithParam<OversizeWindow> {};
+
+TEST_P(OversizeWindowDeathTest, IsRefusedAsOutOfMemory) {
+  discard_window_stack();
+  platform::use_headless();
+  EXPECT_EXIT(
+      {
+        std::freopen("/dev/null", "r", stdin);  // the wait for a key after the message ends at once
+        CREATE_W(1, 1, 24, 80);
+        CREATE_W(1, 1, static_cast<std::int16_t>(GetParam().rows), static_cast<std::int16_t>(GetParam().cols));
+        DUP_W();
+        std::fputs("created", stderr);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "\nOut of memory$");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OversizeWindowDeathTest,
+                         ::testing::Values(OversizeWindow{"SixtyFourKiB", 256, 128},
+                                           OversizeWindow{"OneRowTooMany", 26, 80},
+                                           OversizeWindow{"OneColumnTooMany", 25, 81},
+                                           OversizeWindow{"NegativeRows", -1, -80}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowStackTest, AWindowAsLargeAsTheScreenIsCreatedAndCopied) {
+  CREATE_W(1, 1, 25, 80);
+  put(25, 80, 1, "z");
+  FLUSHSCR();
+  DUP_W();
+  EXPECT_EQ(WINPTR->cells[25 * 160 - 2], 'z');
+  FLUSHSCR();
+}
+
 // A display that tells on stderr when the terminal is handed back.
 class TellingDisplay final : public platform::Display {
  public:
