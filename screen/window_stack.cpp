@@ -69,17 +69,26 @@ std::size_t buffer_bytes(const WINREC& w) {
   return static_cast<std::size_t>(w.rows) * static_cast<std::size_t>(w.row_bytes);
 }
 
+// A copy of a record that shares its cell buffer but has a status line of its
+// own: the record it replaces keeps the legend that is on the screen for the
+// picture before the change, whatever legend the copy is given.
 WINREC* copy_record(const WINREC& from) {
   auto* copy = static_cast<WINREC*>(ALLOC(static_cast<std::int16_t>(sizeof(WINREC))));
   *copy = from;
+  if (from.status_line != nullptr) {
+    copy->status_line = alloc_bytes(kLineBytes);
+    std::memcpy(copy->status_line, from.status_line, kLineBytes);
+  }
   return copy;
 }
 
+// A copy that replaces a window is new, and so is its status line: both are
+// left out of the picture before the change.
+void mark_new(WINREC* w) { w->flags = w->status_line != nullptr ? WIN_NEW | WIN_STATUS_NEW : WIN_NEW; }
+
 void free_buffers_and_record(WINREC* w) {
-  if (!(w->flags & WIN_BORROWED)) {
-    runtime::free_block(w->cells);
-    runtime::free_block(w->status_line);
-  }
+  if (!(w->flags & WIN_BORROWED)) runtime::free_block(w->cells);
+  runtime::free_block(w->status_line);
   runtime::free_block(w);
 }
 
@@ -353,7 +362,7 @@ void MV_W(std::int16_t rows, std::int16_t cols) {
   WINREC* former = LN_W();
   former->flags = WIN_GOING | WIN_BORROWED;
   former->name = nullptr;
-  WINPTR->flags = WIN_NEW;
+  mark_new(WINPTR);
   WINPTR->top = static_cast<std::int16_t>(WINPTR->top + rows);
   WINPTR->left = static_cast<std::int16_t>(WINPTR->left + cols);
   check_after_change();
@@ -378,8 +387,9 @@ std::int16_t TOP_W(WINPOS* name) {
   WINREC* copy = copy_record(*found);
   copy->next = nullptr;
   top_window()->next = copy;
-  found->flags = WIN_GOING | WIN_BORROWED;
-  copy->flags = WIN_NEW;
+  // A window raised before it was shown stays out of the picture before.
+  found->flags = static_cast<std::uint16_t>((found->flags & (WIN_NEW | WIN_STATUS_NEW)) | WIN_GOING | WIN_BORROWED);
+  mark_new(copy);
   WINPTR = copy;
   LOADVECT(copy);
   ON_CREATE = 1;
@@ -394,12 +404,8 @@ void DUP_W() {
   WINREC* copy = WINPTR;
   copy->cells = alloc_bytes(buffer_bytes(*former));
   std::memcpy(copy->cells, former->cells, buffer_bytes(*former));
-  if (former->status_line != nullptr) {
-    copy->status_line = alloc_bytes(kLineBytes);
-    std::memcpy(copy->status_line, former->status_line, kLineBytes);
-  }
   former->flags = WIN_GOING;
-  copy->flags = WIN_NEW;
+  mark_new(copy);
   LOADVECT(copy);
   check_after_change();
 }

@@ -40,7 +40,7 @@ struct WINREC {
 // Window flags.
 inline constexpr std::uint16_t WIN_NEW = 1;          // not on the screen yet: left out of the picture before
 inline constexpr std::uint16_t WIN_GOING = 2;        // deleted or replaced: left out of the picture after, freed by the next full flush
-inline constexpr std::uint16_t WIN_BORROWED = 4;     // its buffers belong to another record
+inline constexpr std::uint16_t WIN_BORROWED = 4;     // its cell buffer belongs to another record (status lines are never shared)
 inline constexpr std::uint16_t WIN_ON_ROW = 8;       // scratch of the full flush
 inline constexpr std::uint16_t WIN_STATUS_NEW = 16;  // its status line is not on the screen yet
 
@@ -84,7 +84,7 @@ std::int16_t TOP_W(WINPOS* name);  // raises the named window and makes it curre
 std::int16_t SEL_W(WINPOS* name);  // makes the lowest named window current; 1 found, 0 none
 void DUP_W();      // replaces the current window by a private copy, to show the next page at once
 
-WINREC* LN_W();          // inserts a copy of the current record above it; returns the former
+WINREC* LN_W();          // inserts a copy of the current record above it (sharing its cells); returns the former
 void NEW_W();            // links a zeroed record above the current window and makes it current
 void FREE_W(WINREC* w);  // unlinks and frees a record, storing its position in its name
 void LOADVECT(WINREC* w);

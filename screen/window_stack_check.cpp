@@ -29,8 +29,12 @@ std::vector<std::string> check_window_stack() {
   }
   const bool pending = ON_CREATE != 0 || ON_DELETE != 0 || ON_STATUS != 0;
   std::set<const std::uint8_t*> own_buffers;
+  std::set<const std::uint8_t*> status_lines;
   for (const WINREC* w : stack) {
     if (!(w->flags & WIN_BORROWED)) own_buffers.insert(w->cells);
+    if (w->status_line != nullptr && !status_lines.insert(w->status_line).second) {
+      findings.push_back("two windows share a status line");
+    }
   }
   bool current_found = WINPTR == nullptr;
   for (int i = 0; i < static_cast<int>(stack.size()); ++i) {

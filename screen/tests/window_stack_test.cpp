@@ -167,6 +167,62 @@ TEST_F(WindowStackTest, Row23ShowsTheStatusLineOfTheHigherWindow) {
   EXPECT_EQ(screen_text(23, 1, 5), "lower");
 }
 
+// A legend given to a copied, moved or raised window reaches row 23 with the
+// flush that shows the window, and goes with it.
+struct LegendAfterCopy {
+  const char* name;
+  void (*copy)(WINPOS* keyed);
+  friend void PrintTo(const LegendAfterCopy& c, std::ostream* os) { *os << c.name; }
+};
+
+class LegendAfterCopyTest : public WindowStackTest, public ::testing::WithParamInterface<LegendAfterCopy> {};
+
+TEST_P(LegendAfterCopyTest, ReachesRow23) {
+  background();
+  const std::string uncovered = screen_text(23, 1, 8);
+  WINPOS keyed{};
+  NCREATE_W(3, 3, 10, 40, &keyed);
+  legend("old keys");
+  FLUSHSCR();
+  ASSERT_EQ(screen_text(23, 1, 8), "old keys");
+
+  GetParam().copy(&keyed);
+  legend("new keys");
+  FLUSHSCR();
+  EXPECT_EQ(screen_text(23, 1, 8), "new keys");
+  DELETE_W();
+  FLUSHSCR();
+  EXPECT_EQ(screen_text(23, 1, 8), uncovered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, LegendAfterCopyTest,
+                         ::testing::Values(LegendAfterCopy{"DupW", [](WINPOS*) { DUP_W(); }},
+                                           LegendAfterCopy{"MvW", [](WINPOS*) { MV_W(1, 1); }},
+                                           LegendAfterCopy{"TopW",
+                                                           [](WINPOS* keyed) {
+                                                             CREATE_W(15, 50, 3, 10);
+                                                             FLUSHSCR();
+                                                             TOP_W(keyed);
+                                                           }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowStackTest, Row23ShowsTheLegendOfARaisedWindow) {
+  WINPOS lower{}, upper{};
+  NCREATE_W(1, 1, 20, 80, &lower);
+  legend("lower keys");
+  NCREATE_W(5, 5, 5, 20, &upper);
+  legend("upper keys");
+  FLUSHSCR();
+  ASSERT_EQ(screen_text(23, 1, 10), "upper keys");
+
+  EXPECT_EQ(TOP_W(&lower), 1);
+  FLUSHSCR();
+  EXPECT_EQ(screen_text(23, 1, 10), "lower keys");
+  EXPECT_EQ(TOP_W(&upper), 1);
+  FLUSHSCR();
+  EXPECT_EQ(screen_text(23, 1, 10), "upper keys");
+}
+
 TEST_F(WindowStackTest, AStatusLineForAShownWindowIsFlushedAtOnce) {
   CREATE_W(1, 1, 23, 80);
   FLUSHSCR();
@@ -258,6 +314,18 @@ TEST_F(WindowStackTest, TopWRaisesTheNamedWindow) {
   EXPECT_EQ(screen_text(5, 5, 5), "     ") << "lower now covers upper's first line";
   EXPECT_EQ(TOP_W(&lower), 1);
   EXPECT_EQ(ON_CREATE, 0) << "already current: nothing done";
+}
+
+TEST_F(WindowStackTest, TopWShowsARaisedWindowThatWasNotShownYet) {
+  background();
+  WINPOS lower{};
+  NCREATE_W(5, 5, 5, 20, &lower);
+  put(1, 1, 1, "lower");
+  CREATE_W(5, 5, 5, 20);
+  put(1, 1, 1, "upper");
+  EXPECT_EQ(TOP_W(&lower), 1);
+  FLUSHSCR();
+  EXPECT_EQ(screen_text(4, 4, 5), "lower");
 }
 
 TEST_F(WindowStackTest, SelWMakesTheLowestNamedWindowCurrentInPlace) {
