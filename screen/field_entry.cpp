@@ -63,7 +63,7 @@ class FieldEditor {
     show_with_paint();
   }
 
-  // Reads keys until Enter or an exit key and returns it.
+  // Reads keys until an exit key or Enter and returns it.
   std::int16_t edit(std::span<const std::int16_t> exit_keys) {
     for (;;) {
       CURSOR(kEditCursor);
@@ -192,7 +192,7 @@ std::int16_t edit_field(const FieldPlace& requested, const char* type_string, ch
   for (;;) {
     editor.begin_pass(type.is_number());
     const std::int16_t key = editor.edit(exit_keys);
-    if (key != key_code::enter) {
+    if (is_exit_key(exit_keys, key)) {  // also Enter when the caller lists it
       ICHAR = key;
       break;
     }

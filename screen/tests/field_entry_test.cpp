@@ -338,10 +338,13 @@ struct ExitCase {
 
 class FieldExitTest : public FieldEntryTest, public ::testing::WithParamInterface<ExitCase> {};
 
+// Enter in the exit list is an exit key like any other: the text is neither
+// checked nor copied back.
 TEST_P(FieldExitTest, LeavesTheCallersValueAndShowsIt) {
   set_value("pie");
   press({kEnd, "s!", kDown, "x", GetParam().key});
-  EXPECT_EQ(edit("AN", 6), GetParam().result);
+  EXPECT_EQ(INPUT_W(kRow, kCol, kAttr, 6, 7, "AN", value.data(), key_code::tab, key_code::esc, key_code::enter, 0),
+            GetParam().result);
   EXPECT_EQ(ICHAR, GetParam().result);
   EXPECT_STREQ(value.data(), "pie");
   EXPECT_EQ(field_text(7), "pie    ");
@@ -350,7 +353,8 @@ TEST_P(FieldExitTest, LeavesTheCallersValueAndShowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, FieldExitTest,
                          ::testing::Values(ExitCase{"Tab", kTab, key_code::tab},
-                                           ExitCase{"Esc", kEsc, key_code::esc}),
+                                           ExitCase{"Esc", kEsc, key_code::esc},
+                                           ExitCase{"Enter", kEnter, key_code::enter}),
                          [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FieldEntryTest, KeysOutsideTheExitListDoNotEnd) {
