@@ -288,7 +288,8 @@ TEST_P(RecipeKeyTrigger, ChoosesItsKey) {
 
 INSTANTIATE_TEST_SUITE_P(Triggers, RecipeKeyTrigger,
                          ::testing::Values(TriggerCase{"n", 1}, TriggerCase{"A", 2}, TriggerCase{"c", 3},
-                                           TriggerCase{"1", 4}, TriggerCase{"2", 5}, TriggerCase{"3", 6}));
+                                           TriggerCase{"1", 4}, TriggerCase{"2", 5}, TriggerCase{"3", 6}),
+                         [](const auto& info) { return "Typed" + std::string(info.param.typed); });
 
 TEST_F(KeySelectionTest, AKeyNumberIsItsPlaceInTheWholeList) {
   const KEYFIELD keys[] = {{"No.", 0}, {"nAme", 1}, {"Catagory", 0}, {"1 Ingredient 1", 1}};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -20,6 +21,23 @@ std::string blanks_as_underscores(std::string s) {
     for (char& c : s)
         if (c == ' ') c = '_';
     return s;
+}
+
+// "Minus5InZCommaZZ9" for -5 in "Z,ZZ9".
+std::string case_name(const ::testing::TestParamInfo<PictureCase>& info) {
+    const PictureCase& c = info.param;
+    std::string name = (c.value < 0 ? "Minus" : "") + std::to_string(c.value < 0 ? -c.value : c.value) + "In";
+    for (const char* p = c.picture; *p != '\0'; ++p) {
+        switch (*p) {
+            case ',': name += "Comma"; break;
+            case '.': name += "Point"; break;
+            case '-': name += "Minus"; break;
+            case '+': name += "Plus"; break;
+            case '$': name += "Dollar"; break;
+            default: name += *p;
+        }
+    }
+    return name;
 }
 
 class NumericPicture : public ::testing::TestWithParam<PictureCase> {};
@@ -49,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{7, "$ZZ9", "$__7"}, PictureCase{7, "zz9", "__7"},
         PictureCase{-32768, "ZZZZZ9", "-32768"}, PictureCase{32767, "Z,ZZ9", "?,767"},
         // With signs at both ends the right-hand one is taken first; the other stays.
-        PictureCase{-5, "-ZZ9-", "-__5-"}));
+        PictureCase{-5, "-ZZ9-", "-__5-"}),
+    case_name);
 
 TEST(NumericPictureBuffer, EachCallOverwritesTheSameBuffer) {
     const char* first = FMT_PIC(1, "9");

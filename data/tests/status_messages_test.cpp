@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{7, "Screen Error 7", "Report Error 7", 1}),
     [](const ::testing::TestParamInfo<StatusCase>& info) {
       const int code = info.param.code;
-      return code < 0 ? "Minus" + std::to_string(-code) : std::to_string(code);
+      return "Code" + (code < 0 ? "Minus" + std::to_string(-code) : std::to_string(code));
     });
 
 }  // namespace

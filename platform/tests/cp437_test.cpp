@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 struct GlyphCase {
+  const char* name;
   std::uint8_t code;
   char32_t unicode;
   char line_drawing;
@@ -24,13 +25,17 @@ TEST_P(Cp437Test, ShowsThePcGlyph) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Cp437Test,
-                         ::testing::Values(GlyphCase{0xC9, U'╔', 'l'}, GlyphCase{0xCD, U'═', 'q'},
-                                           GlyphCase{0xBA, U'║', 'x'}, GlyphCase{0xBC, U'╝', 'j'},
-                                           GlyphCase{0xC5, U'┼', 'n'}, GlyphCase{0xDB, U'█', '0'},
-                                           GlyphCase{0x82, U'é', 0}, GlyphCase{0xA4, U'ñ', 0},
-                                           GlyphCase{0x01, U'☺', 0}, GlyphCase{0x07, U'•', '~'},
-                                           GlyphCase{0x7F, U'⌂', 0}, GlyphCase{0x00, U' ', 0},
-                                           GlyphCase{0x41, U'A', 0}));
+                         ::testing::Values(GlyphCase{"DoubleTopLeft", 0xC9, U'╔', 'l'},
+                                           GlyphCase{"DoubleHorizontal", 0xCD, U'═', 'q'},
+                                           GlyphCase{"DoubleVertical", 0xBA, U'║', 'x'},
+                                           GlyphCase{"DoubleBottomRight", 0xBC, U'╝', 'j'},
+                                           GlyphCase{"SingleCross", 0xC5, U'┼', 'n'},
+                                           GlyphCase{"FullBlock", 0xDB, U'█', '0'},
+                                           GlyphCase{"EAcute", 0x82, U'é', 0}, GlyphCase{"NTilde", 0xA4, U'ñ', 0},
+                                           GlyphCase{"SmilingFace", 0x01, U'☺', 0}, GlyphCase{"Bullet", 0x07, U'•', '~'},
+                                           GlyphCase{"House", 0x7F, U'⌂', 0}, GlyphCase{"Nul", 0x00, U' ', 0},
+                                           GlyphCase{"LetterA", 0x41, U'A', 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cp437TableTest, EveryByteIsAPrintableDistinctCharacter) {
   std::set<char32_t> seen;

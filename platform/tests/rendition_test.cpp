@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace platform {
 namespace {
 
@@ -11,6 +14,13 @@ struct AttributeCase {
   std::uint8_t attribute;
   Rendition expected;
 };
+
+// "Attribute1F" for the case of attribute 0x1F.
+std::string attribute_name(const ::testing::TestParamInfo<AttributeCase>& info) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Attribute%02X", info.param.attribute);
+  return name;
+}
 
 class ColourTest : public ::testing::TestWithParam<AttributeCase> {};
 
@@ -23,7 +33,8 @@ TEST_P(ColourTest, SixteenColourTerminal) {
 INSTANTIATE_TEST_SUITE_P(Attributes, ColourTest,
                          ::testing::Values(AttributeCase{0x1F, {15, 4, 0}}, AttributeCase{0x6F, {15, 3, 0}},
                                            AttributeCase{0x03, {6, 0, 0}}, AttributeCase{0x07, {7, 0, 0}},
-                                           AttributeCase{0x4F, {15, 1, 0}}, AttributeCase{0x8C, {9, 0, kBlink}}));
+                                           AttributeCase{0x4F, {15, 1, 0}}, AttributeCase{0x8C, {9, 0, kBlink}}),
+                         attribute_name);
 
 TEST(EightColourTest, BrightForegroundIsBold) {
   const AttributeMap map(false, 8, kAllFlags);
@@ -43,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AttributeCase{0x07, {-1, -1, 0}}, AttributeCase{0x0F, {-1, -1, kBold}},
                       AttributeCase{0x01, {-1, -1, kUnderline}}, AttributeCase{0x09, {-1, -1, kBold | kUnderline}},
                       AttributeCase{0x70, {-1, -1, kReverse}}, AttributeCase{0x87, {-1, -1, kBlink}},
-                      AttributeCase{0xF0, {-1, -1, kReverse | kBlink}}, AttributeCase{0x8F, {-1, -1, kBold | kBlink}}));
+                      AttributeCase{0xF0, {-1, -1, kReverse | kBlink}}, AttributeCase{0x8F, {-1, -1, kBold | kBlink}}),
+    attribute_name);
 
 TEST(LookTest, BlanksKeepOnlyTheirBackground) {
   const AttributeMap map(false, 256, kAllFlags);

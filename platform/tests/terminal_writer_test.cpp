@@ -186,7 +186,8 @@ TEST_P(XtermWriterTest, TheCursorIsShownWhereAskedAtTheEnd) {
   EXPECT_EQ(update({CursorVisibility::normal, 10, 20}), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Xterm, XtermWriterTest, ::testing::Values("xterm-256color"));
+INSTANTIATE_TEST_SUITE_P(Xterm, XtermWriterTest, ::testing::Values("xterm-256color"),
+                         [](const auto&) { return std::string("Xterm256Color"); });
 
 TEST(CursorShapeTest, ShapesAsVisibility) {
   EXPECT_EQ(visibility_of_shape(0x2000), CursorVisibility::hidden);

@@ -16,6 +16,7 @@ struct GuardedField {
 };
 
 struct FcopyCase {
+  const char* name;
   const char* text;
   const char* expected;  // the five field bytes, NUL written as '.'
   friend void PrintTo(const FcopyCase& c, std::ostream* os) { *os << (c.text ? c.text : "null"); }
@@ -37,9 +38,10 @@ TEST_P(FcopyTest, CopiesAndPadsWithNul) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FcopyTest,
-                         ::testing::Values(FcopyCase{"ABCDEFG", "ABCDE"}, FcopyCase{"AB", "AB..."},
-                                           FcopyCase{"ABCDE", "ABCDE"}, FcopyCase{"", "....."},
-                                           FcopyCase{nullptr, "....."}));
+                         ::testing::Values(FcopyCase{"Longer", "ABCDEFG", "ABCDE"}, FcopyCase{"Shorter", "AB", "AB..."},
+                                           FcopyCase{"Exact", "ABCDE", "ABCDE"}, FcopyCase{"Empty", "", "....."},
+                                           FcopyCase{"Null", nullptr, "....."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FstrcpyTest, FullFieldWithoutNulGivesWholeText) {
   const char field[5] = {'A', 'B', 'C', 'D', 'E'};

@@ -7,6 +7,7 @@
 namespace {
 
 struct ConvertCase {
+  const char* name;
   const char* text;
   std::int16_t flags;
   const char* expected;
@@ -25,12 +26,13 @@ TEST_P(CvtStrTest, ConvertsInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, CvtStrTest,
-    ::testing::Values(ConvertCase{"  AB  ", 3, "AB"}, ConvertCase{"ab", 7, "AB"},
-                      ConvertCase{"  ab  ", 1, "ab  "}, ConvertCase{"  ab  ", 2, "  ab"},
-                      ConvertCase{"  ab  ", 4, "  AB  "}, ConvertCase{"  ab  ", 8, "  ab  "},
-                      ConvertCase{"    ", 3, ""}, ConvertCase{"", 7, ""},
+    ::testing::Values(ConvertCase{"TrimBothEnds", "  AB  ", 3, "AB"}, ConvertCase{"TrimAndUpper", "ab", 7, "AB"},
+                      ConvertCase{"TrimLeading", "  ab  ", 1, "ab  "}, ConvertCase{"TrimTrailing", "  ab  ", 2, "  ab"},
+                      ConvertCase{"Upper", "  ab  ", 4, "  AB  "}, ConvertCase{"UnknownFlag", "  ab  ", 8, "  ab  "},
+                      ConvertCase{"OnlyBlanks", "    ", 3, ""}, ConvertCase{"Empty", "", 7, ""},
                       // only the blank counts: tabs stay
-                      ConvertCase{"\tab\t", 3, "\tab\t"}));
+                      ConvertCase{"TabsStay", "\tab\t", 3, "\tab\t"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CvtStrTest, NullStaysNull) { EXPECT_EQ(CVT_STR(nullptr, 7), nullptr); }
 

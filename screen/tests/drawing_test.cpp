@@ -92,6 +92,7 @@ TEST_F(DrawingTest, BdispWritesAtMostTheWidth) {
 }
 
 struct CenterCase {
+  const char* name;
   int width;
   const char* text;
   int first_column;  // where the text starts, for col = 5
@@ -108,10 +109,11 @@ TEST_P(CenterTest, StartsWhereTheSignedHalfOfTheSlackSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, CenterTest,
-                         ::testing::Values(CenterCase{20, "abcde", 5 + 7},       // slack 15: 7
-                                           CenterCase{10, "abcdefghijklm", 4},   // slack -3: -1
-                                           CenterCase{10, "abcdefghijk", 5},     // slack -1: 0, toward zero
-                                           CenterCase{6, "abcdef", 5}));
+                         ::testing::Values(CenterCase{"SlackOf15", 20, "abcde", 5 + 7},            // 7
+                                           CenterCase{"ThreeTooLong", 10, "abcdefghijklm", 4},  // slack -3: -1
+                                           CenterCase{"OneTooLong", 10, "abcdefghijk", 5},      // slack -1: 0, toward zero
+                                           CenterCase{"NoSlack", 6, "abcdef", 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DrawingTest, RepeatsGoRightAndDown) {
   REPHORIZ_W(1, 2, 1, 3, '-');

@@ -191,7 +191,9 @@ TEST_P(BuildSizes, BulkBuildKeepsRecordOrderAmongEqualsAndEveryInvariant) {
 }
 
 // Around the page capacity (50 keys of 10 bytes) and the level boundaries.
-INSTANTIATE_TEST_SUITE_P(Sizes, BuildSizes, ::testing::Values(0, 1, 49, 50, 51, 52, 101, 102, 2600, 2601, 2602, 5000, 140000));
+INSTANTIATE_TEST_SUITE_P(Sizes, BuildSizes,
+                         ::testing::Values(0, 1, 49, 50, 51, 52, 101, 102, 2600, 2601, 2602, 5000, 140000),
+                         [](const auto& info) { return "Records" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace xbase
