@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/table_internal.h"
+#include "xbase/dbf_format.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ std::int16_t select_again(std::int16_t handle, TBL_SLOT** slot) {
 }
 
 // The common tail of the reads: lock, fetch the record the kit is on and
-// hand it to the caller; 1 (the record untouched) when it is deleted.
+// hand it to the caller; kRecordDeleted (the record untouched) when it is
+// deleted.
 std::int16_t take_positioned(std::int16_t handle, TBL_SLOT& slot, void* record) {
   const std::int16_t locked = TBL_LCKREC(handle);
   if (locked != data::kTblOk) return locked;
@@ -36,13 +38,13 @@ std::int16_t take_positioned(std::int16_t handle, TBL_SLOT& slot, void* record) 
 // The common tail, passing over a deleted record by going on in `direction`.
 std::int16_t read_positioned(std::int16_t handle, TBL_SLOT& slot, void* record, Direction direction) {
   const std::int16_t taken = take_positioned(handle, slot, record);
-  if (taken != 1) return taken;
+  if (taken != data::kRecordDeleted) return taken;
   return direction == Direction::kForwards ? TBL_NEXT(handle, record) : TBL_PREV(handle, record);
 }
 
 // Seeks the key text of `record` in the current index: a number for a
-// numeric index, else the text. The kit's answer (0 equal, 1 begins with,
-// 2 next greater, 3 none, -1 failure).
+// numeric index, else the text. The kit's answer: kEqual, kBeginsWith,
+// kNextGreater, kNotFound or kFailed.
 int seek_key(std::int16_t handle, const TBL_SLOT& slot, const void* record) {
   char key[data::kKeyTextSize];
   const std::int16_t length = TBL_KEY(handle, record, key);
@@ -62,13 +64,14 @@ std::int16_t move(std::int16_t handle, void* record, Direction direction) {
   for (;;) {
     if (const std::int16_t unlocked = TBL_ULCKREC(handle)) return unlocked;
     const int moved = kit.skip(int(direction));
-    if (moved < 0) return TBL_ERROR(handle, kit.last_error(), direction == Direction::kForwards ? "NEXT1" : "PREV1");
-    if (moved == 3) return data::kTblEnd;
-    if (moved == 1) return data::kTblTop;
+    if (moved == xbase::Kit::kFailed)
+      return TBL_ERROR(handle, kit.last_error(), direction == Direction::kForwards ? "NEXT1" : "PREV1");
+    if (moved == xbase::Kit::kPastEnd) return data::kTblEnd;
+    if (moved == xbase::Kit::kOnFirst) return data::kTblTop;
     if (const std::int16_t locked = TBL_LCKREC(handle)) return locked;
     const std::int16_t fetched = TBL_GETREC(handle);
     if (fetched < 0) return fetched;
-    if (fetched == 1) continue;  // deleted: on to the one after it
+    if (fetched == data::kRecordDeleted) continue;  // on to the one after it
     std::uint8_t* work = data::work_area();
     TBL_UNPACK(handle, work);
     TBL_KEY(handle, work, next_key);
@@ -85,7 +88,7 @@ std::int16_t move(std::int16_t handle, void* record, Direction direction) {
 std::int16_t TBL_GETREC(std::int16_t handle) {
   const std::uint8_t* buffer = data::kit().record_buffer();
   if (buffer == nullptr || buffer[0] == 0) return TBL_ERROR(handle, data::kit().last_error(), "GETREC");
-  return buffer[0] == '*' ? 1 : 0;
+  return buffer[0] == xbase::dbf::kDeleted ? data::kRecordDeleted : std::int16_t(data::kTblOk);
 }
 
 std::int16_t TBL_RESET(std::int16_t handle, void* record) {
@@ -93,8 +96,8 @@ std::int16_t TBL_RESET(std::int16_t handle, void* record) {
   if (const std::int16_t selected = select_again(handle, &slot)) return selected;
   slot->exact = 0;
   const int found = data::kit().first();
-  if (found == 3) return data::kTblNoRecord;
-  if (found != 0) return TBL_ERROR(handle, data::kit().last_error(), "RESET1");
+  if (found == xbase::Kit::kNoRecords) return data::kTblNoRecord;
+  if (found != xbase::Kit::kDone) return TBL_ERROR(handle, data::kit().last_error(), "RESET1");
   return read_positioned(handle, *slot, record, Direction::kForwards);
 }
 
@@ -104,11 +107,11 @@ std::int16_t TBL_LAST(std::int16_t handle, void* record) {
   slot->exact = 0;  // the group of an earlier exact search ends here too
   xbase::Kit& kit = data::kit();
   const long count = kit.record_count();
-  if (count < 0) return TBL_ERROR(handle, kit.last_error(), "LAST1");
+  if (count == xbase::Kit::kFailed) return TBL_ERROR(handle, kit.last_error(), "LAST1");
   if (count == 0) return data::kTblEnd;
   const int found = kit.last();
-  if (found == 3) return data::kTblNoRecord;
-  if (found != 0) return TBL_ERROR(handle, kit.last_error(), "LAST1");
+  if (found == xbase::Kit::kNoRecords) return data::kTblNoRecord;
+  if (found != xbase::Kit::kDone) return TBL_ERROR(handle, kit.last_error(), "LAST1");
   return read_positioned(handle, *slot, record, Direction::kBackwards);
 }
 
@@ -117,8 +120,8 @@ std::int16_t TBL_PART(std::int16_t handle, void* record) {
   if (const std::int16_t selected = select_again(handle, &slot)) return selected;
   slot->exact = 0;
   const int found = seek_key(handle, *slot, record);
-  if (found == 3) return data::kTblNoRecord;
-  if (found < 0) return TBL_ERROR(handle, data::kit().last_error(), "PART1");
+  if (found == xbase::Kit::kNotFound) return data::kTblNoRecord;
+  if (found == xbase::Kit::kFailed) return TBL_ERROR(handle, data::kit().last_error(), "PART1");
   return read_positioned(handle, *slot, record, Direction::kForwards);
 }
 
@@ -127,10 +130,10 @@ std::int16_t TBL_EXACT(std::int16_t handle, void* record) {
   if (const std::int16_t selected = select_again(handle, &slot)) return selected;
   slot->exact = 0;
   const int found = seek_key(handle, *slot, record);
-  if (found < 0) return TBL_ERROR(handle, data::kit().last_error(), "EXACT1");
-  if (found != 0) return data::kTblNoRecord;
+  if (found == xbase::Kit::kFailed) return TBL_ERROR(handle, data::kit().last_error(), "EXACT1");
+  if (found != xbase::Kit::kEqual) return data::kTblNoRecord;
   const std::int16_t taken = take_positioned(handle, *slot, record);
-  if (taken != 1) {
+  if (taken != data::kRecordDeleted) {
     if (taken == data::kTblOk) slot->exact = 1;
     return taken;
   }

@@ -19,13 +19,13 @@ std::int16_t select_again(std::int16_t handle, TBL_SLOT** slot) {
 std::int16_t write_record(std::int16_t handle, const void* record, long number, const char* tag) {
   xbase::Kit& kit = data::kit();
   std::int16_t result = data::kTblOk;
-  if (kit.go(0) < 0) {
+  if (kit.go(0) == xbase::Kit::kFailed) {
     result = TBL_ERROR(handle, kit.last_error(), tag);
   } else {
     TBL_PACK(handle, record);
     const int written = kit.write(number);
-    if (written == -2) result = data::kTblDuplicate;
-    if (written == -1) result = TBL_ERROR(handle, kit.last_error(), tag);
+    if (written == xbase::Kit::kNotUnique) result = data::kTblDuplicate;
+    if (written == xbase::Kit::kFailed) result = TBL_ERROR(handle, kit.last_error(), tag);
   }
   const std::int16_t unlocked = TBL_ULCKREC(handle);
   return result != data::kTblOk ? result : unlocked;
@@ -52,14 +52,14 @@ std::int16_t TBL_DELREC(std::int16_t handle) {
   if (const std::int16_t selected = select_again(handle, &slot)) return selected;
   xbase::Kit& kit = data::kit();
   const int removed = kit.remove(slot->current_record);
-  if (removed < 0) return TBL_ERROR(handle, kit.last_error(), "DELREC1");
-  if (removed == 1) return data::kTblNoRecord;
+  if (removed == xbase::Kit::kFailed) return TBL_ERROR(handle, kit.last_error(), "DELREC1");
+  if (removed == xbase::Kit::kNoSuchRecord) return data::kTblNoRecord;
   if (const std::int16_t unlocked = TBL_ULCKREC(handle)) return unlocked;
   if (!data::offer_pack()) return data::kTblOk;
   const int packed = kit.pack();
   // Packing moves records to other numbers: the one read last is gone.
   slot->current_record = 0;
-  if (packed != 0) return TBL_ERROR(handle, kit.last_error(), "DELREC1");
+  if (packed != xbase::Kit::kDone) return TBL_ERROR(handle, kit.last_error(), "DELREC1");
   return TBL_ULCKREC(handle);
 }
 

@@ -58,7 +58,7 @@ std::string file_path(const std::string& name) {
 
 void forget_open_tables() {
   for (TBL_SLOT& slot : slots()) {
-    if (slot.in_use && kit().select_data(slot.data_handle) == 0) kit().close();
+    if (slot.in_use && kit().select_data(slot.data_handle) == xbase::Kit::kDone) kit().close();
     slot = TBL_SLOT{};
   }
 }

@@ -33,10 +33,10 @@ std::int16_t TBL_LCKREC(std::int16_t handle) {
   const TBL_SLOT* slot = data::open_table(handle);
   if (slot == nullptr) return data::kTblNotDataFile;
   xbase::Kit& kit = data::kit();
-  if (kit.select_data(slot->data_handle) != 0) return TBL_ERROR(handle, kit.last_error(), "LCKREC1");
+  if (kit.select_data(slot->data_handle) != xbase::Kit::kDone) return TBL_ERROR(handle, kit.last_error(), "LCKREC1");
   for (int attempt = 1;; ++attempt) {
     const int answer = kit.lock_record(1);
-    if (answer == -2) {
+    if (answer == xbase::Kit::kHeldByAnother) {
       if (attempt == kLockAttempts) {
         ERRMSG("Required record locked, timeout exceeded");
         return data::kTblReported;
@@ -44,8 +44,8 @@ std::int16_t TBL_LCKREC(std::int16_t handle) {
       retry_pause().wait(kBetweenAttempts);
       continue;
     }
-    if (answer < 0) return TBL_ERROR(handle, kit.last_error(), "LCKREC1");
-    return answer == 1 ? data::kTblNoRecord : data::kTblOk;
+    if (answer == xbase::Kit::kFailed) return TBL_ERROR(handle, kit.last_error(), "LCKREC1");
+    return answer == xbase::Kit::kNoSuchRecord ? data::kTblNoRecord : data::kTblOk;
   }
 }
 
@@ -53,7 +53,7 @@ std::int16_t TBL_ULCKREC(std::int16_t handle) {
   const TBL_SLOT* slot = data::open_table(handle);
   if (slot == nullptr) return data::kTblNotDataFile;
   xbase::Kit& kit = data::kit();
-  if (kit.select_data(slot->data_handle) != 0 || kit.unlock_all() != 0)
+  if (kit.select_data(slot->data_handle) != xbase::Kit::kDone || kit.unlock_all() != xbase::Kit::kDone)
     return TBL_ERROR(handle, kit.last_error(), "ULCKREC");
   return data::kTblOk;
 }

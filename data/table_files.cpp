@@ -67,7 +67,7 @@ std::int16_t TBL_IXCRTE(std::int16_t handle, const TBL_KEYSEG* keys) {
   for (const TBL_KEYSEG* key = keys; key->offset != -1 && created < 64; key += key_entries(key)) {
     const std::string name = data::file_path(data::index_file_name(slot.name, created + 1));
     const int index = kit.create_index(name, data::key_expression(slot, key), false);
-    if (index < 0) {
+    if (index == xbase::Kit::kFailed) {
       TBL_ERROR(handle, kit.last_error(), "IXCRTE");
       return data::kTblReported;
     }
@@ -87,7 +87,7 @@ std::int16_t TBL_IXOPEN(std::int16_t handle, const TBL_KEYSEG* keys) {
       entry.segments[s] = s < entries ? TBL_INDEX::Segment{key[s].offset, key[s].length} : TBL_INDEX::Segment{0, 0};
     entry.numeric = key[entries - 1].numeric;
     const int index = kit.open_index(data::file_path(data::index_file_name(slot.name, opened + 1)));
-    if (index < 0) {
+    if (index == xbase::Kit::kFailed) {
       TBL_ERROR(handle, kit.last_error(), "IXOPEN");
       return data::kTblReported;
     }
@@ -107,7 +107,7 @@ std::int16_t TBL_CREATE(std::int16_t handle, const TBL_KEYSEG* keys, std::int16_
     specs.push_back({upper(field.name), file_type(field.type), data::file_width(field), numeric ? field.decimals : 0});
   }
   const int file = kit.create_data(data::file_path(std::string(slot.name) + ".DBF"), specs, mode == data::kAlwaysCreate);
-  if (file < 0) return TBL_ERROR(handle, kit.last_error(), "CRT 1");
+  if (file == xbase::Kit::kFailed) return TBL_ERROR(handle, kit.last_error(), "CRT 1");
   slot.data_handle = std::int16_t(file);
   const std::int16_t created = TBL_IXCRTE(handle, keys);
   // The new files are closed again, so that opening finds and checks them
@@ -126,14 +126,14 @@ std::int16_t TBL_LNGCHK(std::int16_t handle, const TBL_KEYSEG* keys) {
   slot.file_record_length = std::int16_t(length);
 
   const int in_file = kit.record_length();
-  if (in_file < 0) return TBL_ERROR(handle, kit.last_error(), "LNGCHK");
+  if (in_file == xbase::Kit::kFailed) return TBL_ERROR(handle, kit.last_error(), "LNGCHK");
   if (in_file != length) {
     ERRMSG("Record Length Change in Existing Datafile %s", slot.name);
     return data::kTblReported;
   }
   for (int number = 1; number <= slot.field_count && number <= data::kMaxFields; ++number) {
     const int reference = kit.field_by_number(number);
-    if (reference < 0) {
+    if (reference == xbase::Kit::kFailed) {
       ERRMSG("Field reference error in %s", upper(slot.fields[number - 1].name).c_str());
       return data::kTblReported;
     }

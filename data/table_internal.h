@@ -26,8 +26,8 @@ std::int16_t TBL_UNPACK(std::int16_t handle, void* record);
 // `key` (kKeyTextSize bytes, blank-filled first); returns its length.
 std::int16_t TBL_KEY(std::int16_t handle, const void* record, char* key);
 
-// The record the kit has loaded: 0 live, 1 marked deleted; without one, the
-// classification of the kit's last failure with "GETREC".
+// The record the kit has loaded: kTblOk live, kRecordDeleted marked deleted;
+// without one, the classification of the kit's last failure with "GETREC".
 std::int16_t TBL_GETREC(std::int16_t handle);
 
 // Locks the table (record 1 of its data file), retrying for about two
@@ -42,6 +42,9 @@ std::int16_t TBL_IXCRTE(std::int16_t handle, const TBL_KEYSEG* keys);  // number
 std::int16_t TBL_IXOPEN(std::int16_t handle, const TBL_KEYSEG* keys);  // number opened, or -1
 
 namespace data {
+
+// TBL_GETREC's answer for a record marked deleted.
+inline constexpr std::int16_t kRecordDeleted = 1;
 
 // The entry of an open table; nullptr for a handle outside 0-17 or free.
 TBL_SLOT* open_table(std::int16_t handle);

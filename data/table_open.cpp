@@ -52,7 +52,7 @@ std::int16_t TBL_OPEN(const char* name, std::int16_t record_length, std::int16_t
   }
   xbase::Kit& kit = data::kit();
   const int file = kit.open_data(data::file_path(data_file));
-  if (file < 0) return TBL_ERROR(handle, kit.last_error(), "OPEN1");
+  if (file == xbase::Kit::kFailed) return TBL_ERROR(handle, kit.last_error(), "OPEN1");
   slot.data_handle = std::int16_t(file);
   if (TBL_LNGCHK(handle, keys) != data::kTblOk) return data::kTblReported;
   return handle;
@@ -62,10 +62,10 @@ std::int16_t TBL_SELINX(std::int16_t handle, std::int16_t index) {
   TBL_SLOT* slot = data::open_table(handle);
   if (slot == nullptr) return data::kTblNotDataFile;
   xbase::Kit& kit = data::kit();
-  if (kit.select_data(slot->data_handle) != 0) return TBL_ERROR(handle, kit.last_error(), "SEL_INX1");
+  if (kit.select_data(slot->data_handle) != xbase::Kit::kDone) return TBL_ERROR(handle, kit.last_error(), "SEL_INX1");
   const bool known = index >= 1 && index <= 64;
   if (known) slot->current_index = std::int16_t(index - 1);
-  if (kit.select_index(known ? slot->indexes[index - 1].handle : -1) != 0)
+  if (kit.select_index(known ? slot->indexes[index - 1].handle : -1) != xbase::Kit::kDone)
     return TBL_ERROR(handle, kit.last_error(), "SEL_INX2");
   return data::kTblOk;
 }
@@ -75,7 +75,8 @@ std::int16_t TBL_CLOSE(std::int16_t handle) {
   if (slot == nullptr) return data::kTblNotDataFile;
   xbase::Kit& kit = data::kit();
   // The table closed is this one, whichever the kit had current.
-  if (kit.select_data(slot->data_handle) != 0 || kit.close() != 0) return TBL_ERROR(handle, kit.last_error(), "CLOSE");
+  if (kit.select_data(slot->data_handle) != xbase::Kit::kDone || kit.close() != xbase::Kit::kDone)
+    return TBL_ERROR(handle, kit.last_error(), "CLOSE");
   slot->in_use = 0;
   return data::kTblOk;
 }

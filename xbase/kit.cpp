@@ -1,13 +1,42 @@
 #include "xbase/kit.h"
 
 namespace xbase {
+namespace {
+
+int seek_answer(SeekResult r) {
+  switch (r) {
+    case SeekResult::kEqual:
+      return Kit::kEqual;
+    case SeekResult::kPrefix:
+      return Kit::kBeginsWith;
+    case SeekResult::kAfter:
+      return Kit::kNextGreater;
+    case SeekResult::kNone:
+      break;
+  }
+  return Kit::kNotFound;
+}
+
+int skip_answer(SkipResult r) {
+  switch (r) {
+    case SkipResult::kMoved:
+      return Kit::kMoved;
+    case SkipResult::kBeforeFirst:
+      return Kit::kOnFirst;
+    case SkipResult::kAfterLast:
+      break;
+  }
+  return Kit::kPastEnd;
+}
+
+}  // namespace
 
 Kit::Kit(FileSystem* fs, Sharing sharing) : fs_(fs), sharing_(sharing) {}
 Kit::~Kit() = default;
 
 int Kit::fail(Status s) {
   last_ = std::move(s);
-  return -1;
+  return kFailed;
 }
 
 int Kit::fail_if(const Status& s, int ok_value) {
@@ -56,28 +85,28 @@ int Kit::select_data(int handle) {
   if (handle < 0 || size_t(handle) >= tables_.size() || !tables_[size_t(handle)])
     return fail(Status(kNoDataFile, "no data file with handle " + std::to_string(handle)));
   current_ = handle;
-  return 0;
+  return kDone;
 }
 
 int Kit::close() {
   Table* t = table_or_fail();
-  if (!t) return -1;
+  if (!t) return kFailed;
   Status s = t->close();
   tables_[size_t(current_)].reset();
   for (IndexHandle& h : index_handles_)
     if (h.table == current_) h.table = -1;
   current_ = -1;
-  return fail_if(s, 0);
+  return fail_if(s, kDone);
 }
 
 int Kit::record_length() {
   Table* t = table_or_fail();
-  return t ? t->record_length() : -1;
+  return t ? t->record_length() : kFailed;
 }
 
 int Kit::field_by_number(int number) {
   Table* t = table_or_fail();
-  if (!t) return -1;
+  if (!t) return kFailed;
   if (number < 1 || number > int(t->fields().size()))
     return fail(Status(kUnknownField, "no field number " + std::to_string(number)));
   return number - 1;
@@ -91,7 +120,7 @@ const Field* Kit::field(int reference) {
 
 int Kit::create_index(const std::string& path, std::string_view expression, bool unique) {
   Table* t = table_or_fail();
-  if (!t) return -1;
+  if (!t) return kFailed;
   int number;
   Status s = t->create_index(path, expression, unique, &number);
   if (!s.ok()) return fail(s);
@@ -102,7 +131,7 @@ int Kit::create_index(const std::string& path, std::string_view expression, bool
 
 int Kit::open_index(const std::string& path) {
   Table* t = table_or_fail();
-  if (!t) return -1;
+  if (!t) return kFailed;
   int number;
   Status s = t->open_index(path, &number);
   if (!s.ok()) return fail(s);
@@ -115,52 +144,52 @@ int Kit::select_index(int handle) {
     return fail(Status(kNoIndex, "no index with handle " + std::to_string(handle)));
   const IndexHandle& h = index_handles_[size_t(handle)];
   current_ = h.table;
-  return fail_if(tables_[size_t(h.table)]->select_index(h.number), 0);
+  return fail_if(tables_[size_t(h.table)]->select_index(h.number), kDone);
 }
 
 int Kit::first() {
   Table* t = table_or_fail();
-  if (!t) return -1;
+  if (!t) return kFailed;
   bool found;
   Status s = t->first(&found);
-  return fail_if(s, found ? 0 : 3);
+  return fail_if(s, found ? kDone : kNoRecords);
 }
 
 int Kit::last() {
   Table* t = table_or_fail();
-  if (!t) return -1;
+  if (!t) return kFailed;
   bool found;
   Status s = t->last(&found);
-  return fail_if(s, found ? 0 : 3);
+  return fail_if(s, found ? kDone : kNoRecords);
 }
 
 int Kit::seek(std::string_view text) {
   Table* t = table_or_fail();
-  if (!t) return -1;
+  if (!t) return kFailed;
   SeekResult r;
   Status s = t->seek(text, &r);
-  return fail_if(s, int(r));
+  return fail_if(s, seek_answer(r));
 }
 
 int Kit::seek(double value) {
   Table* t = table_or_fail();
-  if (!t) return -1;
+  if (!t) return kFailed;
   SeekResult r;
   Status s = t->seek(value, &r);
-  return fail_if(s, int(r));
+  return fail_if(s, seek_answer(r));
 }
 
 int Kit::skip(int direction) {
   Table* t = table_or_fail();
-  if (!t) return -1;
+  if (!t) return kFailed;
   SkipResult r;
   Status s = t->skip(direction, &r);
-  return fail_if(s, int(r));
+  return fail_if(s, skip_answer(r));
 }
 
 long Kit::record_count() {
   Table* t = table_or_fail();
-  if (!t) return -1;
+  if (!t) return kFailed;
   uint32_t n;
   Status s = t->record_count(&n);
   if (!s.ok()) return fail(s);
@@ -169,16 +198,16 @@ long Kit::record_count() {
 
 long Kit::record_number() {
   Table* t = table_or_fail();
-  return t ? long(t->record_number()) : -1;
+  return t ? long(t->record_number()) : kFailed;
 }
 
 int Kit::go(long record) {
   Table* t = table_or_fail();
-  if (!t) return -1;
+  if (!t) return kFailed;
   if (record < 0 || record > 0xFFFFFFFFL) return fail(Status(kBadArgument, "record number " + std::to_string(record)));
   bool exists;
   Status s = t->go(uint32_t(record), &exists);
-  return fail_if(s, exists ? 0 : 1);
+  return fail_if(s, exists ? kDone : kNoSuchRecord);
 }
 
 uint8_t* Kit::record_buffer() {
@@ -188,49 +217,49 @@ uint8_t* Kit::record_buffer() {
 
 int Kit::write(long record) {
   Table* t = table_or_fail();
-  if (!t) return -1;
+  if (!t) return kFailed;
   if (record < 0 || record > 0xFFFFFFFFL) return fail(Status(kBadArgument, "record number " + std::to_string(record)));
   bool not_unique;
   Status s = t->write(uint32_t(record), &not_unique);
   if (!s.ok()) return fail(s);
   if (not_unique) {
     last_ = Status(kKeyNotUnique, "a unique index already holds the key");
-    return -2;
+    return kNotUnique;
   }
-  return 0;
+  return kDone;
 }
 
 int Kit::remove(long record) {
   Table* t = table_or_fail();
-  if (!t) return -1;
-  if (record < 0 || record > 0xFFFFFFFFL) return 1;
+  if (!t) return kFailed;
+  if (record < 0 || record > 0xFFFFFFFFL) return kNoSuchRecord;
   bool exists;
   Status s = t->remove(uint32_t(record), &exists);
-  return fail_if(s, exists ? 0 : 1);
+  return fail_if(s, exists ? kDone : kNoSuchRecord);
 }
 
 int Kit::pack() {
   Table* t = table_or_fail();
-  return t ? fail_if(t->pack(), 0) : -1;
+  return t ? fail_if(t->pack(), kDone) : kFailed;
 }
 
 int Kit::lock_record(long record) {
   Table* t = table_or_fail();
-  if (!t) return -1;
-  if (record <= 0 || record > 0xFFFFFFFFL) return 1;
+  if (!t) return kFailed;
+  if (record <= 0 || record > 0xFFFFFFFFL) return kNoSuchRecord;
   LockResult r;
   Status s = t->lock_record(uint32_t(record), &r);
   if (!s.ok()) return fail(s);
   if (r == LockResult::kHeld) {
     last_ = Status(kLock, "record " + std::to_string(record) + " is locked by another program");
-    return -2;
+    return kHeldByAnother;
   }
-  return r == LockResult::kLocked ? 0 : 1;
+  return r == LockResult::kLocked ? kDone : kNoSuchRecord;
 }
 
 int Kit::unlock_all() {
   Table* t = table_or_fail();
-  return t ? fail_if(t->unlock_all(), 0) : -1;
+  return t ? fail_if(t->unlock_all(), kDone) : kFailed;
 }
 
 }  // namespace xbase

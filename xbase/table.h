@@ -38,12 +38,14 @@ struct TableOptions {
   FileSystem* fs = nullptr;   // nullptr: the POSIX file system
 };
 
-// Results of seek, numbered as the table access layer expects them.
-enum class SeekResult { kEqual = 0, kPrefix = 1, kAfter = 2, kNone = 3 };
-// Results of skip.
-enum class SkipResult { kMoved = 0, kBeforeFirst = 1, kAfterLast = 3 };
+// Results of seek: on an equal key, on the first key that begins with the
+// text, on the first key above it, or on none.
+enum class SeekResult { kEqual, kPrefix, kAfter, kNone };
+// Results of skip: moved, or stopped on the first record (stepping back
+// before it) or after the last.
+enum class SkipResult { kMoved, kBeforeFirst, kAfterLast };
 // Results of lock_record.
-enum class LockResult { kLocked = 0, kNoRecord = 1, kHeld = 2 };
+enum class LockResult { kLocked, kNoRecord, kHeld };
 
 class Table {
  public:
