@@ -4,19 +4,44 @@
 #include <unistd.h>
 
 #include "platform/terminfo_access.h"
+#include "platform/terminfo_padding.h"
 
 namespace platform {
 namespace {
 
 using terminfo::flag_cap;
-using terminfo::format;
 using terminfo::number_cap;
-using terminfo::string_cap;
 
-template <std::size_t N>
-void format_all(std::array<std::string, N>& table, const std::string& pattern, int first) {
-  for (std::size_t i = static_cast<std::size_t>(first); i < N; ++i) table[i] = format(pattern, static_cast<long>(i));
+// The padding of the current terminal, as tputs applies it.
+PaddingRule padding_rule() {
+  PaddingRule rule;
+  rule.flow_control = flag_cap("xon");
+  rule.padding_baud_rate = number_cap("pb");
+  rule.line_speed = terminfo::line_speed();
+  rule.no_pad_character = flag_cap("npc");
+  const std::string pad = terminfo::string_cap("pad");
+  rule.pad_character = pad.empty() ? '\0' : pad[0];
+  return rule;
 }
+
+// Reads the strings of the current terminal with their padding applied.
+class CapReader {
+ public:
+  // A string capability.
+  std::string text(const char* name) const { return with_padding(terminfo::string_cap(name), rule_); }
+  // A parameterised string formatted (tparm keeps the "$<..>" of the pattern).
+  std::string formatted(const std::string& pattern, long p1, long p2 = 0) const {
+    return with_padding(terminfo::format(pattern, p1, p2), rule_);
+  }
+  template <std::size_t N>
+  void format_all(std::array<std::string, N>& table, const char* name, int first) const {
+    const std::string pattern = terminfo::string_cap(name);
+    for (std::size_t i = static_cast<std::size_t>(first); i < N; ++i) table[i] = formatted(pattern, static_cast<long>(i));
+  }
+
+ private:
+  PaddingRule rule_ = padding_rule();
+};
 
 // Whether the colour and flag strings are the plain SGR codes, so that the
 // writer may put several into one sequence.
@@ -66,6 +91,7 @@ void leave_out_default_parameters(TerminalCaps& caps) {
 }  // namespace
 
 TerminalCaps caps_of_current_terminal() {
+  const CapReader read;
   TerminalCaps caps;
   caps.name = terminfo::terminal_name();
   caps.auto_margins = flag_cap("am");
@@ -73,55 +99,56 @@ TerminalCaps caps_of_current_terminal() {
   caps.back_colour_erase = flag_cap("bce");
   caps.tab_width = number_cap("it");
 
-  caps.carriage_return = string_cap("cr");
-  caps.cursor_down = string_cap("cud1");
-  caps.cursor_up = string_cap("cuu1");
-  caps.cursor_right = string_cap("cuf1");
-  caps.cursor_left = string_cap("cub1");
-  caps.tab = string_cap("ht");
-  caps.reverse_index = string_cap("ri");
-  caps.cursor_home = string_cap("home");
-  caps.clear_screen = string_cap("clear");
-  caps.clear_to_line_end = string_cap("el");
-  caps.clear_to_screen_end = string_cap("ed");
-  caps.bell = string_cap("bel");
-  caps.cursor_invisible = string_cap("civis");
-  caps.cursor_normal = string_cap("cnorm");
-  caps.cursor_visible = string_cap("cvvis");
-  caps.keypad_transmit = string_cap("smkx");
-  caps.keypad_local = string_cap("rmkx");
-  caps.reset_rendition = string_cap("sgr0");
-  caps.bold = string_cap("bold");
-  caps.underline = string_cap("smul");
-  caps.blink = string_cap("blink");
-  caps.reverse = string_cap("rev");
-  caps.enter_line_drawing = string_cap("smacs");
-  caps.exit_line_drawing = string_cap("rmacs");
-  caps.line_drawing_map = string_cap("acsc");
+  caps.carriage_return = read.text("cr");
+  caps.cursor_down = read.text("cud1");
+  caps.cursor_up = read.text("cuu1");
+  caps.cursor_right = read.text("cuf1");
+  caps.cursor_left = read.text("cub1");
+  caps.tab = read.text("ht");
+  caps.reverse_index = read.text("ri");
+  caps.cursor_home = read.text("home");
+  caps.clear_screen = read.text("clear");
+  caps.clear_to_line_end = read.text("el");
+  caps.clear_to_screen_end = read.text("ed");
+  caps.bell = read.text("bel");
+  caps.cursor_invisible = read.text("civis");
+  caps.cursor_normal = read.text("cnorm");
+  caps.cursor_visible = read.text("cvvis");
+  caps.keypad_transmit = read.text("smkx");
+  caps.keypad_local = read.text("rmkx");
+  caps.reset_rendition = read.text("sgr0");
+  caps.bold = read.text("bold");
+  caps.underline = read.text("smul");
+  caps.blink = read.text("blink");
+  caps.reverse = read.text("rev");
+  caps.enter_line_drawing = read.text("smacs");
+  caps.exit_line_drawing = read.text("rmacs");
+  caps.line_drawing_map = read.text("acsc");
+  caps.enable_line_drawing = read.text("enacs");
   if (caps.tab.empty()) caps.tab_width = 0;
 
-  const std::string cup = string_cap("cup");
+  const std::string cup = terminfo::string_cap("cup");
   caps.cursor_address.resize(TerminalCaps::kAddressRows * kVideoColumns);
   for (int row = 0; row < TerminalCaps::kAddressRows; ++row) {
     for (int column = 0; column < kVideoColumns; ++column) {
-      caps.cursor_address[static_cast<std::size_t>(row * kVideoColumns + column)] = format(cup, row, column);
+      caps.cursor_address[static_cast<std::size_t>(row * kVideoColumns + column)] = read.formatted(cup, row, column);
     }
   }
-  format_all(caps.column_address, string_cap("hpa"), 0);
-  format_all(caps.row_address, string_cap("vpa"), 0);
-  format_all(caps.cursor_right_n, string_cap("cuf"), 1);
-  format_all(caps.cursor_left_n, string_cap("cub"), 1);
-  format_all(caps.cursor_down_n, string_cap("cud"), 1);
-  format_all(caps.cursor_up_n, string_cap("cuu"), 1);
-  format_all(caps.erase_chars, string_cap("ech"), 1);
+  read.format_all(caps.column_address, "hpa", 0);
+  read.format_all(caps.row_address, "vpa", 0);
+  read.format_all(caps.cursor_right_n, "cuf", 1);
+  read.format_all(caps.cursor_left_n, "cub", 1);
+  read.format_all(caps.cursor_down_n, "cud", 1);
+  read.format_all(caps.cursor_up_n, "cuu", 1);
+  read.format_all(caps.erase_chars, "ech", 1);
 
-  const std::string setaf = string_cap("setaf");
-  const std::string setab = string_cap("setab");
+  const std::string setaf = terminfo::string_cap("setaf");
+  const std::string setab = terminfo::string_cap("setab");
   caps.colours = (setaf.empty() || setab.empty()) ? 0 : number_cap("colors");
   if (caps.colours < 8) caps.colours = 0;
   for (int i = 0; i < 16 && i < caps.colours; ++i) {
-    caps.foreground[static_cast<std::size_t>(i)] = format(setaf, i);
-    if (i < 8) caps.background[static_cast<std::size_t>(i)] = format(setab, i);
+    caps.foreground[static_cast<std::size_t>(i)] = read.formatted(setaf, i);
+    if (i < 8) caps.background[static_cast<std::size_t>(i)] = read.formatted(setab, i);
   }
   caps.ansi_sgr = speaks_plain_sgr(caps);
   leave_out_default_parameters(caps);

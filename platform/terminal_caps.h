@@ -1,6 +1,8 @@
 // What a terminal can do, read once from its terminfo entry (through
 // ncurses) into plain strings, so that the writer above it is pure code and
-// tests can run it for any installed terminal type without a terminal.
+// tests can run it for any installed terminal type without a terminal. The
+// strings are ready to send: terminfo padding ("$<2>") is already turned
+// into the pad bytes the terminal needs, mostly none.
 #pragma once
 
 #include <array>
@@ -30,7 +32,8 @@ struct TerminalCaps {
       tab, reverse_index, cursor_home, clear_screen, clear_to_line_end,
       clear_to_screen_end, bell, cursor_invisible, cursor_normal, cursor_visible,
       keypad_transmit, keypad_local, reset_rendition, bold, underline, blink,
-      reverse, enter_line_drawing, exit_line_drawing, line_drawing_map;
+      reverse, enter_line_drawing, exit_line_drawing, line_drawing_map,
+      enable_line_drawing;  // enacs: sent once before line drawing is first used
 
   // Parameterised strings, formatted for every value the screen can need
   // (index = the parameter); empty when absent.

@@ -28,7 +28,7 @@ struct HandBack {
   termios program{};    // the program's modes
   char restore[256] = {};  // normal rendition, line drawing off, cursor shown, keypad local
   std::size_t restore_length = 0;
-  char resume[128] = {};   // keypad transmit again
+  char resume[128] = {};   // keypad transmit again, line drawing enabled
   std::size_t resume_length = 0;
   char park[32] = {};      // the cursor to the line below the picture
   std::size_t park_length = 0;
@@ -261,7 +261,10 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string* why_not) {
   hand_back.program = program_modes(found);
   copy_into(hand_back.restore, sizeof hand_back.restore, hand_back.restore_length,
             caps.reset_rendition + (line_drawing ? caps.exit_line_drawing : "") + caps.cursor_normal + caps.keypad_local);
-  copy_into(hand_back.resume, sizeof hand_back.resume, hand_back.resume_length, caps.keypad_transmit);
+  // Where the terminal needs it, line drawing is enabled before its first use,
+  // again after every other program that had the terminal.
+  copy_into(hand_back.resume, sizeof hand_back.resume, hand_back.resume_length,
+            caps.keypad_transmit + (line_drawing ? caps.enable_line_drawing : ""));
   if (hand_back.event_pipe[0] < 0 && ::pipe2(hand_back.event_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     hand_back.event_pipe[0] = hand_back.event_pipe[1] = -1;
   }

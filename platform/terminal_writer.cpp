@@ -272,6 +272,12 @@ void TerminalWriter::update(const Picture& wanted, const CursorRequest& cursor, 
     paint_range(st, sink, row, sent_[static_cast<std::size_t>(row)], &wanted[static_cast<std::size_t>(row * kVideoColumns)],
                 0, kVideoColumns, true);
   }
+  // Between updates the terminal shows its normal set: whatever else writes
+  // to it (a message, a program after this one) stays readable.
+  if (st.line_drawing == true) {
+    sink.put(caps_.exit_line_drawing);
+    st.line_drawing = false;
+  }
   if (cursor.visibility == CursorVisibility::hidden) return;
   if (cursor.row >= 0 && cursor.row < rows && cursor.column >= 0 && cursor.column < kVideoColumns) {
     put_move(st, sink, cursor.row, cursor.column);

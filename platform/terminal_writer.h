@@ -48,7 +48,8 @@ class TerminalWriter {
   void forget();
 
   // Appends to `out` the bytes that make the terminal show `wanted` (the rows
-  // the terminal has) and the cursor as requested.
+  // the terminal has) and the cursor as requested. Line drawing is switched
+  // off again by the end of the bytes.
   void update(const Picture& wanted, const CursorRequest& cursor, std::string& out);
 
   const TerminalCaps& caps() const { return caps_; }

@@ -2,6 +2,10 @@
 
 #include <curses.h>
 #include <term.h>
+#include <termcap.h>
+#include <termios.h>
+
+#include <utility>
 
 namespace platform::terminfo {
 
@@ -43,6 +47,20 @@ std::optional<std::string> find_string_cap(std::string_view name) {
   const std::string value = string_cap(std::string(name).c_str());
   if (value.empty()) return std::nullopt;
   return value;
+}
+
+int line_speed() {
+  static constexpr std::pair<speed_t, int> kSpeeds[] = {
+      {B50, 50},         {B75, 75},         {B110, 110},       {B134, 134},       {B150, 150},
+      {B200, 200},       {B300, 300},       {B600, 600},       {B1200, 1200},     {B1800, 1800},
+      {B2400, 2400},     {B4800, 4800},     {B9600, 9600},     {B19200, 19200},   {B38400, 38400},
+      {B57600, 57600},   {B115200, 115200}, {B230400, 230400}, {B460800, 460800}, {B921600, 921600},
+  };
+  if (cur_term == nullptr) return 0;
+  for (const auto& [code, bits] : kSpeeds) {
+    if (static_cast<speed_t>(ospeed) == code) return bits;
+  }
+  return 0;
 }
 
 std::string terminal_name() {

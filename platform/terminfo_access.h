@@ -24,6 +24,10 @@ int number_cap(const char* name);          // 0 when absent
 std::string format(const std::string& pattern, long p1, long p2 = 0);
 std::string terminal_name();
 
+// The output speed of the current terminal's line in bits per second, as
+// set up from its descriptor (0 when unknown, as for a file).
+int line_speed();
+
 // The string capability `name` of the current terminal, as the key decoder
 // asks for it: nothing when the terminal lacks it or none is set up.
 std::optional<std::string> find_string_cap(std::string_view name);

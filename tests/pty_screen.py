@@ -17,6 +17,23 @@ import pyte
 
 
 class Screen(pyte.Screen):
+    def __init__(self, columns, lines, g1_line_drawing=True):
+        """g1_line_drawing: whether the second character set (G1) starts as
+        line drawing. pyte makes it so; a VT100 and xterm start with ASCII
+        there until the program enables line drawing (terminfo's enacs)."""
+        self.g1_line_drawing_at_start = g1_line_drawing
+        super().__init__(columns, lines)
+
+    def reset(self):
+        super().reset()
+        if not self.g1_line_drawing_at_start:
+            self.g1_charset = pyte.charsets.LAT1_MAP
+
+    def line_drawing_on(self):
+        """Whether characters now written would show as line drawing."""
+        current = self.g1_charset if self.charset else self.g0_charset
+        return current is pyte.charsets.VT100_MAP
+
     def erase_in_display(self, how=0, *args, **kwargs):
         if how == 0:
             rows = range(self.cursor.y + 1, self.lines)
@@ -66,9 +83,12 @@ def colour_name(colour):
 class PtySession:
     """`argv` started on a pseudo-terminal of rows x cols in a UTF-8 locale,
     with NO_COLOR, SUITE_TERMLOG and the names in `unset` removed from the
-    environment and `env` added; its output is played into `screen`."""
+    environment and `env` added; its output is played into `screen`. Outside
+    UTF-8 (utf8=False) the emulator follows the character set switches, its
+    G1 set starting as ASCII unless g1_line_drawing."""
 
-    def __init__(self, argv, term="xterm-256color", rows=25, cols=80, env=None, unset=(), cwd=None, utf8=True):
+    def __init__(self, argv, term="xterm-256color", rows=25, cols=80, env=None, unset=(), cwd=None, utf8=True,
+                 g1_line_drawing=True):
         self.master, self.slave = os.openpty()
         self.resize(rows, cols)
         self.modes_before = termios.tcgetattr(self.slave)
@@ -78,7 +98,7 @@ class PtySession:
         environment.update(env or {})
         self.child = subprocess.Popen(argv, cwd=cwd, stdin=self.slave, stdout=self.slave, stderr=self.slave,
                                       env=environment, start_new_session=True)
-        self.screen = Screen(cols, rows)
+        self.screen = Screen(cols, rows, g1_line_drawing)
         self.stream = pyte.ByteStream(self.screen)
         # Outside UTF-8 the emulator must follow the charset switches of line drawing.
         self.stream.use_utf8 = utf8

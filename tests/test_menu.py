@@ -34,9 +34,9 @@ printf '\\033[2J\\033[HEDITOR WAS HERE\\n'
 class Menu(PtySession):
     """pantrix started by the demo start-up on a pseudo-terminal, played into a screen."""
 
-    def __init__(self, demo, env):
+    def __init__(self, demo, env, **terminal):
         super().__init__(["/bin/bash", START, demo], env=dict(env, SUITE_BUILD=BUILD),
-                         unset=("ED", "VISUAL", "EDITOR", "VORNEX", "PRN"))
+                         unset=("ED", "VISUAL", "EDITOR", "VORNEX", "PRN"), **terminal)
 
     def end(self):
         """The exit code, once the program has ended; the terminal's output read to the end."""
@@ -51,8 +51,8 @@ def read(path):
 
 
 class MenuTest(unittest.TestCase):
-    def start(self, demo, env=None):
-        menu = Menu(demo, env or {})
+    def start(self, demo, env=None, **terminal):
+        menu = Menu(demo, env or {}, **terminal)
         self.addCleanup(menu.close)
         menu.wait_for(lambda: "SELECT" in menu.row(23), "the menu")
         return menu
@@ -135,6 +135,23 @@ class MenuTest(unittest.TestCase):
             os.write(menu.master, ENTER)
             self.assertEqual(menu.end(), 0)
             self.assertEqual(termios.tcgetattr(menu.slave), menu.modes_before)
+
+    def test_a_vt100_in_the_c_locale_shows_the_menu_in_line_drawing(self):
+        with tempfile.TemporaryDirectory() as folder:
+            menu = self.start(os.path.join(folder, "demo"), {"LANG": "C", "LC_ALL": "C"}, term="vt100", utf8=False,
+                              g1_line_drawing=False)
+            menu.settle()
+            self.assertEqual(menu.row(0), " " * 32 + "PANTRIX 1.0" + " " * 37)
+            self.assertEqual(menu.row(2)[23:54], "┌" + "─" * 29 + "┐")
+            self.assertEqual(menu.row(3)[23:54], "│Recipes - add, edit, review  │")
+            self.assertEqual(menu.row(18)[23:54], "└" + "─" * 29 + "┘")
+            self.assertFalse(menu.shows("$<"), "no padding written as text")
+            menu.press(b"\x1b[B", lambda: menu.screen.buffer[5][30].reverse, "Grocery highlighted")
+            self.assertFalse(menu.shows("$<"))
+            os.write(menu.master, ESC)
+            self.assertEqual(menu.end(), 0)
+            self.assertNotIn(b"$<", bytes(menu.received))
+            self.assertFalse(menu.screen.line_drawing_on(), "line drawing is off after the program")
 
     def test_a_second_start_keeps_the_users_files(self):
         with tempfile.TemporaryDirectory() as folder:

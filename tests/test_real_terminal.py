@@ -21,8 +21,10 @@ PROBE = None
 class Run(PtySession):
     """The probe on a pseudo-terminal of rows x cols, its bytes played into a screen."""
 
-    def __init__(self, mode="wait", rows=25, cols=80, env=None, utf8=True):
-        super().__init__([PROBE, mode], rows=rows, cols=cols, env=env, utf8=utf8)
+    def __init__(self, mode="wait", rows=25, cols=80, env=None, utf8=True, term="xterm-256color",
+                 g1_line_drawing=True):
+        super().__init__([PROBE, mode], term=term, rows=rows, cols=cols, env=env, utf8=utf8,
+                         g1_line_drawing=g1_line_drawing)
 
 
 class RealTerminalTest(unittest.TestCase):
@@ -90,6 +92,31 @@ class RealTerminalTest(unittest.TestCase):
         self.assertEqual(run.screen.buffer[0][0].data, "┌")
         self.assertEqual(run.screen.buffer[0][1].data, "─")
         self.assertEqual(run.screen.buffer[3][4].data, "e", "accented letters as their ASCII base")
+
+    def test_other_terminals_in_the_c_locale(self):
+        """Terminfo padding ($<2>) is interpreted, never written; line
+        drawing is enabled before its first use where the terminal needs it
+        (enacs) and is off whenever the terminal is handed back."""
+        c_locale = {"LANG": "C", "LC_ALL": "C"}
+        for term in ("vt100", "vt220", "linux"):
+            for ending in ("q", signal.SIGTERM):
+                with self.subTest(term=term, ending=ending):
+                    run = self.start(term=term, env=c_locale, utf8=False, g1_line_drawing=False)
+                    run.settle()
+                    buffer = run.screen.buffer
+                    self.assertEqual((buffer[0][0].data, buffer[0][1].data, buffer[22][79].data), ("┌", "─", "┘"))
+                    self.assertEqual(run.row(1)[2:15], " Probe title ")
+                    self.assertEqual(run.row(3)[2:12], "Creme brul", "accented letters as their ASCII base")
+                    self.assertFalse(run.screen.line_drawing_on(), "line drawing is off between updates")
+                    if ending == "q":
+                        os.write(run.master, b"q")
+                        self.assertEqual(run.finish(), 0)
+                    else:
+                        run.child.send_signal(ending)
+                        self.assertEqual(run.finish(), -ending)
+                    self.assertNotIn(b"$<", bytes(run.received))
+                    self.assertFalse(run.screen.line_drawing_on(), "line drawing is off after the program")
+                    self.assertEqual(run.modes_now(), run.modes_before)
 
     def test_no_color_shows_the_monochrome_palette(self):
         run = self.start(env={"NO_COLOR": "1"})

@@ -189,6 +189,31 @@ TEST_P(XtermWriterTest, TheCursorIsShownWhereAskedAtTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Xterm, XtermWriterTest, ::testing::Values("xterm-256color"),
                          [](const auto&) { return std::string("Xterm256Color"); });
 
+// Outside UTF-8 frames go out in the terminal's line drawing, which must not
+// stay switched on once an update is sent.
+TEST(LineDrawingTest, IsOffAtTheEndOfEveryUpdate) {
+  for (const char* type : {"vt100", "vt220", "linux"}) {
+    const std::optional<TerminalCaps> caps = caps_of_terminal_type(type);
+    ASSERT_TRUE(caps) << type;
+    GlyphTable glyphs = utf8_glyphs();
+    glyphs[0xCD] = GlyphBytes{"q", true};  // a double horizontal line, drawn as the terminal's line
+    TerminalWriter writer(*caps, glyphs);
+    writer.set_size(25, 80);
+    const AttributeMap map = attribute_map_for(*caps, true);
+    Picture picture;
+    picture.fill(map.look(Cell{0x20, 0x07}));
+    for (const int last : {10, 79}) {  // a frame that ends in line drawing, then one at the row's end
+      for (int column = 0; column <= last; ++column) picture[static_cast<std::size_t>(column)] = map.look(Cell{0xCD, 0x07});
+      std::string out;
+      writer.update(picture, CursorRequest{}, out);
+      const std::size_t on = out.rfind(caps->enter_line_drawing);
+      ASSERT_NE(on, std::string::npos) << type;
+      EXPECT_NE(out.find(caps->exit_line_drawing, on + caps->enter_line_drawing.size()), std::string::npos)
+          << type << ": line drawing left on";
+    }
+  }
+}
+
 TEST(CursorShapeTest, ShapesAsVisibility) {
   EXPECT_EQ(visibility_of_shape(0x2000), CursorVisibility::hidden);
   EXPECT_EQ(visibility_of_shape(0x0607), CursorVisibility::normal);
