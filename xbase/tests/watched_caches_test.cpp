@@ -92,6 +92,94 @@ void in_another_process(const Files& f, const std::function<bool(Table&)>& body)
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// The changes another program makes to a table of 100 records whose
+// categories are all "old", each with what a reader must see next.
+
+void overwrite_a_field_outside_the_kit(const Files& f, const TempDir&) {
+  std::unique_ptr<Table> probe;
+  ASSERT_TRUE(Table::open(f.data, TableOptions{Sharing::kShared, nullptr}, &probe).ok());
+  uint64_t at = uint64_t(probe->header_length()) + 49 * kRecordLength + kCategoryAt;
+  probe.reset();
+  overwrite_in_place(f.data, at, "new     ");
+}
+
+void expect_the_new_category(Table& t) { EXPECT_EQ(category_of(t, 50), "new"); }
+
+void overwrite_a_field_through_the_kit(const Files& f, const TempDir&) {
+  in_another_process(f, [](Table& t) {
+    bool exists, not_unique;
+    if (!t.go(50, &exists).ok() || !exists) return false;
+    test::set_field(t, "CATAGORY", "new");
+    return t.write(50, &not_unique).ok();
+  });
+}
+
+void expect_the_new_category_by_number_and_in_index_order(Table& t) {
+  EXPECT_EQ(category_of(t, 50), "new");
+  SeekResult r;
+  ASSERT_TRUE(t.seek("k1048", &r).ok());
+  SkipResult step;
+  ASSERT_TRUE(t.skip(1, &step).ok());
+  EXPECT_EQ(test::get_field(t, "CATAGORY"), "new");
+}
+
+void change_a_key_and_append(const Files& f, const TempDir&) {
+  in_another_process(f, [](Table& t) {
+    bool exists, not_unique;
+    if (!t.go(50, &exists).ok() || !exists) return false;
+    test::set_field(t, "NAME", "k1049b");
+    if (!t.write(50, &not_unique).ok()) return false;
+    test::fill_small(t, 7, "k1049c", "added");
+    return t.write(0, &not_unique).ok();
+  });
+}
+
+void expect_the_changed_key_then_the_appended_record(Table& t) {   // record 50 held k1049
+  SeekResult r;
+  ASSERT_TRUE(t.seek("k1048", &r).ok());
+  SkipResult step;
+  ASSERT_TRUE(t.skip(1, &step).ok());
+  EXPECT_EQ(test::get_field(t, "NAME"), "k1049b");
+  ASSERT_TRUE(t.skip(1, &step).ok());
+  EXPECT_EQ(test::get_field(t, "NAME"), "k1049c");
+  EXPECT_EQ(t.record_number(), 101u);
+  EXPECT_EQ(test::get_field(t, "CATAGORY"), "added");
+}
+
+void pack_both_files_in_place_outside_the_kit(const Files& f, const TempDir& dir) {
+  // The packed files are made aside, then written over the old ones.
+  Files aside{dir.path("P.DBF"), dir.path("P1.NTX")};
+  test::write_file(aside.data, test::read_file(f.data));
+  test::write_file(aside.index, test::read_file(f.index));
+  std::unique_ptr<Table> p;
+  ASSERT_TRUE(Table::open(aside.data, TableOptions{Sharing::kExclusive, nullptr}, &p).ok());
+  int n;
+  ASSERT_TRUE(p->open_index(aside.index, &n).ok());
+  std::vector<uint32_t> gone;
+  for (uint32_t r = 1; r <= 10; ++r) gone.push_back(r);
+  ASSERT_TRUE(p->remove_records(gone).ok());
+  ASSERT_TRUE(p->pack().ok());
+  ASSERT_TRUE(p->close().ok());
+  test::write_file(f.data, test::read_file(aside.data));
+  test::write_file(f.index, test::read_file(aside.index));
+}
+
+void expect_the_packed_table(Table& t) {
+  bool exists;   // no stale record count either
+  ASSERT_TRUE(t.go(95, &exists).ok());
+  EXPECT_FALSE(exists);
+  uint32_t count;
+  ASSERT_TRUE(t.record_count(&count).ok());
+  EXPECT_EQ(count, 90u);
+  ASSERT_TRUE(t.go(1, &exists).ok());
+  EXPECT_EQ(test::get_field(t, "NAME"), "k1010");
+  SeekResult r;
+  ASSERT_TRUE(t.seek("k1005", &r).ok());
+  EXPECT_EQ(r, SeekResult::kAfter);
+  EXPECT_EQ(test::get_field(t, "NAME"), "k1010");
+  EXPECT_EQ(t.record_number(), 1u);
+}
+
 TEST(WatchedCaches, EveryKindOfChangeByAnotherProgramShowsAtTheNextRead) {
   struct Case {
     const char* what;
@@ -99,87 +187,14 @@ TEST(WatchedCaches, EveryKindOfChangeByAnotherProgramShowsAtTheNextRead) {
     std::function<void(Table&)> expect;
   };
   const Case cases[] = {
-      {"a program outside the kit overwrites a field in place",
-       [](const Files& f, const TempDir&) {
-         std::unique_ptr<Table> probe;
-         ASSERT_TRUE(Table::open(f.data, TableOptions{Sharing::kShared, nullptr}, &probe).ok());
-         uint64_t at = uint64_t(probe->header_length()) + 49 * kRecordLength + kCategoryAt;
-         probe.reset();
-         overwrite_in_place(f.data, at, "new     ");
-       },
-       [](Table& t) { EXPECT_EQ(category_of(t, 50), "new"); }},
-      {"another process overwrites a field through the kit",
-       [](const Files& f, const TempDir&) {
-         in_another_process(f, [](Table& t) {
-           bool exists, not_unique;
-           if (!t.go(50, &exists).ok() || !exists) return false;
-           test::set_field(t, "CATAGORY", "new");
-           return t.write(50, &not_unique).ok();
-         });
-       },
-       [](Table& t) {
-         EXPECT_EQ(category_of(t, 50), "new");
-         SeekResult r;
-         ASSERT_TRUE(t.seek("k1048", &r).ok());
-         SkipResult step;
-         ASSERT_TRUE(t.skip(1, &step).ok());
-         EXPECT_EQ(test::get_field(t, "CATAGORY"), "new");
-       }},
-      {"another process changes a key and appends",
-       [](const Files& f, const TempDir&) {
-         in_another_process(f, [](Table& t) {
-           bool exists, not_unique;
-           if (!t.go(50, &exists).ok() || !exists) return false;
-           test::set_field(t, "NAME", "k1049b");
-           if (!t.write(50, &not_unique).ok()) return false;
-           test::fill_small(t, 7, "k1049c", "added");
-           return t.write(0, &not_unique).ok();
-         });
-       },
-       [](Table& t) {   // record 50 held k1049
-         SeekResult r;
-         ASSERT_TRUE(t.seek("k1048", &r).ok());
-         SkipResult step;
-         ASSERT_TRUE(t.skip(1, &step).ok());
-         EXPECT_EQ(test::get_field(t, "NAME"), "k1049b");
-         ASSERT_TRUE(t.skip(1, &step).ok());
-         EXPECT_EQ(test::get_field(t, "NAME"), "k1049c");
-         EXPECT_EQ(t.record_number(), 101u);
-         EXPECT_EQ(test::get_field(t, "CATAGORY"), "added");
-       }},
-      {"a program outside the kit packs both files in place",
-       [](const Files& f, const TempDir& dir) {
-         // The packed files are made aside, then written over the old ones.
-         Files aside{dir.path("P.DBF"), dir.path("P1.NTX")};
-         test::write_file(aside.data, test::read_file(f.data));
-         test::write_file(aside.index, test::read_file(f.index));
-         std::unique_ptr<Table> p;
-         ASSERT_TRUE(Table::open(aside.data, TableOptions{Sharing::kExclusive, nullptr}, &p).ok());
-         int n;
-         ASSERT_TRUE(p->open_index(aside.index, &n).ok());
-         std::vector<uint32_t> gone;
-         for (uint32_t r = 1; r <= 10; ++r) gone.push_back(r);
-         ASSERT_TRUE(p->remove_records(gone).ok());
-         ASSERT_TRUE(p->pack().ok());
-         ASSERT_TRUE(p->close().ok());
-         test::write_file(f.data, test::read_file(aside.data));
-         test::write_file(f.index, test::read_file(aside.index));
-       },
-       [](Table& t) {
-         bool exists;   // no stale record count either
-         ASSERT_TRUE(t.go(95, &exists).ok());
-         EXPECT_FALSE(exists);
-         uint32_t count;
-         ASSERT_TRUE(t.record_count(&count).ok());
-         EXPECT_EQ(count, 90u);
-         ASSERT_TRUE(t.go(1, &exists).ok());
-         EXPECT_EQ(test::get_field(t, "NAME"), "k1010");
-         SeekResult r;
-         ASSERT_TRUE(t.seek("k1005", &r).ok());
-         EXPECT_EQ(r, SeekResult::kAfter);
-         EXPECT_EQ(test::get_field(t, "NAME"), "k1010");
-         EXPECT_EQ(t.record_number(), 1u);
-       }},
+      {"a program outside the kit overwrites a field in place", overwrite_a_field_outside_the_kit,
+       expect_the_new_category},
+      {"another process overwrites a field through the kit", overwrite_a_field_through_the_kit,
+       expect_the_new_category_by_number_and_in_index_order},
+      {"another process changes a key and appends", change_a_key_and_append,
+       expect_the_changed_key_then_the_appended_record},
+      {"a program outside the kit packs both files in place", pack_both_files_in_place_outside_the_kit,
+       expect_the_packed_table},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
