@@ -24,11 +24,10 @@ int Index::step_on(const uint8_t* p, Toward toward, const uint8_t* key, size_t l
     case Toward::kLast:
       return page::is_leaf(p) ? page::count(p) - 1 : page::count(p);
     case Toward::kFirstNotBelow:
-      return search_page(p, key, length, false);
     case Toward::kFirstAbove:
       break;
   }
-  return search_page(p, key, length, true);
+  return search_page(p, key, length, toward == Toward::kFirstAbove);
 }
 
 Status Index::descend(uint32_t offset, Toward toward, const uint8_t* key, size_t length) {

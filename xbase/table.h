@@ -127,7 +127,9 @@ class Table {
   Status unlock_all();
 
  private:
+  // Opening, the header, the record count and the caches (table.cpp).
   Table(FileSystem& fs, std::string path, Sharing sharing);
+  Status reopen();
   Status load_header();
   // Starts what the table keeps of its files afresh, after they were
   // opened or replaced: every index's pages in the table's page pool, the
@@ -136,70 +138,25 @@ class Table {
   // Takes in the changes the watch saw since the last look.
   void notice_changes();
   Status refresh_count();
+  uint64_t record_offset(uint32_t r) const { return header_.header_length + uint64_t(r - 1) * header_.record_length; }
+  static constexpr size_t kScanBytes = 256 * 1024;   // read size of sequential scans
+
+  // Navigation (table_navigation.cpp).
   Status load(uint32_t r);
   void unload();
-  Status begin_change();
-  void end_change();
-  Status recover(bool may_reopen);
-  Status reopen();
-  // Undoes or finishes what the journal names: puts back overwritten bytes
-  // and old sizes, finishes renames, redoes rebuilds.
-  Status undo(const JournalContents& journal);
-  // The steps of undo(). The file named `name` in a journal: the data file,
-  // an open index, else opened now into `opened` (nullptr when it is gone).
-  Status journalled_file(const std::string& name, std::vector<std::unique_ptr<File>>* opened, File** file);
-  // The journal's bytes and sizes put back, each index under its lock byte.
-  Status restore_bytes(const JournalContents& journal);
-  Status finish_renames(const JournalContents& journal);
-  Status finish_rebuild(const std::string& index_path);
-  Status rebuild_index(Index& index);
-  // The index list: an opened or created index joins it (its number is
-  // returned) and leaves it again when its opening fails.
-  int adopt_index(std::unique_ptr<Index> index, const std::string& path);
-  void drop_newest_index();
-  // Rebuilds the index last adopted under the journal, so a crash midway
-  // leaves a rebuild to finish at the next open. Needs the change lock.
-  Status rebuild_newest_index();
-  Status agrees(Index& index, bool* agrees);
-  // Every record's keys for `targets`, sorted.
-  Status collect_keys(const std::vector<Index*>& targets, std::vector<KeyCollector>* out);
-  // One collector for each of `targets`, sharing the sort memory.
-  std::vector<KeyCollector> key_collectors(const std::vector<Index*>& targets);
-  // Reads records first .. first + n - 1 into `buf`; kDamagedRecord when
-  // the file ends before them.
-  Status read_records(uint32_t first, uint32_t n, std::vector<uint8_t>* buf);
-  // The keys of `record` for `targets`, each into its collector in `keys`.
-  static Status add_keys(const std::vector<Index*>& targets, const uint8_t* record, uint32_t recno,
-                         std::vector<KeyCollector>& keys);
-
-  // The steps of pack().
-  struct PackedFiles;
-  // A pack replaces the files under every reader: it needs the table alone
-  // (shared use only).
-  Status take_table_alone();
-  void back_to_shared();
-  // The new data file and the new indexes, beside the old ones.
-  Status build_packed_files(PackedFiles* packed);
-  // The header as it is with today's date and the new count, then the live
-  // records and the end-of-file byte; the records' keys go to `keys`.
-  Status write_live_records(PackedFiles* packed, const std::vector<Index*>& targets, std::vector<KeyCollector>& keys);
-  // A new index file beside `index`, built from the sorted `keys`.
-  Status build_aside(Index& index, KeyCollector& keys, std::unique_ptr<File>* file);
-  // The journal of a pack names its renames, so that a crash among them is
-  // finished at the next open.
-  JournalContents pack_journal(const std::string& aside);
-  Status rename_packed_files(const std::string& aside);
-  // Works on the new files from now on.
-  Status use_packed_files(PackedFiles& packed);
   Status load_from_cursor(Index& index, bool* found);
-  // One step of skip() in physical order or along the selected index;
-  // *result tells where it stopped, when it did.
-  Status step_physical(int step, SkipResult* result);
-  Status step_in_index(int step, SkipResult* result);
   Status position_in_index(Index& index);
   // Runs a read of `index` unlocked while its cached pages serve, else locked.
   template <class Body>
   Status read_with(Index& index, Body body);
+  // One step of skip() in physical order or along the selected index;
+  // *result tells where it stopped, when it did.
+  Status step_physical(int step, SkipResult* result);
+  Status step_in_index(int step, SkipResult* result);
+
+  // Changes with their journal, and recovery (table_change.cpp).
+  Status begin_change();
+  void end_change();
   // Writes `count` records as record r (or appends them) with their keys,
   // journalled first; a key a unique index holds already changes nothing.
   Status write_changes(uint32_t r, bool append, const uint8_t* old_record, std::span<const uint8_t> records,
@@ -225,8 +182,59 @@ class Table {
   void put_back(RecordChange& change);
   // Ends every write session begun, forgetting unwritten changes if `drop`.
   Status end_index_writes(RecordChange& change, Status s, bool drop);
-  uint64_t record_offset(uint32_t r) const { return header_.header_length + uint64_t(r - 1) * header_.record_length; }
-  static constexpr size_t kScanBytes = 256 * 1024;   // read size of sequential scans
+  // Undoes or finishes a change a crash interrupted, as the journal says.
+  Status recover(bool may_reopen);
+  // Puts back overwritten bytes and old sizes, finishes renames, redoes
+  // rebuilds.
+  Status undo(const JournalContents& journal);
+  // The steps of undo(). The file named `name` in a journal: the data file,
+  // an open index, else opened now into `opened` (nullptr when it is gone).
+  Status journalled_file(const std::string& name, std::vector<std::unique_ptr<File>>* opened, File** file);
+  // The journal's bytes and sizes put back, each index under its lock byte.
+  Status restore_bytes(const JournalContents& journal);
+  Status finish_renames(const JournalContents& journal);
+  Status finish_rebuild(const std::string& index_path);
+
+  // Indexes (table_indexes.cpp).
+  // The index list: an opened or created index joins it (its number is
+  // returned) and leaves it again when its opening fails.
+  int adopt_index(std::unique_ptr<Index> index, const std::string& path);
+  void drop_newest_index();
+  // Rebuilds the index last adopted under the journal, so a crash midway
+  // leaves a rebuild to finish at the next open. Needs the change lock.
+  Status rebuild_newest_index();
+  Status rebuild_index(Index& index);
+  Status agrees(Index& index, bool* agrees);
+  // Every record's keys for `targets`, sorted.
+  Status collect_keys(const std::vector<Index*>& targets, std::vector<KeyCollector>* out);
+  // One collector for each of `targets`, sharing the sort memory.
+  std::vector<KeyCollector> key_collectors(const std::vector<Index*>& targets);
+  // Reads records first .. first + n - 1 into `buf`; kDamagedRecord when
+  // the file ends before them.
+  Status read_records(uint32_t first, uint32_t n, std::vector<uint8_t>* buf);
+  // The keys of `record` for `targets`, each into its collector in `keys`.
+  static Status add_keys(const std::vector<Index*>& targets, const uint8_t* record, uint32_t recno,
+                         std::vector<KeyCollector>& keys);
+
+  // The steps of pack() (table_pack.cpp).
+  struct PackedFiles;
+  // A pack replaces the files under every reader: it needs the table alone
+  // (shared use only).
+  Status take_table_alone();
+  void back_to_shared();
+  // The new data file and the new indexes, beside the old ones.
+  Status build_packed_files(PackedFiles* packed);
+  // The header as it is with today's date and the new count, then the live
+  // records and the end-of-file byte; the records' keys go to `keys`.
+  Status write_live_records(PackedFiles* packed, const std::vector<Index*>& targets, std::vector<KeyCollector>& keys);
+  // A new index file beside `index`, built from the sorted `keys`.
+  Status build_aside(Index& index, KeyCollector& keys, std::unique_ptr<File>* file);
+  // The journal of a pack names its renames, so that a crash among them is
+  // finished at the next open.
+  JournalContents pack_journal(const std::string& aside);
+  Status rename_packed_files(const std::string& aside);
+  // Works on the new files from now on.
+  Status use_packed_files(PackedFiles& packed);
 
   FileSystem& fs_;
   std::string path_;
