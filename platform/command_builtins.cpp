@@ -9,7 +9,13 @@ namespace platform {
 namespace {
 
 // The built-in commands, one row each.
-constexpr std::span<const BuiltinCommand> kBuiltins{};
+constexpr BuiltinCommand kBuiltinTable[] = {
+    {"DIR", &run_dir},
+    {"ERASE", &run_erase},
+    {"DEL", &run_erase},
+    {"LABEL", &run_label},
+};
+constexpr std::span<const BuiltinCommand> kBuiltins{kBuiltinTable};
 
 std::size_t verb_start(std::string_view line) {
   std::size_t at = 0;

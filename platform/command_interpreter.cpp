@@ -20,10 +20,7 @@ Result<int> CommandInterpreter::run(std::string_view line, const TerminalHandove
   if (same_ignoring_case(trimmed(line), "command")) return processes_.run({shell}, handover);
 
   if (const BuiltinCommand* builtin = find_builtin(line)) {
-    if (handover.release) handover.release();
-    Result<int> result = builtin->run(arguments_after_verb(line), settings_);
-    if (handover.reclaim) handover.reclaim();
-    return result;
+    return builtin->run(arguments_after_verb(line), BuiltinContext{settings_, processes_, handover});
   }
   return processes_.run({shell, "-c", std::string(line)}, handover);
 }

@@ -1,6 +1,8 @@
 // The command interpreter behind the DOS command escape: a line runs as a
 // built-in DOS command of this program when it is one (command_builtins.h),
-// else through the user's shell. The terminal is lent for the run.
+// else through the user's shell. The terminal is lent to the shell for its
+// run; a built-in command keeps it and writes on the console, lending it
+// only to a program it starts.
 #pragma once
 
 #include <string_view>

@@ -1,8 +1,5 @@
 #include "platform/settings.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
 
@@ -24,7 +21,8 @@ EnvironmentLookup process_environment() {
   };
 }
 
-Settings::Settings(EnvironmentLookup environment) : environment_(std::move(environment)) {}
+Settings::Settings(EnvironmentLookup environment, std::shared_ptr<const Volumes> volumes)
+    : environment_(std::move(environment)), volumes_(std::move(volumes)) {}
 
 std::optional<std::string> Settings::variable(std::string_view name) const {
   auto value = environment_(name);
@@ -65,24 +63,19 @@ std::optional<std::string> Settings::drive_directory(char letter) const {
   const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   if (upper < 'A' || upper > 'Z') return std::nullopt;
   if (auto mapped = variable(std::string("SUITE_DRIVE_") + upper)) return mapped;
-  if (upper == 'A' || upper == 'B') {
-    if (auto user = user_name()) return "/media/" + *user;
-    return std::nullopt;
+  if (upper == 'A' || upper == 'B') return removable_medium();
+  return std::nullopt;
+}
+
+std::optional<std::string> Settings::removable_medium() const {
+  std::optional<MountedVolume> medium;
+  for (const MountedVolume& volume : volumes_->mounted()) {
+    if (!volume.removable) continue;
+    if (medium && medium->device_number != volume.device_number) return std::nullopt;  // more than one
+    if (!medium) medium = volume;
   }
-  if (upper == 'C') return home_directory();
-  return std::nullopt;
-}
-
-std::optional<std::string> Settings::user_name() const {
-  if (auto user = variable("USER")) return user;
-  if (const passwd* entry = ::getpwuid(::getuid())) return std::string(entry->pw_name);
-  return std::nullopt;
-}
-
-std::optional<std::string> Settings::home_directory() const {
-  if (auto home = variable("HOME")) return home;
-  if (const passwd* entry = ::getpwuid(::getuid())) return std::string(entry->pw_dir);
-  return std::nullopt;
+  if (!medium) return std::nullopt;
+  return medium->mount_point;
 }
 
 std::vector<std::string> split_words(std::string_view text) {

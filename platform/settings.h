@@ -4,10 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/volumes.h"
 
 namespace platform {
 
@@ -30,7 +33,9 @@ struct PrinterSetting {
 
 class Settings {
  public:
-  explicit Settings(EnvironmentLookup environment = process_environment());
+  // The drive map looks at `volumes` for the removable medium.
+  explicit Settings(EnvironmentLookup environment = process_environment(),
+                    std::shared_ptr<const Volumes> volumes = system_volumes());
 
   // Any variable by name (CHAIN passes the name of its directory variable).
   std::optional<std::string> variable(std::string_view name) const;
@@ -51,16 +56,18 @@ class Settings {
   // NO_COLOR set to anything: show the monochrome palette.
   bool no_color() const;
   // The directory that drive letter `letter` (either case) stands for:
-  // SUITE_DRIVE_A .. SUITE_DRIVE_Z; unset, A: and B: are /media/$USER (where
-  // removable media are mounted) and C: is the home directory; other letters
-  // have none.
+  // SUITE_DRIVE_A .. SUITE_DRIVE_Z; unset, A: and B: are where the one
+  // removable medium is mounted, when exactly one is; other letters, and A:
+  // and B: with no or several media, have none.
   std::optional<std::string> drive_directory(char letter) const;
+  // The mounted file systems the drive map and the DOS commands look at.
+  const Volumes& volumes() const { return *volumes_; }
 
  private:
-  std::optional<std::string> user_name() const;
-  std::optional<std::string> home_directory() const;
+  std::optional<std::string> removable_medium() const;
 
   EnvironmentLookup environment_;
+  std::shared_ptr<const Volumes> volumes_;
 };
 
 // The blank-separated words of `text` (blanks and tabs; no quoting).

@@ -11,6 +11,7 @@
 namespace platform {
 namespace {
 
+using platform::testing::InDirectory;
 using platform::testing::read_file;
 using platform::testing::ScratchDirectory;
 using platform::testing::settings_with;
@@ -29,8 +30,22 @@ TEST(CommandInterpreter, LineGoesToComspecElseShellElseBinShWithDashC) {
   for (const Case& c : cases) {
     FakeProcesses processes;
     CommandInterpreter interpreter(processes, settings_with(c.variables));
-    ASSERT_TRUE(interpreter.run("dir /w > \"list\" ; echo $X", {}).ok());
-    EXPECT_EQ(processes.runs(), (std::vector<Argv>{{c.shell, "-c", "dir /w > \"list\" ; echo $X"}}));
+    ASSERT_TRUE(interpreter.run("type /w > \"list\" ; echo $X", {}).ok());
+    EXPECT_EQ(processes.runs(), (std::vector<Argv>{{c.shell, "-c", "type /w > \"list\" ; echo $X"}}));
+  }
+}
+
+TEST(CommandInterpreter, BuiltinCommandsRunHereKeepingTheTerminal) {
+  ScratchDirectory dir;
+  InDirectory here(dir.path());
+  for (const char* line : {"dir /w > list.txt", "DIR>list.txt", " Erase list.txt", "del nothing.txt", "LABEL Q:X"}) {
+    FakeProcesses processes;
+    CommandInterpreter interpreter(processes, settings_with({{"SHELL", "/bin/bash"}}));
+    std::string events;
+    const TerminalHandover handover{[&] { events += "release;"; }, [&] { events += "reclaim;"; }};
+    ASSERT_TRUE(interpreter.run(line, handover).ok()) << line;
+    EXPECT_EQ(processes.runs(), std::vector<Argv>{}) << line;
+    EXPECT_EQ(events, "") << line;
   }
 }
 

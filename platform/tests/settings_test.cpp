@@ -64,15 +64,40 @@ TEST(Settings, NoColorWhenSetToAnything) {
   EXPECT_TRUE(settings_with({{"NO_COLOR", "1"}}).no_color());
 }
 
-TEST(Settings, DriveLettersMapThroughVariablesWithDefaults) {
-  const Settings settings = settings_with({{"USER", "ann"}, {"HOME", "/home/ann"}, {"SUITE_DRIVE_D", "/srv/d"}});
-  EXPECT_EQ(settings.drive_directory('A'), "/media/ann");
-  EXPECT_EQ(settings.drive_directory('b'), "/media/ann");
-  EXPECT_EQ(settings.drive_directory('C'), "/home/ann");
+TEST(Settings, DriveLettersMapThroughVariables) {
+  const Settings settings = settings_with({{"HOME", "/home/ann"}, {"SUITE_DRIVE_D", "/srv/d"}});
   EXPECT_EQ(settings.drive_directory('d'), "/srv/d");
+  EXPECT_EQ(settings.drive_directory('C'), std::nullopt) << "no letter stands for the home directory";
   EXPECT_EQ(settings.drive_directory('E'), std::nullopt);
   EXPECT_EQ(settings.drive_directory('1'), std::nullopt);
   EXPECT_EQ(settings_with({{"SUITE_DRIVE_A", "/mnt/floppy"}}).drive_directory('a'), "/mnt/floppy");
+}
+
+TEST(Settings, DrivesAAndBNameTheOneRemovableMediumMounted) {
+  const MountedVolume root{1, "/dev/sda2", "/", "ext4", "", false};
+  const MountedVolume stick{2, "/dev/sdb1", "/media/ann/STICK", "vfat", "STICK", true};
+  const MountedVolume stick_again{2, "/dev/sdb1", "/srv/stick", "vfat", "STICK", true};  // a bind mount of it
+  const MountedVolume card{3, "/dev/mmcblk0p1", "/media/ann/CARD", "exfat", "", true};
+  struct Case {
+    std::vector<MountedVolume> mounted;
+    std::optional<std::string> a_and_b;
+  };
+  const Case cases[] = {
+      {{root}, std::nullopt},
+      {{root, stick}, "/media/ann/STICK"},
+      {{root, stick, stick_again}, "/media/ann/STICK"},
+      {{root, stick, card}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const Settings settings = settings_with({}, std::make_shared<FixedVolumes>(c.mounted, 0));
+    EXPECT_EQ(settings.drive_directory('A'), c.a_and_b) << c.mounted.size() << " volumes";
+    EXPECT_EQ(settings.drive_directory('b'), c.a_and_b) << c.mounted.size() << " volumes";
+    EXPECT_EQ(settings.drive_directory('C'), std::nullopt);
+  }
+  const Settings mapped = settings_with({{"SUITE_DRIVE_A", "/mnt/floppy"}}, std::make_shared<FixedVolumes>(
+                                                                                 std::vector{root, stick}, 0));
+  EXPECT_EQ(mapped.drive_directory('A'), "/mnt/floppy");
+  EXPECT_EQ(mapped.drive_directory('B'), "/media/ann/STICK");
 }
 
 TEST(Settings, SplitWordsAtBlanksAndTabs) {

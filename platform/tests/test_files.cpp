@@ -42,12 +42,16 @@ void write_script(const std::string& path, std::string_view body) {
 
 void make_directory(const std::string& path) { std::filesystem::create_directories(path); }
 
-Settings settings_with(std::map<std::string, std::string, std::less<>> variables) {
-  return Settings([variables = std::move(variables)](std::string_view name) -> std::optional<std::string> {
-    const auto found = variables.find(name);
-    if (found == variables.end()) return std::nullopt;
-    return found->second;
-  });
+Settings settings_with(std::map<std::string, std::string, std::less<>> variables,
+                       std::shared_ptr<const Volumes> volumes) {
+  if (!volumes) volumes = std::make_shared<FixedVolumes>(std::vector<MountedVolume>{}, 0);
+  return Settings(
+      [variables = std::move(variables)](std::string_view name) -> std::optional<std::string> {
+        const auto found = variables.find(name);
+        if (found == variables.end()) return std::nullopt;
+        return found->second;
+      },
+      std::move(volumes));
 }
 
 InDirectory::InDirectory(const std::string& directory) : before_(std::filesystem::current_path().string()) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/settings.h"
+#include "platform/volumes.h"
 
 namespace platform::testing {
 
@@ -31,8 +33,10 @@ std::string read_file(const std::string& path);
 void write_script(const std::string& path, std::string_view body);
 void make_directory(const std::string& path);
 
-// Settings over exactly these variables.
-Settings settings_with(std::map<std::string, std::string, std::less<>> variables);
+// Settings over exactly these variables, and the volumes given (none
+// mounted, when not given, so that the machine's media never count).
+Settings settings_with(std::map<std::string, std::string, std::less<>> variables,
+                       std::shared_ptr<const Volumes> volumes = nullptr);
 
 // Runs the current directory as `directory` for the scope of the object.
 class InDirectory {

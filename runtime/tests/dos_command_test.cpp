@@ -106,7 +106,7 @@ TEST_F(DoCmdTest, UnreadableDirectoryIsToldAndTheCommandStillRuns) {
   keep_row_at_each_wait(23, &message);
   keys->push_bytes("\r");
   watched.status = 3;
-  EXPECT_EQ(DO_CMD("dir"), 3);
+  EXPECT_EQ(DO_CMD("ls"), 3);
   EXPECT_EQ(message.substr(0, 31), " Change Working Directory Error");
   EXPECT_EQ(watched.runs.size(), 1u);
 }
