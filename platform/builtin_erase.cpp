@@ -3,9 +3,6 @@
 // beginning with ".") are never removed. A pattern that matches every name
 // ("*.*", a bare directory) is refused: DOS asked "Are you sure (Y/N)?"
 // first, and a built-in command has nobody to ask.
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "platform/command_builtins.h"
@@ -13,6 +10,7 @@
 #include "platform/command_words.h"
 #include "platform/directory_entries.h"
 #include "platform/dos_wildcard.h"
+#include "platform/file_system.h"
 #include "platform/listing_place.h"
 
 namespace platform {
@@ -59,7 +57,7 @@ Result<int> run_erase(std::string_view arguments, const BuiltinContext& context)
     if (entry.directory || !dos_name_matches(place.value().pattern, entry.short_name)) continue;
     ++matched;
     const std::string path = place.value().directory + "/" + entry.name;
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    if (!file_system().remove(path).ok()) {
       tell_on_console("Access denied - " + entry.short_name);
       status = 1;
     }

@@ -8,9 +8,10 @@
 #include <sys/sysmacros.h>
 
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/whole_file.h"
 
 namespace platform {
 namespace {
@@ -49,10 +50,9 @@ std::optional<std::string> real_path(const std::string& path) {
 }
 
 std::optional<std::string> first_line_of(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  if (!in || !std::getline(in, line)) return std::nullopt;
-  return line;
+  const Result<std::string> content = read_whole_file(path);
+  if (!content.ok()) return std::nullopt;
+  return content.value().substr(0, content.value().find('\n'));
 }
 
 // Disk labels by the real path of their device.
@@ -91,10 +91,12 @@ class SystemVolumes final : public Volumes {
  public:
   std::vector<MountedVolume> mounted() const override {
     std::vector<MountedVolume> volumes;
-    std::ifstream table(kMountTable);
+    const Result<std::string> table = read_whole_file(kMountTable);
+    if (!table.ok()) return volumes;
     const std::map<std::string, std::string> labels = labels_by_device();
+    std::istringstream lines(table.value());
     std::string line;
-    while (std::getline(table, line)) {
+    while (std::getline(lines, line)) {
       std::optional<MountedVolume> volume = parse_mountinfo_line(line);
       if (!volume) continue;
       if (volume->source.starts_with("/dev/")) {
