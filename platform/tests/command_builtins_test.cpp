@@ -17,6 +17,7 @@
 #include "platform/command_words.h"
 #include "platform/fake_processes.h"
 #include "platform/headless_display.h"
+#include "platform/platform_reset.h"
 #include "platform/system_processes.h"
 #include "platform/video.h"
 #include "test_files.h"
@@ -76,7 +77,7 @@ class BuiltinsTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    display_ = &use_headless();
+    display_ = &reset_platform();
     bios_set_cursor_position(0, 0, 0);
   }
 
