@@ -1,0 +1,41 @@
+// The command line of tagsheet: the switches read into the run settings,
+// the rest the target.
+//
+// Switches are looked for in a lower-cased copy of the line, in a fixed
+// order, and each one found is blanked out of the line (in both copies, so
+// that what is left keeps the case it was typed in: Linux tells "Docs" from
+// "docs"). Only a "-" that begins a word starts a switch: "a:my-files" keeps
+// its hyphen. A "-" left that begins a word is an unknown switch and goes
+// with the character before and after it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tagsheet/run_settings.h"
+
+namespace tagsheet {
+
+// The command tail: the arguments joined with single blanks, leading
+// blanks and tabs and trailing blanks removed.
+std::string command_tail(int argc, const char* const* argv);
+
+// How testing mode shows the steps of parsing: `show` writes a line of
+// text on a new line, `pause` waits for a key.
+struct ParseTrace {
+  std::function<void(std::string_view line)> show;
+  std::function<void()> pause;
+};
+
+// Whether the tail holds the testing switch "-t" (at the start of a word).
+bool asks_for_testing(std::string_view tail);
+
+enum class ParseOutcome { settings_read, usage_wanted };
+
+// Reads `tail` into `settings` (target, dest, out_file, columns, margin,
+// eject, keep_files, epson, testing, run_once, use_index). "-h" stops at
+// once with usage_wanted. The trace is followed when settings.testing is set.
+ParseOutcome parse_command_line(std::string_view tail, RunSettings& settings, const ParseTrace& trace = {});
+
+}  // namespace tagsheet

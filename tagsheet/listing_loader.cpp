@@ -1,0 +1,113 @@
+#include "tagsheet/listing_loader.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos_file_names.h"
+#include "platform/file_system.h"
+#include "platform/whole_file.h"
+#include "tagsheet/listing_capture.h"
+#include "tagsheet/listing_lines.h"
+
+namespace tagsheet {
+namespace {
+
+struct Fallback {
+  std::string_view name;
+  std::string_view missing;  // told, with the bell, when the name before it could not be opened
+};
+
+// Each name tried in turn after a capture again; the message before it.
+constexpr Fallback kFallbacks[] = {
+    {"tmpdir.$$$", ""},
+    {"tmpdir.$", "\a TMPDIR.$$$ is missing! "},
+    {"tmpdir.$$", "\a No TMPDIR.$ either. "},
+};
+constexpr std::string_view kNoneLeft = "\a Nor  TMPDIR.$$. ";
+
+std::string path_of(std::string_view name) {
+  const platform::Result<std::string> path = platform::linux_path_of(name, platform::Settings());
+  return path.ok() ? path.value() : std::string(name);
+}
+
+std::optional<std::string> read_file(std::string_view name) {
+  const platform::Result<std::string> content = platform::read_whole_file(path_of(name));
+  if (!content.ok()) return std::nullopt;
+  return content.value();
+}
+
+// The captured text, found as the loading finds it.
+std::string captured_text(Session& session) {
+  if (platform::file_system().exists(path_of(kCaptureFile))) {
+    session.screen.clear_area(22, 9, 22, 65);
+    session.screen.say(22, 10, "Opening the temporary file: TMPDIR.$$$ ");
+    return read_file(kCaptureFile).value_or("");
+  }
+  session.screen.clear();
+  capture_directory(session);
+  for (const Fallback& fallback : kFallbacks) {
+    if (!fallback.missing.empty()) session.screen.say_at_cursor(fallback.missing);
+    if (std::optional<std::string> text = read_file(fallback.name)) return *text;
+  }
+  session.screen.say_on_new_line(kNoneLeft);
+  return {};
+}
+
+// The lines of a DOS text file, their CR LF (or LF) ends taken off.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    at = end + 1;
+  }
+  return lines;
+}
+
+platform::Status add_entry(Session& session, const std::string& name) {
+  session.testing_note(" About to append blank to tmpdir.dbf as a place to put " + name, false);
+  session.testing_note("[tap a key]", true);
+  session.testing_note(" appended blank to tmpdir.dbf ", false);
+  const platform::Status added = session.table.append(name);
+  session.testing_note(" added the record to tmpdir.dbf  [tap a key] ", true);
+  return added;
+}
+
+}  // namespace
+
+platform::Status load_listing(Session& session) {
+  const std::string text = captured_text(session);
+  if (session.settings.testing != 0) {
+    session.screen.clear();
+    session.testing_note("  *  WILL NOW START LOADING TEMPORARY FILE tmpdir.$$$ into the .dbf file. *", true);
+  }
+  int number = 0;
+  for (const std::string& raw : lines_of(text)) {
+    ++number;
+    const std::string line = raw.substr(0, kListingLineWidth);
+    session.testing_note("Line *" + std::to_string(number) + "* " + line, false);
+    const ListingLine read = read_listing_line(line);
+    switch (read.kind) {
+      case ListingLine::Kind::skipped:
+        break;
+      case ListingLine::Kind::directory:
+        session.settings.target = read.directory;
+        break;
+      case ListingLine::Kind::volume:
+        session.settings.drive = read.drive;
+        session.settings.volume = read.volume;
+        break;
+      case ListingLine::Kind::entry:
+        if (platform::Status added = add_entry(session, read.name); !added.ok()) return added;
+        break;
+    }
+  }
+  return {};
+}
+
+}  // namespace tagsheet

@@ -1,0 +1,94 @@
+#include "tagsheet/listing_table.h"
+
+#include <cstring>
+
+#include "platform/dos_file_names.h"
+#include "platform/file_system.h"
+
+namespace tagsheet {
+namespace {
+
+// Results of the kit's first() and go(), and of skip().
+constexpr int kLoaded = 0;
+constexpr int kMoved = 0;
+constexpr char kNameField[] = "NAME";
+
+std::string path_of(std::string_view name) {
+  const platform::Result<std::string> path = platform::linux_path_of(name, platform::Settings());
+  return path.ok() ? path.value() : std::string(name);
+}
+
+}  // namespace
+
+ListingTable::ListingTable() : kit_(nullptr, xbase::Sharing::kExclusive) {}
+
+ListingTable::~ListingTable() { close(); }
+
+platform::Status ListingTable::failure(std::string_view doing) const {
+  return platform::Error{0, std::string(doing) + ": " + kit_.last_status().reason()};
+}
+
+platform::Status ListingTable::set_up() {
+  const std::string table = path_of(kTableFile);
+  const std::string index = path_of(kIndexFile);
+  if (!platform::file_system().exists(table)) {
+    const xbase::FieldSpec fields[] = {{kNameField, 'C', kNameWidth, 0}};
+    data_ = kit_.create_data(table, fields, false);
+  } else {
+    data_ = kit_.open_data(table);
+  }
+  if (data_ < 0) return failure("cannot open " + std::string(kTableFile));
+  index_ = platform::file_system().exists(index) ? kit_.open_index(index) : kit_.create_index(index, kNameField);
+  if (index_ < 0 || kit_.select_index(index_) < 0) return failure("cannot open " + std::string(kIndexFile));
+  return empty();
+}
+
+platform::Status ListingTable::append(std::string_view name) {
+  std::uint8_t* record = kit_.record_buffer();
+  if (record == nullptr) return failure("cannot add to " + std::string(kTableFile));
+  std::memset(record, ' ', static_cast<std::size_t>(kit_.record_length()));
+  const std::string_view kept = name.substr(0, kNameWidth);
+  std::memcpy(record + kit_.field(0)->offset, kept.data(), kept.size());
+  if (kit_.write(0) != 0) return failure("cannot add to " + std::string(kTableFile));
+  return {};
+}
+
+long ListingTable::count() { return kit_.record_count(); }
+
+platform::Result<std::vector<std::string>> ListingTable::names(bool name_order) {
+  std::vector<std::string> names;
+  const auto take = [&] {
+    const std::uint8_t* record = kit_.record_buffer();
+    names.emplace_back(reinterpret_cast<const char*>(record + kit_.field(0)->offset), kNameWidth);
+  };
+  if (name_order) {
+    int step = kit_.first();
+    for (; step == kLoaded || step == kMoved; step = kit_.skip(1)) take();
+    if (step < 0) return failure("cannot read " + std::string(kTableFile)).error();
+    return names;
+  }
+  const long records = kit_.record_count();
+  for (long record = 1; record <= records; ++record) {
+    if (kit_.go(record) != kLoaded) return failure("cannot read " + std::string(kTableFile)).error();
+    take();
+  }
+  return names;
+}
+
+platform::Status ListingTable::empty() {
+  const long records = kit_.record_count();
+  if (records < 0) return failure("cannot read " + std::string(kTableFile));
+  if (records == 0) return {};
+  for (long record = 1; record <= records; ++record) {
+    if (kit_.remove(record) < 0) return failure("cannot empty " + std::string(kTableFile));
+  }
+  if (kit_.pack() != 0) return failure("cannot pack " + std::string(kTableFile));
+  return {};
+}
+
+void ListingTable::close() {
+  if (data_ >= 0 && kit_.select_data(data_) == 0) kit_.close();
+  data_ = index_ = -1;
+}
+
+}  // namespace tagsheet

@@ -1,0 +1,137 @@
+// Capturing a directory through the command interpreter and loading it:
+// the command, the fallback names, the erase of the utility's own files,
+// the wait box.
+#include "tagsheet/listing_capture.h"
+
+#include <filesystem>
+
+#include "platform/faulty_file_system.h"
+#include "platform/file_system.h"
+#include "platform/tests/test_files.h"
+#include "tagsheet/listing_loader.h"
+#include "tagsheet/tests/tagsheet_fixture.h"
+
+namespace tagsheet::testing {
+namespace {
+
+using platform::testing::write_file;
+using CaptureTest = TagsheetTest;
+using Names = std::vector<std::string>;
+
+std::vector<std::string> trimmed(const std::vector<std::string>& names) {
+  std::vector<std::string> result;
+  for (std::string name : names) {
+    name.erase(name.find_last_not_of(' ') + 1);
+    result.push_back(name);
+  }
+  return result;
+}
+
+TEST(CaptureCommand, TheTargetIsQuotedSoThatItStaysTheTarget) {
+  EXPECT_EQ(capture_command("a:*.com"), "DIR \"a:*.com\" > TMPDIR.$$$");
+  EXPECT_EQ(capture_command(""), "DIR  > TMPDIR.$$$");
+  EXPECT_EQ(capture_command("a: > x; rm \"y\""), "DIR \"a: > x; rm \"\"y\"\"\" > TMPDIR.$$$");
+}
+
+TEST_F(CaptureTest, CaptureAndLoadGiveTheNamesDriveVolumeAndDirectory) {
+  for (const char* name : {"DISKCOPY.COM", "DISK.COM", "README", "NOTES.BAK", "hello.c"}) put_on_disk(name);
+  std::filesystem::create_directory(disk_ / "UTIL");
+  session_.settings.target = "  a:  ";
+  EXPECT_EQ(capture_directory(session_), 0);
+  EXPECT_EQ(session_.settings.target, "a:");
+  EXPECT_TRUE(std::filesystem::exists(work_ / "TMPDIR.$$$"));
+
+  ASSERT_TRUE(table_.set_up().ok());
+  ASSERT_TRUE(load_listing(session_).ok());
+  EXPECT_EQ(session_.settings.target, "A:\\");
+  EXPECT_EQ(session_.settings.drive, "A:");
+  EXPECT_EQ(session_.settings.volume, "no label");
+  EXPECT_EQ(table_.count(), 4) << "README is counted with an empty name; .BAK and the folder are not";
+  EXPECT_EQ(trimmed(table_.names(true).value()), (Names{"", "DISK    .com", "DISKCOPY.com", "HELLO   .c"}));
+  EXPECT_EQ(trimmed(table_.names(false).value()), (Names{"DISK    .com", "DISKCOPY.com", "", "HELLO   .c"}));
+  EXPECT_EQ(text_at(22, 10, 39), "Opening the temporary file: TMPDIR.$$$ ");
+}
+
+TEST_F(CaptureTest, TheCurrentDirectoryListsTheUtilitysOwnFilesAsTheRulesSay) {
+  ASSERT_TRUE(table_.set_up().ok());
+  write_file(work_ / "MINE.TXT", "x");
+  session_.settings.target = "";
+  capture_directory(session_);
+  ASSERT_TRUE(load_listing(session_).ok());
+  // TMPDIR.$$$ and tmpdirx.tix are skipped; TMPDIR.DBF is counted with an empty name.
+  EXPECT_EQ(trimmed(table_.names(false).value()), (Names{"MINE    .txt", ""}));
+}
+
+TEST_F(CaptureTest, AMissingCaptureIsMadeAgainThenTheFallbackNamesAreTried) {
+  ASSERT_TRUE(table_.set_up().ok());
+  put_on_disk("ONE.TXT");
+  session_.settings.target = "a:";
+  ASSERT_TRUE(load_listing(session_).ok()) << "no TMPDIR.$$$ yet: it is captured again";
+  EXPECT_EQ(trimmed(table_.names(true).value()), Names{"ONE     .txt"});
+  EXPECT_EQ(display_->bells(), 0);
+  ASSERT_TRUE(table_.empty().ok());
+
+  // The capture again cannot make TMPDIR.$$$: the other names are tried.
+  std::filesystem::remove(work_ / "TMPDIR.$$$");
+  platform::FaultyFileSystem faulty(platform::FaultyFileSystem::kOpen);
+  faulty.spared = [](platform::FaultyFileSystem::Call, const std::string& path) {
+    return !path.ends_with("TMPDIR.$$$");
+  };
+  faulty.fail_at(1, EACCES);
+  platform::use_file_system(&faulty);
+  write_file(work_ / "tmpdir.$$", "TWO      TXT       10   1-01-90   1:05a\r\n");
+  const platform::Status loaded = load_listing(session_);
+  platform::use_file_system(nullptr);
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(trimmed(table_.names(true).value()), Names{"TWO     .txt"});
+  EXPECT_NE(screen_text().find(" TMPDIR.$$$ is missing!  No TMPDIR.$ either."), std::string::npos) << screen_text();
+  EXPECT_EQ(display_->bells(), 2);
+}
+
+TEST_F(CaptureTest, NoFileAtAllGivesNoRecordsAndThreeBells) {
+  ASSERT_TRUE(table_.set_up().ok());
+  platform::FaultyFileSystem faulty(platform::FaultyFileSystem::kOpen);
+  faulty.spared = [](platform::FaultyFileSystem::Call, const std::string& path) {
+    return !path.ends_with("TMPDIR.$$$");
+  };
+  faulty.fail_at(1, EACCES);
+  platform::use_file_system(&faulty);
+  session_.settings.target = "a:";
+  const platform::Status loaded = load_listing(session_);
+  platform::use_file_system(nullptr);
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(table_.count(), 0);
+  EXPECT_EQ(display_->bells(), 3);
+  EXPECT_NE(screen_text().find("\n Nor  TMPDIR.$$."), std::string::npos) << screen_text();
+}
+
+TEST_F(CaptureTest, EraseRemovesTheUtilitysOwnFilesOnly) {
+  for (const char* name : {"TMPDIR.$$$", "tmpdir.$", "tmpdir.$$", "TMPDIR.DBF", "tmpdirx.tix", "TMPDIR2.TXT",
+                           "tmpdir.bak", "TMPDIRS.DBF"}) {
+    write_file(work_ / name, "x");
+  }
+  erase_temporary_files(session_);
+  for (const char* gone : {"TMPDIR.$$$", "tmpdir.$", "tmpdir.$$", "TMPDIR.DBF", "tmpdirx.tix"}) {
+    EXPECT_FALSE(std::filesystem::exists(work_ / gone)) << gone;
+  }
+  for (const char* kept : {"TMPDIR2.TXT", "tmpdir.bak", "TMPDIRS.DBF"}) {
+    EXPECT_TRUE(std::filesystem::exists(work_ / kept)) << kept;
+  }
+}
+
+TEST_F(CaptureTest, WaitBoxAndTheScreensOutline) {
+  show_wait_box(screen_);
+  EXPECT_EQ(text_at(22, 10, 56), "> Please wait during processing of the directory data < ");
+  EXPECT_EQ(text_at(21, 8, 60), std::string(60, '\xBA'));
+  EXPECT_EQ(text_at(23, 8, 60), std::string(60, '\xBA'));
+  EXPECT_EQ(text_at(22, 8, 1), "\xBA");
+  EXPECT_EQ(text_at(22, 67, 1), "\xBA");
+  EXPECT_EQ(text_at(0, 0, 78), std::string(78, '\xDB'));
+  EXPECT_EQ(text_at(24, 0, 78), std::string(78, '\xDB'));
+  EXPECT_EQ(text_at(12, 0, 1), "\xDB");
+  EXPECT_EQ(text_at(12, 77, 1), "\xDB");
+  EXPECT_EQ(text_at(12, 1, 76), std::string(76, ' '));
+}
+
+}  // namespace
+}  // namespace tagsheet::testing
