@@ -10,6 +10,7 @@
 #include "platform/command_builtins.h"
 #include "platform/command_output.h"
 #include "platform/command_words.h"
+#include "platform/listing_place.h"
 #include "platform/volumes.h"
 
 namespace platform {
@@ -17,7 +18,6 @@ namespace {
 
 constexpr std::size_t kLabelWidth = 11;
 constexpr std::string_view kNotAllowedInLabels = "*?/\\|.,;:+=[]<>\"";
-constexpr std::string_view kInvalidDrive = "Invalid drive specification";
 constexpr std::string_view kCannotLabelMapped = "Cannot LABEL a JOINed, SUBSTed or ASSIGNed drive";
 constexpr std::string_view kCannotLabelNetwork = "Cannot LABEL a network drive";
 
