@@ -8,9 +8,6 @@
 namespace tagsheet {
 namespace {
 
-// Results of the kit's first() and go(), and of skip().
-constexpr int kLoaded = 0;
-constexpr int kMoved = 0;
 constexpr char kNameField[] = "NAME";
 
 std::string path_of(std::string_view name) {
@@ -49,7 +46,7 @@ platform::Status ListingTable::append(std::string_view name) {
   std::memset(record, ' ', static_cast<std::size_t>(kit_.record_length()));
   const std::string_view kept = name.substr(0, kNameWidth);
   std::memcpy(record + kit_.field(0)->offset, kept.data(), kept.size());
-  if (kit_.write(0) != 0) return failure("cannot add to " + std::string(kTableFile));
+  if (kit_.write(0) != xbase::Kit::kDone) return failure("cannot add to " + std::string(kTableFile));
   return {};
 }
 
@@ -63,13 +60,13 @@ platform::Result<std::vector<std::string>> ListingTable::names(bool name_order) 
   };
   if (name_order) {
     int step = kit_.first();
-    for (; step == kLoaded || step == kMoved; step = kit_.skip(1)) take();
+    for (; step == xbase::Kit::kDone || step == xbase::Kit::kMoved; step = kit_.skip(1)) take();
     if (step < 0) return failure("cannot read " + std::string(kTableFile)).error();
     return names;
   }
   const long records = kit_.record_count();
   for (long record = 1; record <= records; ++record) {
-    if (kit_.go(record) != kLoaded) return failure("cannot read " + std::string(kTableFile)).error();
+    if (kit_.go(record) != xbase::Kit::kDone) return failure("cannot read " + std::string(kTableFile)).error();
     take();
   }
   return names;
@@ -82,7 +79,7 @@ platform::Status ListingTable::empty() {
   for (long record = 1; record <= records; ++record) {
     if (kit_.remove(record) < 0) return failure("cannot empty " + std::string(kTableFile));
   }
-  if (kit_.pack() != 0) return failure("cannot pack " + std::string(kTableFile));
+  if (kit_.pack() != xbase::Kit::kDone) return failure("cannot pack " + std::string(kTableFile));
   return {};
 }
 
