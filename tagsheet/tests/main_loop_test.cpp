@@ -110,6 +110,20 @@ TEST_F(MainLoopTest, NothingToListEndsWithoutPrintingAndSaysWhy) {
   EXPECT_FALSE(any_temporary_file(work_));
 }
 
+// A target that a shell would have run a command from stays a target: the
+// capture lists nothing, nothing reaches a shell, no file is made.
+TEST_F(MainLoopTest, ATargetMeantToSmuggleACommandInRunsNothing) {
+  put_on_disk("ONE.TXT");
+  for (const char* tail : {"-s a:;touch INJECTED", "-s a:\" > INJECTED; touch INJECTED; \"", "-s $(touch INJECTED)",
+                           "-s `touch INJECTED`", "-s a: && touch INJECTED", "-s a:|touch INJECTED"}) {
+    run_tagsheet(session_, tail);
+    EXPECT_TRUE(processes_.runs().empty()) << tail;
+    for (const auto& entry : std::filesystem::directory_iterator(work_.path())) {
+      EXPECT_EQ(entry.path().filename().string().find("INJECTED"), std::string::npos) << tail;
+    }
+  }
+}
+
 TEST_F(MainLoopTest, KeysThatStopComingEndThroughTheEndStep) {
   const Ending ending = run_tagsheet(session_, "");
   EXPECT_EQ(ending.exit_code, 0);
