@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 
+#include "help/help_format.h"
 #include "help/help_pair_check.h"
 #include "help/help_reset.h"
 #include "help/help_store.h"
@@ -62,11 +63,11 @@ void read_node(std::int16_t n) {
   if (READ_INDEX(n) != 1) return;
   READ_HDR(H_NDX);
   if (READ_HELP(H_NDX) != 1) {
-    if (H_BUFFER[0] != '\f') fail("a failed read left no empty text");
+    if (H_BUFFER[0] != help::format::kFormFeed) fail("a failed read left no empty text");
     return;
   }
   if (H_NDX.size < 1 || H_NDX.size > 8192) fail("a text size outside H_BUFFER");
-  if (H_BUFFER[H_NDX.size - 1] != '\f') fail("a text without its form feed");
+  if (H_BUFFER[H_NDX.size - 1] != help::format::kFormFeed) fail("a text without its form feed");
 }
 
 // Every global of the help library and the layers below as at start, and
