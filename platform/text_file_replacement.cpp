@@ -55,6 +55,16 @@ Status TextFileReplacement::write(std::string_view text) {
   return writer_->write(text);
 }
 
+Status TextFileReplacement::write_line(std::string_view line) {
+  if (!writer_) return Error{EBADF, "replacement of " + path_ + " is closed"};
+  return writer_->write_line(line);
+}
+
+Status TextFileReplacement::write_as_is(std::string_view text) {
+  if (!writer_) return Error{EBADF, "replacement of " + path_ + " is closed"};
+  return writer_->write_as_is(text);
+}
+
 Status TextFileReplacement::commit() {
   if (!writer_) return Error{EBADF, "replacement of " + path_ + " is closed"};
   Status done = writer_->close();

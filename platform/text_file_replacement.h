@@ -30,6 +30,10 @@ class TextFileReplacement {
 
   // Writes `text` with each "\n" as CR LF.
   Status write(std::string_view text);
+  // Writes `line` and a CR LF.
+  Status write_line(std::string_view line);
+  // Writes `text` that already has its CR LF line ends, as it is.
+  Status write_as_is(std::string_view text);
   // Closes the new file and renames it over `path`. On failure the new file
   // is removed and `path` is as it was.
   Status commit();

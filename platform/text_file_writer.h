@@ -29,16 +29,24 @@ class TextFileWriter {
   Status write(std::string_view text);
   // Writes `line` and a CR LF.
   Status write_line(std::string_view line);
+  // Writes `text` that already has its CR LF line ends, as it is.
+  Status write_as_is(std::string_view text);
   // Writes what is buffered and closes the file.
   Status close();
 
  private:
-  TextFileWriter(std::unique_ptr<File> file, std::string path) : file_(std::move(file)), path_(std::move(path)) {}
+  TextFileWriter(std::unique_ptr<File> file, std::string path);
+  // Appends bytes to the buffer as they are, writing it first when they do
+  // not fit; false when that write failed (the failure is in `failure_`).
+  bool put(std::string_view bytes);
+  bool put_slowly(std::string_view bytes);
   Status flush();
 
   std::unique_ptr<File> file_;  // null once closed
   std::string path_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;  // kBufferSize bytes, `used_` of them filled
+  std::size_t used_ = 0;
+  Status failure_;  // of the last write that failed
 };
 
 }  // namespace platform
