@@ -58,9 +58,11 @@ std::int16_t move(std::int16_t handle, void* record, Direction direction) {
   TBL_SLOT* slot = nullptr;
   if (const std::int16_t selected = select_again(handle, &slot)) return selected;
   xbase::Kit& kit = data::kit();
+  // Only an exact search compares keys (to stop at the end of its group).
+  const bool exact = slot->exact != 0;
   char current_key[data::kKeyTextSize];
   char next_key[data::kKeyTextSize];
-  const std::int16_t length = TBL_KEY(handle, record, current_key);
+  const std::int16_t length = exact ? TBL_KEY(handle, record, current_key) : 0;
   for (;;) {
     if (const std::int16_t unlocked = TBL_ULCKREC(handle)) return unlocked;
     const int moved = kit.skip(int(direction));
@@ -74,9 +76,10 @@ std::int16_t move(std::int16_t handle, void* record, Direction direction) {
     if (fetched == data::kRecordDeleted) continue;  // on to the one after it
     std::uint8_t* work = data::work_area();
     TBL_UNPACK(handle, work);
-    TBL_KEY(handle, work, next_key);
-    if (slot->exact != 0 && std::memcmp(current_key, next_key, std::size_t(length)) != 0)
-      return data::kTblNoMoreMatches;
+    if (exact) {
+      TBL_KEY(handle, work, next_key);
+      if (std::memcmp(current_key, next_key, std::size_t(length)) != 0) return data::kTblNoMoreMatches;
+    }
     slot->current_record = std::int32_t(kit.record_number());
     std::memcpy(record, work, std::size_t(slot->record_length));
     return data::kTblOk;

@@ -55,9 +55,18 @@ std::size_t text_length(const std::uint8_t* text, int length) {
   return nul != nullptr ? std::size_t(static_cast<const std::uint8_t*>(nul) - text) : std::size_t(length);
 }
 
-// Trailing blanks of a character or date field become NULs.
-void blanks_to_nul(std::uint8_t* text, int length) {
-  for (int i = length - 1; i >= 0 && (text[i] == ' ' || text[i] == 0); --i) text[i] = 0;
+// The length of a character or date field of the file without its
+// trailing blanks (and NULs). Fields are mostly padding, so the padding is
+// passed over eight bytes at a time.
+std::size_t trimmed_length(const std::uint8_t* text, int length) {
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+  int end = length;
+  for (std::uint64_t word; end >= 8; end -= 8) {
+    std::memcpy(&word, text + end - 8, 8);
+    if (word != kBlanks && word != 0) break;
+  }
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == 0)) --end;
+  return std::size_t(end);
 }
 
 }  // namespace
@@ -140,13 +149,13 @@ std::int16_t TBL_UNPACK(std::int16_t handle, void* record) {
     const int width = data::file_width(field);
     bool starred = false;
     switch (field.type) {
+      // The record was zeroed: the text without its trailing blanks is
+      // copied, and the NUL padding is there already.
       case data::kCharacter:
-        std::memcpy(in_memory, from, std::size_t(field.length));
-        blanks_to_nul(in_memory, field.length);
+        std::memcpy(in_memory, from, trimmed_length(from, field.length));
         break;
       case data::kDate:
-        std::memcpy(in_memory, from + 2, std::size_t(field.length));
-        blanks_to_nul(in_memory, field.length);
+        std::memcpy(in_memory, from + 2, trimmed_length(from + 2, field.length));
         break;
       case data::kInt16:
         store(in_memory, integer_of<std::int16_t>(xbase::parse_number(from, width, &starred)));
