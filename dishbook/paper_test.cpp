@@ -19,9 +19,9 @@ std::string dashed(const std::string& text, std::int16_t width) {
 void PAPER_TEST(std::int16_t lines, std::int16_t width) {
   while (ASK_YN(kPaperTestHelp, "Report Width is %d characters. Do you want a test run ? ", width) != 0) {
     if (OPEN_REPORT() == 0) return;
-    RPT_PRINTF("%s", dashed("  LINE 1 of REPORT  ", width).c_str());
+    dishbook::print_text(dashed("  LINE 1 of REPORT  ", width));
     RPT_NEWLINE(static_cast<std::int16_t>(lines - 1));
-    RPT_PRINTF("%s", dashed("  LINE " + std::to_string(lines) + " of REPORT  ", width).c_str());
+    dishbook::print_text(dashed("  LINE " + std::to_string(lines) + " of REPORT  ", width));
     CLOSE_REPORT();
   }
 }

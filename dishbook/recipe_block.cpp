@@ -14,6 +14,11 @@ constexpr std::int16_t kRight = 49;  // the second column of the ingredients
 constexpr std::int16_t kSecondHint = 47;
 constexpr std::int16_t kIngredientRows = 7;  // lines with two ingredients; the eighth stands alone
 
+// The rules under the title line (50 and 21 dashes) and under the section
+// headings (50 and 20).
+const std::string kTitleRule = std::string(50, '-') + std::string(21, '-');
+const std::string kSectionRule = std::string(50, '-') + std::string(20, '-');
+
 template <std::size_t N>
 void field_at(std::int16_t column, const char (&field)[N]) {
   RPT_TAB(column);
@@ -22,7 +27,7 @@ void field_at(std::int16_t column, const char (&field)[N]) {
 
 void text_at(std::int16_t column, const char* text) {
   RPT_TAB(column);
-  RPT_PRINTF("%s", text);
+  dishbook::print_text(text);
 }
 
 void title_line() {
@@ -30,7 +35,7 @@ void title_line() {
   text_at(49, "Catagory:");
   text_at(70, "PrepTime:");
   RPT_NEWLINE(1);
-  text_at(kLeft, (std::string(50, '-') + std::string(21, '-')).c_str());
+  text_at(kLeft, kTitleRule.c_str());
   RPT_NEWLINE(1);
   text_at(kLeft, FMT_PIC(REPORT_RECORD.NUMBER, "Z,ZZ9"));
   field_at(17, REPORT_RECORD.NAME);
@@ -43,7 +48,7 @@ void title_line() {
 void section_heading(const char* heading) {
   text_at(kLeft, heading);
   RPT_NEWLINE(1);
-  text_at(kLeft, (std::string(50, '-') + std::string(20, '-')).c_str());
+  text_at(kLeft, kSectionRule.c_str());
   RPT_NEWLINE(1);
 }
 

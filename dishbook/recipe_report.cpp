@@ -98,10 +98,10 @@ void REPORT_HEADING() {
   dishbook::fill_page(run);
   RPT_NEWLINE(1);
   RPT_TAB(34);
-  RPT_PRINTF("PANTRIX RECIPES");
+  dishbook::print_text("PANTRIX RECIPES");
   RPT_NEWLINE(1);
   RPT_TAB(10);
-  RPT_PRINTF("%s", FMT_DATE(nullptr, "MMM-DD-YY"));
+  dishbook::print_text(FMT_DATE(nullptr, "MMM-DD-YY"));
   RPT_TAB(69);
   RPT_PRINTF("Page %3d", run.page);
   RPT_NEWLINE(3);

@@ -13,6 +13,17 @@
 
 #include <cstdint>
 
+#include <string_view>
+
+namespace dishbook {
+
+// Prints `text` as it stands, as RPT_PRINTF("%s", text) would (any length).
+// RPT_PRINTF, RPT_FIELD and RPT_TAB pass their characters this way: as if
+// each went through RPT_PUTC, runs of characters that end no line at once.
+void print_text(std::string_view text);
+
+}  // namespace dishbook
+
 // Asks for the destination in the " Output " window and opens it, at most
 // three times: 1 Screen, 2 Printer, 3 Disk when the output is open, 0 when
 // the user gave up (Esc in the window, which also makes Screen the next

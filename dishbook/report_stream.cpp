@@ -1,5 +1,6 @@
 #include "dishbook/report_stream.h"
 
+#include <cstring>
 #include <optional>
 
 #include "platform/dos_file_names.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kPrinterBuffer = 8192;  // bytes handed to the print job at a time
+constexpr std::size_t kDiskBuffer = 65536;    // bytes handed to the disk file at a time (more than a line)
 
 class PrinterStream final : public ReportStream {
  public:
@@ -48,16 +50,21 @@ class PrinterStream final : public ReportStream {
 
 class DiskStream final : public ReportStream {
  public:
-  explicit DiskStream(platform::TextFileReplacement file) : file_(std::move(file)) {}
+  explicit DiskStream(platform::TextFileReplacement file)
+      : file_(std::move(file)), pending_(std::make_unique<char[]>(kDiskBuffer)) {}
 
+  // Lines are collected with their CR LF and handed to the file many at a
+  // time.
   void write_line(std::string_view line) override {
-    if (failure_) return;
-    platform::Status written = file_.write(line);
-    if (written.ok()) written = file_.write("\n");
-    if (!written.ok()) failure_ = written.error();
+    if (used_ + line.size() + kLineEnd.size() > kDiskBuffer) hand_over();
+    std::memcpy(pending_.get() + used_, line.data(), line.size());
+    used_ += line.size();
+    std::memcpy(pending_.get() + used_, kLineEnd.data(), kLineEnd.size());
+    used_ += kLineEnd.size();
   }
 
   platform::Status close() override {
+    hand_over();
     if (failure_) {
       file_.abandon();
       return *failure_;
@@ -66,7 +73,17 @@ class DiskStream final : public ReportStream {
   }
 
  private:
+  void hand_over() {
+    if (!failure_ && used_ > 0) {
+      platform::Status written = file_.write_as_is(std::string_view(pending_.get(), used_));
+      if (!written.ok()) failure_ = written.error();
+    }
+    used_ = 0;
+  }
+
   platform::TextFileReplacement file_;
+  std::unique_ptr<char[]> pending_;  // kDiskBuffer bytes, `used_` of them filled
+  std::size_t used_ = 0;
   std::optional<platform::Error> failure_;
 };
 

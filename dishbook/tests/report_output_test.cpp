@@ -166,6 +166,59 @@ TEST_F(ReportOutputTest, OnDiskEveryLineIsWrittenWithCrLfAndLinesWrapAfter256) {
                                       "pos      |abcab"}));
 }
 
+// Text with line ends, form feeds and runs longer than a line, the same for
+// every run of the test.
+std::string mixed_text(std::size_t length) {
+  std::string text;
+  std::uint32_t seed = 12345;
+  while (text.size() < length) {
+    seed = seed * 1103515245u + 12345u;
+    const std::uint32_t pick = (seed >> 16) % 100;
+    const std::size_t run = (seed >> 8) % 300;
+    if (pick < 15) text += '\n';
+    else if (pick < 18) text += '\f';
+    else if (pick < 25) text += std::string(run % 5, '\n');
+    else text += std::string(run, static_cast<char>('a' + pick % 26));
+  }
+  return text;
+}
+
+TEST_F(ReportOutputTest, TextInRunsGivesWhatTheCharactersOneByOneGive) {
+  const std::string text = mixed_text(20000);
+  for (const char* name : {"one", "runs"}) {
+    press({"d", name, kEnter});
+    ASSERT_EQ(OPEN_REPORT(), 3);
+    if (std::string(name) == "one") {
+      for (const char ch : text) RPT_PUTC(ch);
+    } else {
+      for (std::size_t at = 0; at < text.size(); at += 77) print_text(std::string_view(text).substr(at, 77));
+    }
+    CLOSE_REPORT();
+  }
+  EXPECT_EQ(scratch_file("RUNS.TXT"), scratch_file("ONE.TXT"));
+
+  // On the screen: every page as it stands at its pause.
+  std::vector<std::vector<std::string>> pages[2];
+  for (int way = 0; way < 2; ++way) {
+    at_each_wait([&, way](int) {
+      const std::string bottom = display->row_text(kBottomRow);
+      if (bottom.find("CR More") == std::string::npos && bottom.find("End of Report") == std::string::npos) return;
+      pages[way].push_back(screen_rows());
+      keys->push_bytes(kEnter);
+    });
+    press({"s"});
+    ASSERT_EQ(OPEN_REPORT(), 1);
+    if (way == 0) {
+      for (const char ch : text) RPT_PUTC(ch);
+    } else {
+      for (std::size_t at = 0; at < text.size(); at += 77) print_text(std::string_view(text).substr(at, 77));
+    }
+    CLOSE_REPORT();
+  }
+  EXPECT_GT(pages[0].size(), 10u);
+  EXPECT_EQ(pages[1], pages[0]);
+}
+
 TEST_F(ReportOutputTest, DiskFileNamesTakeTheirDefaultsAndConIsAskedAgain) {
   write_file(scratch / "recipe.txt", "an older report\r\n");
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
