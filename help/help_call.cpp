@@ -64,6 +64,7 @@ void forget_help_viewer() {
   screen::set_help_viewer(nullptr);
   TFN.clear();
   EDITORNAME.clear();
+  forget_kept_work_file();
   H_FILE[0] = '\0';
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "help/help_format.h"
 #include "help/help_pair.h"
@@ -29,19 +30,26 @@ bool kept_as_is(unsigned char byte) {
 
 // Editors on this system end lines with a bare line feed, while help texts
 // end every line with CR LF (the viewer breaks lines at CR): each bare line
-// feed of the first `length` bytes of H_BUFFER gets its CR, as long as the
-// text stays within the longest text. Returns the new length.
-int with_dos_line_ends(int length) {
-  std::string text;
-  text.reserve(static_cast<std::size_t>(length) + 64);
-  for (int i = 0; i < length; ++i) {
-    if (H_BUFFER[i] == '\n' && (i == 0 || H_BUFFER[i - 1] != '\r')) text.push_back('\r');
-    text.push_back(H_BUFFER[i]);
+// feed gets its CR.
+std::string with_dos_line_ends(std::string_view text) {
+  std::string converted;
+  converted.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) converted.push_back('\r');
+    converted.push_back(text[i]);
   }
-  const std::size_t kept = std::min(text.size(), static_cast<std::size_t>(format::kLongestText));
-  std::copy_n(text.begin(), kept, H_BUFFER);
-  return static_cast<int>(kept);
+  return converted;
 }
+
+// What FILETOBUF made of a file.
+struct LoadedText {
+  std::int16_t length = 0;  // of the text in H_BUFFER, without its form feed
+  bool read = false;        // false: the file could not be read, H_BUFFER holds an empty text
+  bool cut = false;         // the text was longer than the longest text and lost its end
+};
+
+// Whether the last SAVE_EDIT left the work file in place.
+bool work_file_was_kept = false;
 
 // The free-space count after the text of `old_size` bytes is replaced: at
 // least 41 the first time in a request, left alone once it is 40 or more.
@@ -52,32 +60,54 @@ std::int16_t count_after_replacing(std::int16_t count, std::int16_t old_size) {
   return count;
 }
 
-// FILETOBUF: the text length, or nothing when the file could not be read
-// (H_BUFFER then holds an empty text).
-std::optional<std::int16_t> load_text(const char* name) {
+// The first bytes of a file, at most `limit`; nothing when it cannot be
+// read. *whole tells whether that is all of the file.
+std::optional<std::string> start_of_file(const char* name, std::size_t limit, bool* whole) {
   const std::int16_t handle = OPENF(name, runtime::open_mode::kExisting, kTextFileRecordLength, nullptr);
   const std::int32_t size = fsize(handle);
-  if (size > format::kLongestText) {
-    ERRMSG("cannot read more than %d bytes, read truncated", format::kLongestText);
-  }
-  std::int64_t got = -1;
+  std::optional<std::string> bytes;
   platform::File* file = runtime::record_file(handle);
   if (size != -1 && file != nullptr) {
-    const std::int32_t wanted = std::min(size, std::int32_t{format::kLongestText});
+    std::string start(std::min(static_cast<std::size_t>(size), limit), '\0');
     std::size_t read = 0;
-    const std::span bytes(reinterpret_cast<std::uint8_t*>(H_BUFFER), static_cast<std::size_t>(wanted));
-    if (file->read_at(0, bytes, &read).ok()) got = static_cast<std::int64_t>(read);
+    const std::span buffer(reinterpret_cast<std::uint8_t*>(start.data()), start.size());
+    if (file->read_at(0, buffer, &read).ok()) {
+      start.resize(read);
+      *whole = read == static_cast<std::size_t>(size);
+      bytes = std::move(start);
+    }
   }
   CLOSEF(handle);
-  int length = static_cast<int>(std::max<std::int64_t>(got, 0));
-  if (length > 0 && H_BUFFER[length - 1] == format::kCtrlZ) --length;
-  length = with_dos_line_ends(length);
-  H_BUFFER[length] = kFormFeed;
+  return bytes;
+}
+
+// FILETOBUF. The cut at the longest text is decided on the text with its
+// CR LF line ends, so that a file of bare line feeds does not lose its end
+// without the message.
+LoadedText load_text(const char* name) {
+  LoadedText loaded;
+  bool whole = false;
+  // A file longer than the buffer is longer than the longest text even
+  // without a final Ctrl+Z.
+  std::optional<std::string> bytes = start_of_file(name, format::kBufferSize, &whole);
+  std::string text;
+  if (bytes) {
+    if (whole && !bytes->empty() && bytes->back() == format::kCtrlZ) bytes->pop_back();
+    text = with_dos_line_ends(*bytes);
+    loaded.cut = !whole || text.size() > static_cast<std::size_t>(format::kLongestText);
+  }
+  if (loaded.cut) {
+    ERRMSG("cannot read more than %d bytes, read truncated", format::kLongestText);
+    text.resize(format::kLongestText);
+  }
+  std::copy(text.begin(), text.end(), H_BUFFER);
+  H_BUFFER[text.size()] = kFormFeed;
   for (char* at = H_BUFFER; *at != kFormFeed; ++at) {
     if (!kept_as_is(static_cast<unsigned char>(*at))) *at = ' ';
   }
-  if (got < 0) return std::nullopt;
-  return static_cast<std::int16_t>(length);
+  loaded.read = bytes.has_value();
+  loaded.length = static_cast<std::int16_t>(text.size());
+  return loaded;
 }
 
 }  // namespace
@@ -85,18 +115,29 @@ std::optional<std::int16_t> load_text(const char* name) {
 
 std::int16_t SAVE_EDIT() {
   using help::open_pair;
-  const std::optional<std::int16_t> length = help::load_text(help::kWorkFile);
-  if (!length) return 0;  // nothing to store: the old text stays, the work file too
+  help::work_file_was_kept = false;
+  const help::LoadedText loaded = help::load_text(help::kWorkFile);
+  if (!loaded.read) return 0;  // nothing to store: the old text stays, the work file too
   H_GARBAGE = help::count_after_replacing(H_GARBAGE, H_NDX.size);
   WRITE_GARBAGE();
-  HDELETE(help::kWorkFile);
-  HDELETE(help::kBackupFile);
-  H_BUFFER[*length] = help::kFormFeed;
-  H_NDX.size = static_cast<std::int16_t>(*length + 1);
+  if (loaded.cut) {
+    help::work_file_was_kept = true;  // the user's whole text, to be shortened and edited again
+  } else {
+    HDELETE(help::kWorkFile);
+    HDELETE(help::kBackupFile);
+  }
+  H_BUFFER[loaded.length] = help::kFormFeed;
+  H_NDX.size = static_cast<std::int16_t>(loaded.length + 1);
   return help::append_node(open_pair.text, open_pair.index, H_NUM, H_NDX, H_HEADER, H_BUFFER) ? 1 : 0;
 }
 
-std::int16_t FILETOBUF(const char* name) { return help::load_text(name).value_or(0); }
+std::int16_t FILETOBUF(const char* name) { return help::load_text(name).length; }
+
+namespace help {
+
+bool work_file_kept() { return work_file_was_kept; }
+
+}  // namespace help
 
 void BUFTOFILE(const char* name, std::int16_t length) {
   const std::int16_t handle = OPENF(name, runtime::open_mode::kExistingOrNew, help::kTextFileRecordLength, nullptr);

@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "help/help_format.h"
+#include "help/help_pair_names.h"
 #include "help/help_store.h"
 #include "help/help_viewer.h"
+#include "platform/file_system.h"
 #include "platform/settings.h"
 #include "runtime/message_line.h"
 #include "runtime/program_services.h"
@@ -34,6 +37,23 @@ constexpr std::int16_t kEditorSelectionHelp = 14;
 void delete_work_files() {
   HDELETE(kWorkFile);
   HDELETE(kBackupFile);
+}
+
+// The help number whose edited text was cut and whose whole text was left
+// in the work file: the next "Edit text" of that number in that pair hands
+// the work file to the editor as it is, instead of the cut text.
+struct KeptWorkFile {
+  std::string base;
+  std::int16_t number = 0;
+};
+std::optional<KeptWorkFile> kept_work_file;
+
+// Whether the work file kept for the current request is still there; the
+// kept mark is used up either way.
+bool take_kept_work_file() {
+  const bool ours = kept_work_file && kept_work_file->base == H_FILE && kept_work_file->number == H_NUM;
+  kept_work_file.reset();
+  return ours && platform::file_system().exists(help::path_of(kWorkFile));
 }
 
 // The editor's words and the work file as its argument.
@@ -118,13 +138,17 @@ void ask_editor_name() {
 }  // namespace help
 
 std::int16_t INVOKE_EDITOR() {
-  delete_work_files();
+  const bool reuse_work_file = take_kept_work_file();
+  if (!reuse_work_file) delete_work_files();
   if (editor_command().empty()) help::ask_editor_name();
   const std::vector<std::string> command = editor_command();
-  if (command.empty()) return 0;
+  if (command.empty()) {
+    if (reuse_work_file) kept_work_file = KeptWorkFile{H_FILE, H_NUM};
+    return 0;
+  }
 
   RESETSCR();
-  BUFTOFILE(kWorkFile, help::text_length());
+  if (!reuse_work_file) BUFTOFILE(kWorkFile, help::text_length());
   EditorRun editor;
   const platform::Result<int> ending = editor.run(command);
   if (!ending.ok()) {
@@ -132,7 +156,11 @@ std::int16_t INVOKE_EDITOR() {
     report_failed_start(ending.error());
     editor.reclaim();
     REDRAWS();
-    delete_work_files();
+    if (reuse_work_file) {
+      kept_work_file = KeptWorkFile{H_FILE, H_NUM};  // the user's whole text stays
+    } else {
+      delete_work_files();
+    }
     return 0;
   }
   editor.reclaim();
@@ -141,5 +169,15 @@ std::int16_t INVOKE_EDITOR() {
   if (stored == 0 && READ_INDEX(H_NUM) != 0) READ_HELP(H_NDX);  // show the text the pair still holds
   DISPLAY(H_HEADER);
   REDRAWS();
+  if (help::work_file_kept()) {
+    kept_work_file = KeptWorkFile{H_FILE, H_NUM};
+    ERRMSG("Whole text kept in %s: shorten it and edit again", kWorkFile);
+  }
   return stored;
 }
+
+namespace help {
+
+void forget_kept_work_file() { kept_work_file.reset(); }
+
+}  // namespace help

@@ -17,7 +17,10 @@ extern std::string EDITORNAME;
 // as the new text of H_NUM (with the current H_HEADER), else 0. An editor
 // that cannot be started gets "Error from editor call: REASON" on the
 // standard error stream with the terminal handed back, a wait for Enter, and
-// the text stays as it was. The screen is repainted afterwards.
+// the text stays as it was. The screen is repainted afterwards. When the
+// edited text was longer than the longest text, the cut text is stored, the
+// message line says the whole text stays in "prochelp.txt", and the next
+// edit of the same help number hands the editor that file as it is.
 std::int16_t INVOKE_EDITOR();
 
 namespace help {
@@ -35,5 +38,8 @@ std::int16_t text_length();
 // characters (help number 14); Enter stores it in EDITORNAME, Esc leaves
 // EDITORNAME as it was.
 void ask_editor_name();
+
+// Forgets a work file kept for editing again (for tests).
+void forget_kept_work_file();
 
 }  // namespace help

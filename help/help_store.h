@@ -125,15 +125,17 @@ std::int16_t OPENHELP(const char* base, std::int16_t n);
 std::int16_t EAT_GARBAGE(const char* base);
 
 // Stores "prochelp.txt" as the new text of H_NUM with the current H_HEADER,
-// appended as a new node; deletes "prochelp.txt" and "prochelp.bak". The
-// entry changes only once the node is written whole.
+// appended as a new node; deletes "prochelp.txt" and "prochelp.bak", except
+// when the text was cut to the longest text: then both stay, so that the
+// user can shorten the whole text and edit again (help::work_file_kept).
+// The entry changes only once the node is written whole.
 std::int16_t SAVE_EDIT();
 
-// Loads a file into H_BUFFER as a text: at most 8191 bytes (else "cannot
-// read more than 8191 bytes, read truncated"), a final Ctrl+Z dropped, a
-// form feed put after it, bytes above 127 and control characters other than
-// tab, CR and LF blanked up to the first form feed. Returns the length
-// without the form feed.
+// Loads a file into H_BUFFER as a text: a final Ctrl+Z dropped, every bare
+// line feed given its CR, then at most 8191 bytes kept (else "cannot read
+// more than 8191 bytes, read truncated"), a form feed put after it, bytes
+// above 127 and control characters other than tab, CR and LF blanked up to
+// the first form feed. Returns the length without the form feed.
 std::int16_t FILETOBUF(const char* name);
 // Writes the first length - 1 bytes of H_BUFFER (the text without its form
 // feed) to the file. The file is not shortened first.
@@ -153,6 +155,9 @@ std::uint32_t HDR_SEEK();   // where the current header starts: H_NDX's offset
 std::int16_t HELP_ERROR(std::int16_t kind);
 
 namespace help {
+
+// Whether the last SAVE_EDIT cut the text and so left the work files in place.
+bool work_file_kept();
 
 // Whether a pair is open, i.e. a help request is running (a nested request
 // must not disturb it).

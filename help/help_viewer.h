@@ -46,8 +46,8 @@ void DISPLAY(const HELP_HEADER& header);
 
 namespace help {
 
-// Removes the viewer from HELP_MSG, empties TFN, EDITORNAME and H_FILE
-// (for tests).
+// Removes the viewer from HELP_MSG, empties TFN, EDITORNAME and H_FILE, and
+// forgets a work file kept for editing again (for tests).
 void forget_help_viewer();
 
 }  // namespace help

@@ -74,14 +74,58 @@ TEST_F(HelpEditFilesTest, AFileOf9000BytesLoadsAsItsFirst8191AfterTheMessage) {
   EXPECT_EQ(loaded(length), big.substr(0, 8191) + "\f") << "the form feed in the last byte of H_BUFFER";
 }
 
-TEST_F(HelpEditFilesTest, LineEndsAddedToAFileOfBareLineFeedsStayWithinTheLongestText) {
+// The cut at the longest text is decided after the line ends got their CR:
+// a file of bare line feeds under 8191 bytes may grow past it.
+TEST_F(HelpEditFilesTest, TheCutIsDecidedOnTheTextWithItsCarriageReturns) {
+  struct Case {
+    const char* what;
+    int lines;        // of "0123456789\n" (11 bytes, 12 with the CR)
+    bool cut;
+  };
+  const Case cases[] = {
+      {"8008 bytes that grow to 8736", 728, true},
+      {"682 lines that grow to 8184", 682, false},
+      {"683 lines that grow to 8196", 683, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string lines;
+    for (int i = 0; i < c.lines; ++i) lines += "0123456789\n";
+    put_file("prochelp.txt", lines);
+    const std::size_t shown = messages().size();
+    const std::int16_t length = FILETOBUF("prochelp.txt");
+    const int converted = c.lines * 12;
+    EXPECT_EQ(length, c.cut ? 8191 : converted);
+    EXPECT_EQ(std::string(H_BUFFER, 12), "0123456789\r\n");
+    EXPECT_EQ(H_BUFFER[length], '\f');
+    const std::vector<std::string> all = messages();
+    const std::vector<std::string> said(all.begin() + static_cast<long>(shown), all.end());
+    EXPECT_EQ(said, c.cut ? std::vector<std::string>{"cannot read more than 8191 bytes, read truncated"}
+                          : std::vector<std::string>{});
+  }
+}
+
+TEST_F(HelpEditFilesTest, AnEditedTextThatWasCutKeepsTheWorkFilesForEditingAgain) {
+  open_pair(compact_pair(kThreeTexts));
+  read_node(2);
+  H_NUM = 2;
   std::string lines;
   while (lines.size() < 8000) lines += "0123456789\n";
   put_file("prochelp.txt", lines);
-  const std::int16_t length = FILETOBUF("prochelp.txt");
-  EXPECT_EQ(length, 8191);
-  EXPECT_EQ(std::string(H_BUFFER, 12), "0123456789\r\n");
-  EXPECT_EQ(H_BUFFER[8191], '\f');
+  put_file("prochelp.bak", "two\n");
+  ASSERT_EQ(SAVE_EDIT(), 1);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"cannot read more than 8191 bytes, read truncated"}));
+  EXPECT_TRUE(work_file_kept());
+  EXPECT_EQ(file("prochelp.txt"), lines) << "the user's whole text";
+  EXPECT_EQ(file("prochelp.bak"), "two\n");
+  EXPECT_EQ(text_of(2).size(), 8192u) << "the cut text is stored";
+
+  put_file("prochelp.txt", "short\n");  // shortened, stored again
+  ASSERT_EQ(SAVE_EDIT(), 1);
+  EXPECT_FALSE(work_file_kept());
+  EXPECT_EQ(text_of(2), "short\r\n\f");
+  EXPECT_FALSE(exists("prochelp.txt"));
+  EXPECT_FALSE(exists("prochelp.bak"));
 }
 
 TEST_F(HelpEditFilesTest, AMissingFileLoadsAsAnEmptyText) {

@@ -262,6 +262,31 @@ TEST_F(HelpEditorTest, TheLongestTextGoesToTheEditorWhole) {
   EXPECT_EQ(stored_text(1), longest + "\f");
 }
 
+TEST_F(HelpEditorTest, AnEditedTextThatWasCutComesBackWholeForTheNextEdit) {
+  put_pair(kThreeTexts);
+  std::string lines;
+  for (int i = 0; i < 728; ++i) lines += "0123456789\n";  // 8008 bytes, 8736 with CR LF
+  platform::testing::write_file(scratch / "long.txt", lines);
+  platform::testing::write_script(scratch / "editor.sh",
+                                  "if [ -e long.txt ]; then mv long.txt \"$1\"\n"
+                                  "else cp \"$1\" seen.txt; printf 'short\\n' > \"$1\"; fi");
+  set_ed(scratch / "editor.sh");
+  EDITORNAME = editor_name_from_environment();
+  press({kF2, "e", kEnter, kEnter, kF2, "e", kEsc});
+  HELP_MSG(2);
+  ASSERT_EQ(waits().size(), 7u);
+  EXPECT_NE(at_wait(2, kLegendRow).find("cannot read more than 8191 bytes, read truncated"), std::string::npos);
+  EXPECT_NE(at_wait(3, kLegendRow).find("Whole text kept in prochelp.txt: shorten it and edit again"),
+            std::string::npos);
+  EXPECT_EQ(file("seen.txt"), lines) << "the second edit starts from the whole text";
+  EXPECT_EQ(stored_text(2), "short\r\n\f");
+  EXPECT_FALSE(exists("prochelp.txt"));
+
+  press({kF2, "e", kEsc});
+  HELP_MSG(3);
+  EXPECT_EQ(file("seen.txt"), "three\r\n") << "another help number starts from its own text";
+}
+
 TEST_F(HelpEditorTest, ABufferWithoutFormFeedIsReportedAndGivesNothingToWrite) {
   std::memset(H_BUFFER, 'x', sizeof H_BUFFER);
   press({kEnter});
