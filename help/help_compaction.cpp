@@ -150,10 +150,11 @@ void finish_interrupted_compaction(const PairNames& names) {
 
 std::int16_t EAT_GARBAGE(const char* base) {
   READ_GARBAGE();
+  const bool writable = help::open_pair.text_writable && help::open_pair.index_writable;
   CLOSEF(help::open_pair.text);
   CLOSEF(help::open_pair.index);
   help::open_pair = help::OpenPair{};
-  if (H_GARBAGE <= help::format::kCompactAbove) return 1;
+  if (H_GARBAGE <= help::format::kCompactAbove || !writable) return 1;  // a read-only pair stays as it is
   if (help::compact_pair(help::pair_names(base == nullptr ? "" : base))) H_GARBAGE = 0;
   return 1;
 }

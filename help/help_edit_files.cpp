@@ -116,6 +116,7 @@ LoadedText load_text(const char* name) {
 std::int16_t SAVE_EDIT() {
   using help::open_pair;
   help::work_file_was_kept = false;
+  if (!help::writable_or_told()) return 0;  // the work file stays
   const help::LoadedText loaded = help::load_text(help::kWorkFile);
   if (!loaded.read) return 0;  // nothing to store: the old text stays, the work file too
   H_GARBAGE = help::count_after_replacing(H_GARBAGE, H_NDX.size);

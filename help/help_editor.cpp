@@ -138,6 +138,7 @@ void ask_editor_name() {
 }  // namespace help
 
 std::int16_t INVOKE_EDITOR() {
+  if (!help::writable_or_told()) return 0;  // no edit that could not be stored
   const bool reuse_work_file = take_kept_work_file();
   if (!reuse_work_file) delete_work_files();
   if (editor_command().empty()) help::ask_editor_name();

@@ -1,5 +1,8 @@
 #include "help/help_format.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace help::format {
 namespace {
 
@@ -94,5 +97,41 @@ IndexRecord encode_count(std::int16_t count) {
 }
 
 std::int16_t decode_count(const IndexRecord& record) { return decode_entry(record).size; }
+
+std::optional<NamedNode> last_named_node(std::string_view index, std::uint64_t text_size) {
+  const std::size_t records = std::min<std::size_t>(index.size() / kIndexRecordLength, kHighestHelpNumber + 1);
+  std::optional<NamedNode> last;
+  for (std::size_t n = 1; n < records; ++n) {
+    IndexRecord record{};
+    std::memcpy(record.data(), index.data() + n * kIndexRecordLength, kIndexRecordLength);
+    const HELP_ENTRY entry = decode_entry(record);
+    if (entry.offset >= text_size) continue;
+    const std::int16_t size = entry.size >= 1 && entry.size <= kLargestSize ? entry.size : 0;
+    if (!last || entry.offset > last->offset) {
+      last = NamedNode{entry.offset, size};
+    } else if (entry.offset == last->offset) {
+      last->size = std::max(last->size, size);
+    }
+  }
+  return last;
+}
+
+std::uint64_t node_length(std::string_view node, std::int16_t size) {
+  const std::uint64_t sized = kHeaderLength + static_cast<std::uint64_t>(size);
+  if (size > 0 && sized <= node.size()) return sized;
+  if (node.size() <= static_cast<std::size_t>(kHeaderLength)) return node.size();
+  const std::size_t form_feed = node.find(kFormFeed, kHeaderLength);
+  return form_feed == std::string_view::npos ? node.size() : form_feed + 1;
+}
+
+std::size_t nodes_from(std::string_view text, std::uint64_t offset) {
+  std::size_t nodes = 0;
+  for (std::uint64_t at = offset + kHeaderLength; at < text.size(); ++nodes) {
+    const std::size_t form_feed = text.find(kFormFeed, at);
+    if (form_feed == std::string_view::npos) break;
+    at = form_feed + 1 + kHeaderLength;
+  }
+  return nodes;
+}
 
 }  // namespace help::format

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "help/help_store.h"
 
@@ -68,5 +70,26 @@ IndexRecord encode_entry(const HELP_ENTRY& entry);
 HELP_ENTRY decode_entry(const IndexRecord& record);
 IndexRecord encode_count(std::int16_t count);
 std::int16_t decode_count(const IndexRecord& record);
+
+// The node of the greatest offset that an entry of the index (its bytes)
+// names within a text file of `text_size` bytes, and the largest size of
+// 1-8192 its entries give it (0 when none does). Nothing when no entry
+// points into the file.
+struct NamedNode {
+  std::uint64_t offset = 0;
+  std::int16_t size = 0;
+};
+std::optional<NamedNode> last_named_node(std::string_view index, std::uint64_t text_size);
+
+// Where the node that starts `node` (the text file's bytes from that node
+// on) ends: past its header and `size` bytes when the size is 1-8192 and
+// fits, else past the first form feed after its header, else at the end.
+std::uint64_t node_length(std::string_view node, std::int16_t size);
+
+// The number of nodes from the node at `offset` of `text` on, as a rebuild
+// counts them: each a 40-byte header and a text ended by a form feed.
+// Every node the store appends gets its entry, so whole nodes after the
+// last named node are texts an index cut short lost.
+std::size_t nodes_from(std::string_view text, std::uint64_t offset);
 
 }  // namespace help::format

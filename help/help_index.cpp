@@ -79,8 +79,14 @@ std::int16_t READ_GARBAGE() {
   return H_GARBAGE;
 }
 
-void WRITE_GARBAGE() { help::write_count(help::open_pair.index, H_GARBAGE); }
+// A read-only index is never written (the pair's changes are refused with a
+// message before they come here).
+void WRITE_GARBAGE() {
+  if (help::open_pair.index_writable) help::write_count(help::open_pair.index, H_GARBAGE);
+}
 
 std::int16_t READ_INDEX(std::int16_t n) { return help::read_entry(help::open_pair.index, n, H_NDX) ? 1 : 0; }
 
-void WRITE_INDEX(std::int16_t n) { help::write_entry(help::open_pair.index, n, H_NDX); }
+void WRITE_INDEX(std::int16_t n) {
+  if (help::open_pair.index_writable) help::write_entry(help::open_pair.index, n, H_NDX);
+}

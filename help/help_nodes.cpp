@@ -147,12 +147,14 @@ std::int16_t READ_HDR(const HELP_ENTRY& entry) {
 }
 
 std::int16_t WRITE_HDR(const HELP_ENTRY& entry) {
+  if (!help::writable_or_told()) return 0;
   return help::write_header(help::open_pair.text, entry, H_HEADER) ? 1 : 0;
 }
 
 std::int16_t READ_HELP(HELP_ENTRY& entry) { return help::read_text(help::open_pair.text, entry, H_BUFFER) ? 1 : 0; }
 
 std::int16_t WRITE_HELP(const HELP_ENTRY& entry) {
+  if (!help::writable_or_told()) return 0;
   return help::write_text(help::open_pair.text, entry, H_BUFFER) ? 1 : 0;
 }
 
@@ -162,6 +164,7 @@ std::int16_t CREATE_NODE(std::int16_t n) {
   std::int32_t total = READ_TOTAL();
   if (total == -1) return 0;
   if (n > help::format::kHighestHelpNumber) return 0;
+  if (total < n && !help::writable_or_told()) return 0;
   H_HEADER = DEFAULT_HEADER;
   H_BUFFER[0] = '\r';
   H_BUFFER[1] = '\n';

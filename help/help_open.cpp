@@ -2,6 +2,7 @@
 // missing, and the help file prompt on the bottom screen line.
 #include "help/help_format.h"
 #include "help/help_pair.h"
+#include "runtime/message_line.h"
 #include "runtime/record_files.h"
 #include "screen/drawing.h"
 #include "screen/key_codes.h"
@@ -44,11 +45,18 @@ std::int16_t create_pair(const PairNames& names, std::int16_t n) {
   return 1;
 }
 
+void note_unwritable(const std::string& name, bool writable) {
+  if (!writable && open_pair.unwritable_name.empty()) open_pair.unwritable_name = name;
+}
+
 // An index too short to hold its record 0 (cut off while it was being made)
-// is no index: it is removed and rebuilt like a missing one.
+// is no index: it is removed and rebuilt like a missing one. One that can
+// be read but not written is used as it is.
 bool index_usable(const PairNames& names) {
-  if (OPENF(names.index.c_str(), kExisting, kIndexRecordLength, &open_pair.index) < 0) return false;
-  if (file_size(open_pair.index) >= kIndexRecordLength) return true;
+  open_pair.index = open_pair_file(names.index, kIndexRecordLength, &open_pair.index_writable);
+  if (open_pair.index < 0) return false;
+  note_unwritable(names.index, open_pair.index_writable);
+  if (file_size(open_pair.index) >= kIndexRecordLength || !open_pair.index_writable) return true;
   CLOSEF(open_pair.index);
   open_pair.index = -1;
   HDELETE(names.index.c_str());
@@ -56,6 +64,25 @@ bool index_usable(const PairNames& names) {
 }
 
 }  // namespace
+
+std::int16_t open_pair_file(const std::string& name, std::int16_t record_length, bool* writable) {
+  *writable = true;
+  const std::int16_t handle = OPENF(name.c_str(), kExisting, record_length, nullptr);
+  if (handle >= 0) return handle;
+  *writable = false;
+  const std::int16_t reading = runtime::open_for_reading(name.c_str(), record_length);
+  platform::File* file = runtime::record_file(reading);
+  if (file == nullptr || file->regular()) return reading;
+  CLOSEF(reading);  // a directory or device of that name is no pair file
+  return -1;
+}
+
+bool writable_or_told() {
+  if (open_pair.text_writable && open_pair.index_writable) return true;
+  ERRMSG("Help file %s cannot be written", open_pair.unwritable_name.c_str());
+  return false;
+}
+
 }  // namespace help
 
 std::int16_t OPENHELP(const char* base, std::int16_t n) {
@@ -63,16 +90,24 @@ std::int16_t OPENHELP(const char* base, std::int16_t n) {
   if (help::pair_is_open()) return 0;  // a request is running: leave its pair alone
   const help::PairNames names = help::pair_names(base == nullptr ? "" : base);
   help::finish_interrupted_compaction(names);
-  if (OPENF(names.text.c_str(), help::kExisting, help::kTextFileRecordLength, &open_pair.text) < 0) {
+  open_pair.text = help::open_pair_file(names.text, help::kTextFileRecordLength, &open_pair.text_writable);
+  if (open_pair.text < 0) {
+    open_pair = help::OpenPair{};
     if (HELP_ERROR(0) != screen::key_code::f10) return 0;
     return help::create_pair(names, n);
   }
-  if (help::index_usable(names)) return 1;
+  help::note_unwritable(names.text, open_pair.text_writable);
+  if (help::index_usable(names)) {
+    help::mend_cut_index();
+    return 1;
+  }
   if (OPENF(names.index.c_str(), help::kExistingOrNew, help::kIndexRecordLength, &open_pair.index) < 0) {
     help::close_text_file();
+    open_pair = help::OpenPair{};
     HELP_ERROR(1);
     return 0;
   }
+  open_pair.index_writable = true;
   BUILD_NDXFILE();
   return 1;
 }

@@ -5,18 +5,41 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "help/help_pair_names.h"
 #include "help/help_store.h"
 
 namespace help {
 
-// The handles of the open pair; -1 when closed.
+// The handles of the open pair; -1 when closed. A file that could be opened
+// for reading only is read, never written: a read-only pair shows its texts
+// and refuses every change.
 struct OpenPair {
   std::int16_t text = -1;
   std::int16_t index = -1;
+  bool text_writable = true;
+  bool index_writable = true;
+  std::string unwritable_name;  // the first file of the pair that opened for reading only
 };
 extern OpenPair open_pair;
+
+// Opens an existing file of the pair for reading and writing, else a plain
+// file of that name for reading only (*writable false then): the handle, or
+// -1.
+std::int16_t open_pair_file(const std::string& name, std::int16_t record_length, bool* writable);
+
+// Mends an index cut short: one whose length is not a whole number of
+// records, or beside a text file holding whole nodes after the last node it
+// names. The partial record is dropped and those nodes get the numbers
+// after the index's last entry, in file order, as a rebuild numbers them;
+// the entries it holds stay. Nothing happens to a sound or unwritable index.
+void mend_cut_index();
+
+// Appends to the open index an entry for each node of the text file from
+// the node at `node_offset` on, numbered after its first `entries` entries,
+// with the "Building help index" window.
+void index_nodes_from(std::uint64_t node_offset, std::int32_t entries);
 
 // The size of the open file of `handle`, or -1 (no message; fsize shows one).
 std::int64_t file_size(std::int16_t handle);

@@ -53,6 +53,18 @@ void check_entry(std::string_view text, std::size_t n, const HELP_ENTRY& entry, 
   if (text[end - 1] != format::kFormFeed) findings.push_back(entry_name(n) + "text does not end in a form feed");
 }
 
+// Whole nodes after the last node the index names: texts the index lost.
+void check_unnamed_nodes(std::string_view text, std::string_view index, std::vector<std::string>& findings) {
+  std::uint64_t end = 0;
+  if (const auto last = format::last_named_node(index, text.size())) {
+    end = last->offset + format::node_length(text.substr(last->offset), last->size);
+  }
+  const std::size_t unnamed = format::nodes_from(text, end);
+  if (unnamed == 0) return;
+  findings.push_back("text file: " + std::to_string(unnamed) + (unnamed == 1 ? " node" : " nodes") +
+                     " from byte " + std::to_string(end) + " on that the index does not name");
+}
+
 }  // namespace
 
 std::vector<std::string> check_pair(std::string_view text, std::string_view index) {
@@ -75,6 +87,7 @@ std::vector<std::string> check_pair(std::string_view text, std::string_view inde
     findings.push_back("index: " + std::to_string(entries) + " entries, more than 10922");
   }
   for (std::size_t n = 1; n <= entries; ++n) check_entry(text, n, format::decode_entry(record_at(index, n)), findings);
+  check_unnamed_nodes(text, index, findings);
   return findings;
 }
 

@@ -12,7 +12,9 @@ namespace help {
 // Findings about a pair given as the bytes of its help text file and its
 // index: records that do not fit, entries that point outside the text file
 // or have impossible sizes, texts without their form feed, headers that are
-// not lower-case hexadecimal digits followed by zeros. Empty when sound.
+// not lower-case hexadecimal digits followed by zeros, whole nodes after the
+// last node the index names (texts an index cut short lost). Empty when
+// sound.
 std::vector<std::string> check_pair(std::string_view text, std::string_view index);
 
 // check_pair, and what keeps the pair from being compact: a count other

@@ -70,13 +70,13 @@ std::int32_t READ_TOTAL();
 // Reads the free-space count from record 0 into H_GARBAGE and returns it.
 // An index that is not open or holds no record 0 reads as 0.
 std::int16_t READ_GARBAGE();
-// Writes record 0 as 0, 0, H_GARBAGE.
+// Writes record 0 as 0, 0, H_GARBAGE (nothing when the index is read-only).
 void WRITE_GARBAGE();
 
 // Reads entry n into H_NDX: 1, or 0 when the index holds no whole record n
 // (also for n outside 1-10922).
 std::int16_t READ_INDEX(std::int16_t n);
-// Writes H_NDX as entry n.
+// Writes H_NDX as entry n (nothing when the index is read-only).
 void WRITE_INDEX(std::int16_t n);
 
 // Decodes the node header at entry's offset into H_HEADER (cleared first).
@@ -111,7 +111,14 @@ std::int16_t BUILD_NDXFILE();
 
 // Opens the pair of `base` for help number n: 1 when open, else 0 with
 // nothing open. A missing help text file is offered for creation (F10) on
-// the bottom line; a missing index is rebuilt. A compaction that was
+// the bottom line; a missing index is rebuilt. An index cut short (a length
+// that is not a whole number of records, or whole nodes in the text file
+// after the last node it names) keeps its whole entries and gets entries
+// for those nodes, numbered after its last one. A file that cannot be
+// opened for writing (permissions, an immutable file) is opened for
+// reading: the texts show, and every change (CREATE_NODE, WRITE_HDR,
+// WRITE_HELP, SAVE_EDIT) is refused with "Help file NAME cannot be
+// written"; such a pair is never compacted. A compaction that was
 // interrupted after the new pair was complete is finished first; one
 // interrupted before is undone. While a pair is open (a request is running)
 // it opens nothing and gives 0 at once, so a nested request cannot disturb
@@ -155,6 +162,10 @@ std::uint32_t HDR_SEEK();   // where the current header starts: H_NDX's offset
 std::int16_t HELP_ERROR(std::int16_t kind);
 
 namespace help {
+
+// Whether the open pair can be written (both files opened for writing).
+// When not, the message line says "Help file NAME cannot be written" first.
+bool writable_or_told();
 
 // Whether the last SAVE_EDIT cut the text and so left the work files in place.
 bool work_file_kept();

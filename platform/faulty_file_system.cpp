@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace platform {
 namespace {
 
@@ -82,9 +84,18 @@ Status FaultyFileSystem::tick(Call call, const std::string& path, std::span<cons
   return system_error(error_, "(fault) " + path);
 }
 
+int FaultyFileSystem::refusal(const std::string& path, bool opening) const {
+  if (immutable && immutable(path)) return EPERM;
+  if (opening && unwritable && unwritable(path)) return EACCES;
+  return 0;
+}
+
 Status FaultyFileSystem::open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) {
   Status s = tick(kOpen, path);
   if (!s.ok()) return s;
+  if (mode != OpenMode::kReadOnly && refusal(path, true) != 0) {
+    return system_error(refusal(path, true), "cannot open " + path);
+  }
   std::unique_ptr<File> inner;
   s = real_.open(path, mode, &inner);
   if (s.ok()) *file = std::make_unique<FaultyFile>(*this, std::move(inner), path);
@@ -99,11 +110,15 @@ bool FaultyFileSystem::appendable(const std::string& path) {
 
 Status FaultyFileSystem::rename(const std::string& from, const std::string& to) {
   Status s = tick(kRename, from);
+  if (s.ok() && (refusal(from, false) != 0 || refusal(to, false) != 0)) {
+    return system_error(EPERM, "cannot rename " + from);
+  }
   return s.ok() ? real_.rename(from, to) : s;
 }
 
 Status FaultyFileSystem::remove(const std::string& path) {
   Status s = tick(kRemove, path);
+  if (s.ok() && refusal(path, false) != 0) return system_error(EPERM, "cannot remove " + path);
   return s.ok() ? real_.remove(path) : s;
 }
 

@@ -55,6 +55,12 @@ class FaultyFileSystem : public FileSystem {
   std::function<bool(Call, const std::string& path)> spared;
   // Runs before each counted call (a test looks at the screen then, say).
   std::function<void(Call)> before_each;
+  // Files that may be read but not written, as without write permission:
+  // opening one other than for reading fails with EACCES.
+  std::function<bool(const std::string& path)> unwritable;
+  // Immutable files: opening one other than for reading, renaming it or
+  // another file over it, and removing it fail with EPERM.
+  std::function<bool(const std::string& path)> immutable;
 
   Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   bool exists(const std::string& path) override;
@@ -72,6 +78,9 @@ class FaultyFileSystem : public FileSystem {
 
  private:
   enum class Strike { kFail, kShortWrite, kStop, kStopHalfway };
+  // The error that refuses a change of `path`: EPERM for an immutable file,
+  // EACCES for an unwritable one when `opening`; 0 when it is allowed.
+  int refusal(const std::string& path, bool opening) const;
   void strike(long call, Strike how, int error) { strike_at_ = call, how_ = how, error_ = error; }
 
   unsigned counted_;

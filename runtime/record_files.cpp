@@ -93,10 +93,27 @@ Slot& find_record(std::int16_t handle, std::int16_t record, const TransferAborts
 
 }  // namespace
 
-std::int16_t OPENF(const char* name, std::int16_t mode, std::int16_t record_length, std::int16_t* handle) {
+namespace {
+
+// Opens `name` in `mode` into a free slot with its record length: the
+// handle, or -1 (no slot taken).
+std::int16_t open_into_slot(const char* name, platform::OpenMode mode, std::int16_t record_length) {
   make_table_ready();
   Slot* free_slot = slot_of(kFree);
   if (free_slot == nullptr) ABORT_MESS("ABORT (1): Tried to Open Too Many files.");
+  const platform::Result<std::string> path = platform::linux_path_of(name == nullptr ? "" : name, platform::Settings());
+  std::unique_ptr<platform::File> file;
+  if (!path.ok() || !platform::file_system().open(path.value(), mode, &file).ok()) return -1;
+  const std::int16_t opened = unused_handle();
+  *free_slot = Slot{opened, record_length, std::move(file)};
+  return opened;
+}
+
+}  // namespace
+
+std::int16_t OPENF(const char* name, std::int16_t mode, std::int16_t record_length, std::int16_t* handle) {
+  make_table_ready();
+  if (slot_of(kFree) == nullptr) ABORT_MESS("ABORT (1): Tried to Open Too Many files.");
   if (mode < 1 || mode > 3) {
     std::fputs("\nBad open mode specified", stderr);
     std::fflush(stderr);
@@ -104,13 +121,7 @@ std::int16_t OPENF(const char* name, std::int16_t mode, std::int16_t record_leng
     std::fflush(stderr);
     INCHAR();
   }
-  std::int16_t opened = -1;
-  const platform::Result<std::string> path = platform::linux_path_of(name == nullptr ? "" : name, platform::Settings());
-  std::unique_ptr<platform::File> file;
-  if (path.ok() && platform::file_system().open(path.value(), open_mode(mode), &file).ok()) {
-    opened = unused_handle();
-    *free_slot = Slot{opened, record_length, std::move(file)};
-  }
+  const std::int16_t opened = open_into_slot(name, open_mode(mode), record_length);
   if (handle != nullptr) *handle = opened;
   return opened;
 }
@@ -148,6 +159,10 @@ void CLOSEFALL() {
 }
 
 namespace runtime {
+
+std::int16_t open_for_reading(const char* name, std::int16_t record_length) {
+  return open_into_slot(name, platform::OpenMode::kReadOnly, record_length);
+}
 
 platform::File* record_file(std::int16_t handle) {
   if (!table_ready || handle < 0) return nullptr;

@@ -49,6 +49,12 @@ void CLOSEFALL();
 
 namespace runtime {
 
+// Opens an existing file for reading only, as OPENF mode 1 opens one for
+// reading and writing: for a file that may be read but not written (its
+// permissions, an immutable file, a read-only disk). Returns the handle or
+// -1. Writing a record of it ends the program as any failed write does.
+std::int16_t open_for_reading(const char* name, std::int16_t record_length);
+
 // The open file of `handle`, or null for a handle in no slot. The help store
 // reads and writes its text file through it.
 platform::File* record_file(std::int16_t handle);

@@ -227,7 +227,10 @@ TEST_F(HelpEditFilesTest, AReplacedTextIsAppendedAndTheRequestsEndCompactsThePai
 
 TEST_F(HelpEditFilesTest, ACountOfFortyDoesNotCompact) {
   PairBytes pair = compact_pair(kThreeTexts, 40);
-  pair.text += kDefaultHeaderText + "dead\f";  // a replaced text nobody points at
+  // Text 3 was replaced: its old node is dead space before the new one.
+  const auto end = static_cast<std::uint32_t>(pair.text.size());
+  pair.text += kDefaultHeaderText + "new three\f";
+  pair.index = pair.index.substr(0, 18) + entry_record(end, 10);
   open_pair(pair);
   EXPECT_EQ(EAT_GARBAGE("pantrix"), 1);
   EXPECT_EQ(H_GARBAGE, 40);

@@ -20,6 +20,7 @@
 #include "help/help_viewer.h"
 #include "pair_bytes.h"
 #include "platform/fake_processes.h"
+#include "platform/faulty_file_system.h"
 #include "runtime/program_services.h"
 #include "screen/help_request.h"
 #include "viewer_fixture.h"
@@ -285,6 +286,26 @@ TEST_F(HelpEditorTest, AnEditedTextThatWasCutComesBackWholeForTheNextEdit) {
   press({kF2, "e", kEsc});
   HELP_MSG(3);
   EXPECT_EQ(file("seen.txt"), "three\r\n") << "another help number starts from its own text";
+}
+
+TEST_F(HelpEditorTest, AReadOnlyPairShowsItsTextsAndRefusesEditingAndSavingASetup) {
+  put_pair(kThreeTexts);
+  const std::string text_before = file("pantrix.hlp");
+  platform::FaultyFileSystem disk(0);
+  disk.immutable = [](const std::string& path) { return path.ends_with(".hlp") || path.ends_with(".ndx"); };
+  const platform::UsingFileSystem in_use(disk);
+  runtime::use_processes(&fake);
+  EDITORNAME = "joe";
+  press({kF2, "e", kEnter, kF2, "m", kUp, kEnter, "s", kEnter, kEsc});
+  HELP_MSG(2);
+  ASSERT_EQ(waits().size(), 10u);
+  EXPECT_EQ(at_wait(0, 12, 1, 10), "old text  ") << "shown, not offered for creation";
+  const std::string refused = "Help file pantrix.hlp cannot be written";
+  EXPECT_NE(at_wait(2, kLegendRow).find(refused), std::string::npos) << "Edit text";
+  EXPECT_TRUE(fake.runs().empty()) << "no editor for a text that could not be stored";
+  EXPECT_EQ(at_wait(6, 11, 1, 10), "old text  ") << "moved for this request";
+  EXPECT_NE(at_wait(8, kLegendRow).find(refused), std::string::npos) << "Save setup";
+  EXPECT_EQ(file("pantrix.hlp"), text_before);
 }
 
 TEST_F(HelpEditorTest, ABufferWithoutFormFeedIsReportedAndGivesNothingToWrite) {

@@ -196,6 +196,74 @@ TEST_F(HelpOpenTest, AnIndexWhoseSizeIsNotAMultipleOfSixGivesOnlyItsWholeRecords
   EXPECT_TRUE(check_pair(file("pantrix.hlp"), file("pantrix.ndx")).empty());
 }
 
+// Fourteen texts "text 1" ... "text 14".
+std::vector<std::string> fourteen_texts() {
+  std::vector<std::string> texts;
+  for (int n = 1; n <= 14; ++n) texts.push_back("text " + std::to_string(n) + "\r\n\f");
+  return texts;
+}
+
+TEST_F(HelpOpenTest, AnIndexCutShortIsMendedFromTheTextFileAtOpen) {
+  const PairBytes pair = compact_pair(fourteen_texts());
+  struct Case {
+    const char* what;
+    std::size_t index_bytes;  // of the whole index, kept
+  };
+  const Case cases[] = {
+      {"10 bytes: record 0 and part of entry 1", 10},
+      {"record 0 alone", 6},
+      {"cut at a record: entries 1-7", 48},
+      {"cut inside entry 8", 51},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_pair(PairBytes{pair.text, pair.index.substr(0, c.index_bytes)});
+    ASSERT_EQ(OPENHELP("pantrix", 1), 1);
+    EXPECT_EQ(READ_TOTAL(), 14);
+    EXPECT_EQ(text_of(1), "text 1\r\n\f");
+    EXPECT_EQ(text_of(14), "text 14\r\n\f");
+    EAT_GARBAGE("pantrix");
+    EXPECT_EQ(file("pantrix.ndx"), pair.index);
+    EXPECT_EQ(file("pantrix.hlp"), pair.text);
+  }
+  EXPECT_TRUE(messages().empty());
+  EXPECT_TRUE(bottom_lines().empty()) << "no prompt to create a text";
+}
+
+TEST_F(HelpOpenTest, MendingKeepsTheEntriesTheIndexHoldsAndNumbersTheNodesAfterThem) {
+  // Text 2 was replaced (its old node is dead space, the new one follows
+  // text 3), then a crash came after the node of text 4 and before its entry.
+  const std::string one = kDefaultHeaderText + "one\f";
+  const std::string old_two = kDefaultHeaderText + "two (old)\f";
+  const std::string three = kDefaultHeaderText + "three\f";
+  const std::string new_two = kDefaultHeaderText + "two (new)\f";
+  const std::string four = kDefaultHeaderText + kEmptyText;
+  const std::string text = one + old_two + three + new_two + four;
+  const std::string index = count_record(46) + entry_record(0, 4) + entry_record(94, 10) + entry_record(44, 10);
+  put_pair(PairBytes{text, index.substr(0, 12) + entry_record(140, 10) + entry_record(94, 6)});
+  ASSERT_EQ(OPENHELP("pantrix", 1), 1);
+  EXPECT_EQ(READ_TOTAL(), 4);
+  EXPECT_EQ(text_of(2), "two (new)\f") << "not shifted to the dead node";
+  EXPECT_EQ(text_of(4), kEmptyText);
+  help::forget_help_store();  // closed without compacting
+  EXPECT_EQ(file("pantrix.ndx"), count_record(46) + entry_record(0, 4) + entry_record(140, 10) +
+                                     entry_record(94, 6) + entry_record(190, 3));
+  EXPECT_TRUE(check_pair(file("pantrix.hlp"), file("pantrix.ndx")).empty());
+}
+
+TEST_F(HelpOpenTest, ASoundPairIsNotTouchedAtOpen) {
+  // Dead space from a replaced text lies before the node that replaced it.
+  const std::string text = kDefaultHeaderText + "two (old)\f" + kDefaultHeaderText + "one\f" +
+                           kDefaultHeaderText + "two (new)\f";
+  const std::string index = count_record(50) + entry_record(50, 4) + entry_record(94, 10);
+  put_pair(PairBytes{text, index});
+  ASSERT_EQ(OPENHELP("pantrix", 1), 1);
+  EXPECT_EQ(READ_TOTAL(), 2);
+  help::forget_help_store();
+  EXPECT_EQ(file("pantrix.ndx"), index);
+  EXPECT_EQ(file("pantrix.hlp"), text);
+}
+
 TEST_F(HelpOpenTest, ASecondRequestWhileAPairIsOpenOpensNothing) {
   put_pair(compact_pair({"one\f", "two\f"}));
   put_pair(compact_pair({"other\f"}), "shop");

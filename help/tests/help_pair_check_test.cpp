@@ -47,14 +47,28 @@ TEST(HelpPairCheck, EachDamageIsNamed) {
   }
 }
 
+TEST(HelpPairCheck, AnIndexThatLostTextsNamesWhatTheTextFileStillHolds) {
+  std::vector<std::string> texts;
+  for (int n = 1; n <= 14; ++n) texts.push_back("text " + std::to_string(n) + "\f");
+  const PairBytes pair = compact_pair(texts);
+  EXPECT_EQ(check_pair(pair.text, pair.index.substr(0, 10)),
+            (std::vector<std::string>{"index: 10 bytes, not a whole number of 6-byte records",
+                                      "text file: 14 nodes from byte 0 on that the index does not name"}));
+  EXPECT_EQ(check_pair(pair.text, pair.index.substr(0, 6 * 14)),
+            (std::vector<std::string>{"text file: 1 node from byte 615 on that the index does not name"}));
+  EXPECT_TRUE(check_pair(pair.text + kDefaultHeaderText + "no form feed", pair.index).empty())
+      << "bytes after the last form feed are no node";
+}
+
 TEST(HelpPairCheck, DeadSpaceAndACountAreNotCompact) {
-  PairBytes pair = compact_pair({"one\f", "two\f"}, 43);
-  pair.text += kDefaultHeaderText + "dead\f";
+  // Text 2 was replaced: its old node is dead space before the new one.
+  const PairBytes compact = compact_pair({"one\f", "two\f"}, 43);
+  PairBytes pair{compact.text.substr(0, 44) + kDefaultHeaderText + "dead\f" + compact.text.substr(44),
+                 count_record(43) + entry_record(0, 4) + entry_record(89, 4)};
   EXPECT_TRUE(check_pair(pair.text, pair.index).empty());
   EXPECT_EQ(check_compact_pair(pair.text, pair.index),
-            (std::vector<std::string>{"index: free-space count 43, not 0",
-                                      "text file: 133 bytes, the nodes end at 88"}));
-  const PairBytes swapped{pair.text.substr(0, 88), count_record(0) + entry_record(44, 4) + entry_record(0, 4)};
+            (std::vector<std::string>{"index: free-space count 43, not 0", "entry 2: node at 89, not at 44"}));
+  const PairBytes swapped{compact.text, count_record(0) + entry_record(44, 4) + entry_record(0, 4)};
   EXPECT_EQ(check_compact_pair(swapped.text, swapped.index),
             (std::vector<std::string>{"entry 1: node at 44, not at 0", "entry 2: node at 0, not at 88",
                                       "text file: 88 bytes, the nodes end at 44"}));

@@ -169,6 +169,33 @@ TEST(FaultyFileSystem, CountsTheChosenKindsAndFailsOrCutsTheChosenCall) {
   }
 }
 
+// Read-only files as a process without the right to change them meets
+// them (which a test running as root cannot make with permissions).
+TEST(FaultyFileSystem, UnwritableAndImmutableFilesOpenForReadingOnly) {
+  ScratchDirectory dir;
+  write_file(dir / "ro", "kept");
+  write_file(dir / "fixed", "kept");
+  FaultyFileSystem fs(0);
+  fs.unwritable = [&](const std::string& path) { return path == dir / "ro"; };
+  fs.immutable = [&](const std::string& path) { return path == dir / "fixed"; };
+  for (const char* name : {"ro", "fixed"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<File> file;
+    for (const OpenMode mode : {OpenMode::kReadWrite, OpenMode::kCreate, OpenMode::kReadWriteOrNew, OpenMode::kAppend}) {
+      EXPECT_FALSE(fs.open(dir / name, mode, &file).ok());
+    }
+    ASSERT_TRUE(fs.open(dir / name, OpenMode::kReadOnly, &file).ok());
+    EXPECT_EQ(read_file(dir / name), "kept");
+  }
+  std::unique_ptr<File> file;
+  EXPECT_EQ(fs.open(dir / "ro", OpenMode::kReadWrite, &file).error().system_error, EACCES);
+  EXPECT_EQ(fs.open(dir / "fixed", OpenMode::kReadWrite, &file).error().system_error, EPERM);
+  EXPECT_TRUE(fs.rename(dir / "ro", dir / "ro2").ok()) << "its folder may still change";
+  EXPECT_EQ(fs.remove(dir / "fixed").error().system_error, EPERM);
+  EXPECT_EQ(fs.rename(dir / "ro2", dir / "fixed").error().system_error, EPERM);
+  EXPECT_EQ(read_file(dir / "fixed"), "kept");
+}
+
 TEST(FaultyFileSystem, AStopHalfwayKillsTheProcessWithHalfTheWriteOnTheDisk) {
   ScratchDirectory dir;
   const pid_t child = ::fork();

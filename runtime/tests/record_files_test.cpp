@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/faulty_file_system.h"
 #include "platform/tests/test_files.h"
 #include "services_fixture.h"
 
@@ -105,6 +106,21 @@ TEST_F(RecordFilesTest, FailedOpensTakeNoSlot) {
   for (int i = 0; i < 20; ++i) OPENF((scratch / "missing.rec").c_str(), 1, 6, nullptr);
   const std::string path = file_of("data.rec", 36);
   for (int i = 0; i < 16; ++i) EXPECT_GE(OPENF(path.c_str(), 1, 6, nullptr), 0) << i;
+}
+
+TEST_F(RecordFilesTest, AFileThatCannotBeWrittenOpensForReading) {
+  const std::string path = file_of("fixed.rec", 12);
+  platform::FaultyFileSystem disk(0);
+  disk.immutable = [&](const std::string& name) { return name == path; };
+  const platform::UsingFileSystem in_use(disk);
+  EXPECT_EQ(OPENF(path.c_str(), 1, 6, nullptr), -1);
+  const std::int16_t handle = open_for_reading(path.c_str(), 6);
+  ASSERT_GE(handle, 0);
+  char record[6];
+  EXPECT_EQ(GET_REC(handle, 1, record), 6);
+  EXPECT_EQ(std::string(record, 6), "ghijkl");
+  EXPECT_EQ(open_for_reading((scratch / "missing.rec").c_str(), 6), -1);
+  CLOSEF(handle);
 }
 
 TEST_F(RecordFilesTest, UnknownModeComplainsWaitsForAKeyAndOpensAsModeTwo) {
