@@ -5,8 +5,8 @@
 #include <string>
 
 #include "data/table_internal.h"
+#include "platform/file_system.h"
 #include "runtime/message_line.h"
-#include "xbase/file_system.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::int16_t TBL_OPEN(const char* name, std::int16_t record_length, std::int16_t
   const std::string data_file = std::string(slot.name) + ".DBF";
 
   if (mode == data::kAlwaysCreate) TBL_CREATE(handle, keys, mode);  // an existing table is replaced
-  if (!xbase::posix_file_system().exists(data::file_path(data_file))) {
+  if (!platform::file_system().exists(data::file_path(data_file))) {
     // No data file is open: the missing table reads "Can't Find File".
     if (mode == data::kMustExist) return TBL_ERROR(handle, xbase::kNoDataFile, "OPEN2");
     if (TBL_CREATE(handle, keys, mode) != data::kTblOk) return data::kTblReported;

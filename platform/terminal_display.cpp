@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/terminfo_access.h"
+#include "platform/transfer_loop.h"
 
 namespace platform {
 
@@ -40,16 +41,14 @@ struct HandBack {
 
 HandBack hand_back;
 
+// Safe in a signal handler: the transfer loop allocates nothing. What
+// cannot be written is dropped.
 void write_fully(int fd, const char* bytes, std::size_t length) {
-  while (length > 0 && fd >= 0) {
-    const ssize_t written = ::write(fd, bytes, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
+  if (fd < 0) return;
+  std::size_t written = 0;
+  transfer_fully(
+      Direction::kWriting, length, [&](std::size_t done) { return ::write(fd, bytes + done, length - done); },
+      &written);
 }
 
 void send_raw(const char* bytes, std::size_t length) {

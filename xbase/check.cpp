@@ -40,15 +40,15 @@ struct DataFile {
 };
 
 bool open_data(FileSystem& fs, const std::string& path, DataFile* d, Report& report) {
-  Status s = fs.open(path, OpenMode::kReadOnly, &d->file);
-  if (s.ok()) s = d->file->size(&d->size);
+  Status s = open_file(fs, path, OpenMode::kReadOnly, &d->file);
+  if (s.ok()) s = file_status(kReadFile, d->file->size(&d->size));
   if (!s.ok()) {
     report.add(s.reason());
     return false;
   }
   std::vector<uint8_t> bytes(size_t(std::min<uint64_t>(d->size, 65536 + 32)));
   size_t got = 0;
-  s = d->file->read_at(0, bytes, &got);
+  s = file_status(kReadFile, d->file->read_at(0, bytes, &got));
   if (s.ok()) s = parse_data_header(std::span<const uint8_t>(bytes.data(), got), d->size, &d->header);
   if (!s.ok()) {
     report.add(path + ": " + s.reason());
@@ -107,15 +107,15 @@ class IndexCheck {
 };
 
 bool IndexCheck::open(FileSystem& fs) {
-  Status s = fs.open(path_, OpenMode::kReadOnly, &file_);
-  if (s.ok()) s = file_->size(&size_);
+  Status s = open_file(fs, path_, OpenMode::kReadOnly, &file_);
+  if (s.ok()) s = file_status(kReadFile, file_->size(&size_));
   if (!s.ok()) {
     report_.add(s.reason());
     return false;
   }
   uint8_t head[ntx::kPageSize];
   size_t got = 0;
-  s = file_->read_at(0, head, &got);
+  s = file_status(kReadFile, file_->read_at(0, head, &got));
   if (s.ok()) s = parse_index_header(std::span<const uint8_t>(head, got), size_, &header_);
   if (s.ok()) s = KeyExpression::parse(header_.expression, data_.header.fields, &expression_);
   if (!s.ok()) {

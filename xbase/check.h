@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "xbase/file_system.h"
+#include "xbase/files.h"
 
 namespace xbase {
 

@@ -1,7 +1,6 @@
 #include "xbase/data_header.h"
 
 #include <cctype>
-#include <ctime>
 
 #include "xbase/dbf_format.h"
 #include "xbase/endian.h"
@@ -114,14 +113,15 @@ Status layout_fields(std::span<const FieldSpec> specs, std::vector<Field>* field
   return Status();
 }
 
-std::vector<uint8_t> encode_data_header(const std::vector<Field>& fields, uint32_t count) {
+std::vector<uint8_t> encode_data_header(const std::vector<Field>& fields, uint32_t count,
+                                        const platform::Clock& clock) {
   using namespace dbf;
   size_t length = kHeaderSize + kDescriptorSize * fields.size() + 1;
   std::vector<uint8_t> b(length, 0);
   uint16_t record_length = 1;
   for (const Field& f : fields) record_length = uint16_t(record_length + f.width);
   b[0] = kVersion;
-  stamp_date(b.data() + kYearAt);
+  stamp_date(clock, b.data() + kYearAt);
   put_le32(b.data() + kCountAt, count);
   put_le16(b.data() + kHeaderLengthAt, uint16_t(length));
   put_le16(b.data() + kRecordLengthAt, record_length);
@@ -136,13 +136,11 @@ std::vector<uint8_t> encode_data_header(const std::vector<Field>& fields, uint32
   return b;
 }
 
-void stamp_date(uint8_t* p) {
-  std::time_t now = std::time(nullptr);
-  std::tm tm {};
-  localtime_r(&now, &tm);
-  p[0] = uint8_t(tm.tm_year);
-  p[1] = uint8_t(tm.tm_mon + 1);
-  p[2] = uint8_t(tm.tm_mday);
+void stamp_date(const platform::Clock& clock, uint8_t* p) {
+  const platform::LocalTime now = clock.now();
+  p[0] = uint8_t(now.year - 1900);
+  p[1] = uint8_t(now.month);
+  p[2] = uint8_t(now.day);
 }
 
 uint32_t records_that_fit(uint64_t file_size, const DataHeader& header) {

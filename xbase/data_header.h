@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "xbase/status.h"
 
 namespace xbase {
@@ -45,11 +46,12 @@ Status parse_data_header(std::span<const uint8_t> bytes, uint64_t file_size, Dat
 // Checks a field list for create and lays it out.
 Status layout_fields(std::span<const FieldSpec> specs, std::vector<Field>* fields);
 
-// The bytes of a new file's header: header, descriptors, terminator.
-std::vector<uint8_t> encode_data_header(const std::vector<Field>& fields, uint32_t count);
+// The bytes of a new file's header, dated today: header, descriptors, terminator.
+std::vector<uint8_t> encode_data_header(const std::vector<Field>& fields, uint32_t count,
+                                        const platform::Clock& clock);
 
-// Writes today's date into a header's date bytes (year - 1900).
-void stamp_date(uint8_t* header3);
+// Writes today's date by `clock` into a header's date bytes (year - 1900).
+void stamp_date(const platform::Clock& clock, uint8_t* header3);
 
 // Records that fit in a file: (size - header length) div record length.
 uint32_t records_that_fit(uint64_t file_size, const DataHeader& header);

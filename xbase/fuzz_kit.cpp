@@ -19,35 +19,40 @@ using namespace xbase;
 
 namespace {
 
-// The POSIX file layer without flushes: fuzzing needs no durability.
+// The POSIX file door without flushes: fuzzing needs no durability.
 class NoSyncFileSystem : public FileSystem {
+  using Result = platform::Status;
   class NoSyncFile : public File {
    public:
     explicit NoSyncFile(std::unique_ptr<File> f) : f_(std::move(f)) {}
-    Status read_at(uint64_t o, std::span<uint8_t> b, size_t* g) override { return f_->read_at(o, b, g); }
-    Status write_at(uint64_t o, std::span<const uint8_t> d) override { return f_->write_at(o, d); }
-    Status size(uint64_t* s) override { return f_->size(s); }
-    Status truncate(uint64_t s) override { return f_->truncate(s); }
-    Status sync() override { return Status(); }
-    Status lock_file(LockKind k, bool* g) override { return f_->lock_file(k, g); }
-    Status lock_range(uint64_t s, uint64_t l, LockKind k, bool w, bool* g) override { return f_->lock_range(s, l, k, w, g); }
-    Status unlock_range(uint64_t s, uint64_t l) override { return f_->unlock_range(s, l); }
+    Result read_at(uint64_t o, std::span<uint8_t> b, size_t* g) override { return f_->read_at(o, b, g); }
+    Result write_at(uint64_t o, std::span<const uint8_t> d) override { return f_->write_at(o, d); }
+    Result write(std::span<const uint8_t> d) override { return f_->write(d); }
+    Result size(uint64_t* s) override { return f_->size(s); }
+    Result truncate(uint64_t s) override { return f_->truncate(s); }
+    Result sync() override { return Result(); }
+    bool regular() override { return f_->regular(); }
+    Result lock_file(LockKind k, bool* g) override { return f_->lock_file(k, g); }
+    Result lock_range(uint64_t s, uint64_t l, LockKind k, bool w, bool* g) override { return f_->lock_range(s, l, k, w, g); }
+    Result unlock_range(uint64_t s, uint64_t l) override { return f_->unlock_range(s, l); }
+    Result close() override { return f_->close(); }
 
    private:
     std::unique_ptr<File> f_;
   };
 
  public:
-  Status open(const std::string& p, OpenMode m, std::unique_ptr<File>* f) override {
+  Result open(const std::string& p, OpenMode m, std::unique_ptr<File>* f) override {
     std::unique_ptr<File> inner;
-    Status s = posix_file_system().open(p, m, &inner);
+    Result s = posix_file_system().open(p, m, &inner);
     if (s.ok()) *f = std::make_unique<NoSyncFile>(std::move(inner));
     return s;
   }
   bool exists(const std::string& p) override { return posix_file_system().exists(p); }
-  Status rename(const std::string& a, const std::string& b) override { return posix_file_system().rename(a, b); }
-  Status remove(const std::string& p) override { return posix_file_system().remove(p); }
-  Status sync_directory(const std::string&) override { return Status(); }
+  bool appendable(const std::string& p) override { return posix_file_system().appendable(p); }
+  Result rename(const std::string& a, const std::string& b) override { return posix_file_system().rename(a, b); }
+  Result remove(const std::string& p) override { return posix_file_system().remove(p); }
+  Result sync_directory(const std::string&) override { return Result(); }
   std::string absolute(const std::string& p) override { return posix_file_system().absolute(p); }
 };
 

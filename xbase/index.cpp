@@ -25,19 +25,19 @@ Status Index::create(FileSystem& fs, const std::string& path, const KeyExpressio
                      Sharing sharing, std::unique_ptr<Index>* out) {
   std::unique_ptr<File> file;
   if (fs.exists(path)) {
-    Status s = fs.open(path, OpenMode::kReadWrite, &file);
+    Status s = open_file(fs, path, OpenMode::kReadWrite, &file);
     if (!s.ok()) return Status(kCreateFile, s.reason());
     bool granted = false;
-    s = file->lock_file(LockKind::kExclusive, &granted);
+    s = file_status(kLock, file->lock_file(LockKind::kExclusive, &granted));
     if (!s.ok()) return s;
     if (!granted) return Status(kCreateFile, "creating " + path + ": in use by another program");
-    s = file->truncate(0);
+    s = file_status(kWriteFile, file->truncate(0));
     if (!s.ok()) return s;
   } else {
-    Status s = fs.open(path, OpenMode::kCreate, &file);
+    Status s = open_file(fs, path, OpenMode::kCreate, &file);
     if (!s.ok()) return s;
     bool granted = false;
-    s = file->lock_file(LockKind::kExclusive, &granted);
+    s = file_status(kLock, file->lock_file(LockKind::kExclusive, &granted));
     if (!s.ok()) return s;
     if (!granted) return Status(kCreateFile, "creating " + path + ": in use by another program");
   }
@@ -54,12 +54,12 @@ Status Index::create(FileSystem& fs, const std::string& path, const KeyExpressio
   std::vector<uint8_t> bytes(2 * ntx::kPageSize, 0);
   encode_index_header(h, bytes.data());
   page::init(bytes.data() + ntx::kPageSize, h.geometry());
-  Status s = file->write_at(0, bytes);
-  if (s.ok()) s = file->sync();
+  Status s = file_status(kWriteFile, file->write_at(0, bytes));
+  if (s.ok()) s = file_status(kReplaceFile, file->sync());
   if (!s.ok()) return s;
   if (sharing == Sharing::kShared) {
     bool granted = false;
-    s = file->lock_file(LockKind::kShared, &granted);
+    s = file_status(kLock, file->lock_file(LockKind::kShared, &granted));
     if (!s.ok()) return s;
   }
   std::unique_ptr<Index> index(new Index(path, std::move(file), sharing));
@@ -74,11 +74,11 @@ Status Index::create(FileSystem& fs, const std::string& path, const KeyExpressio
 Status Index::open(FileSystem& fs, const std::string& path, const std::vector<Field>& fields, Sharing sharing,
                    std::unique_ptr<Index>* out) {
   std::unique_ptr<File> file;
-  Status s = fs.open(path, OpenMode::kReadWrite, &file);
-  if (!s.ok()) s = fs.open(path, OpenMode::kReadOnly, &file);
+  Status s = open_file(fs, path, OpenMode::kReadWrite, &file);
+  if (!s.ok()) s = open_file(fs, path, OpenMode::kReadOnly, &file);
   if (!s.ok()) return s;
   bool granted = false;
-  s = file->lock_file(sharing == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive, &granted);
+  s = file_status(kLock, file->lock_file(sharing == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive, &granted));
   if (!s.ok()) return s;
   if (!granted) return Status(kOpenFile, "opening " + path + ": in use by another program");
   return attach(path, std::move(file), fields, sharing, out);
@@ -90,7 +90,7 @@ Status Index::attach(const std::string& path, std::unique_ptr<File> file,
   bool granted = false;
   std::unique_ptr<Index> index(new Index(path, std::move(file), sharing));
   if (sharing == Sharing::kShared) {
-    s = index->file_->lock_range(ntx::kLockByte, 1, LockKind::kShared, true, &granted);
+    s = file_status(kLock, index->file_->lock_range(ntx::kLockByte, 1, LockKind::kShared, true, &granted));
     if (!s.ok()) return s;
   }
   bool changed;
@@ -113,7 +113,7 @@ Status Index::attach(const std::string& path, std::unique_ptr<File> file,
 Status Index::read_header(bool* changed) {
   uint8_t buf[ntx::kPageSize];
   size_t got = 0;
-  Status s = file_->read_at(0, buf, &got);
+  Status s = file_status(kReadFile, file_->read_at(0, buf, &got));
   if (!s.ok()) return s;
   if (got < sizeof buf) return Status(kNotIndexFile, "not an index file: " + path_ + " shorter than a header page");
   *changed = std::memcmp(buf, header_page_, ntx::kHeaderFieldsEnd) != 0;
@@ -122,7 +122,7 @@ Status Index::read_header(bool* changed) {
     return Status();
   }
   uint64_t size = 0;
-  s = file_->size(&size);
+  s = file_status(kReadFile, file_->size(&size));
   if (!s.ok()) return s;
   IndexHeader h;
   s = parse_index_header(buf, size, &h);
@@ -155,7 +155,7 @@ Status Index::begin_read(bool optimistic) {
     }
     uint8_t head[ntx::kHeaderFieldsEnd];
     size_t got = 0;
-    Status s = file_->read_at(0, head, &got);
+    Status s = file_status(kReadFile, file_->read_at(0, head, &got));
     if (!s.ok()) return s;
     if (got == sizeof head && std::memcmp(head, header_page_, sizeof head) == 0) {
       optimistic_ = true;
@@ -168,7 +168,7 @@ Status Index::begin_read(bool optimistic) {
 
 Status Index::lock_for_reading() {
   bool granted;
-  Status s = file_->lock_range(ntx::kLockByte, 1, LockKind::kShared, true, &granted);
+  Status s = file_status(kLock, file_->lock_range(ntx::kLockByte, 1, LockKind::kShared, true, &granted));
   if (!s.ok()) return s;
   read_locked_ = true;
   bool changed = false;
@@ -191,7 +191,7 @@ Status Index::begin_write() {
   Status s;
   bool granted;
   if (sharing_ == Sharing::kShared) {
-    s = file_->lock_range(ntx::kLockByte, 1, LockKind::kExclusive, true, &granted);
+    s = file_status(kLock, file_->lock_range(ntx::kLockByte, 1, LockKind::kExclusive, true, &granted));
     if (!s.ok()) return s;
     bool changed = false;
     s = read_header(&changed);
@@ -200,7 +200,7 @@ Status Index::begin_write() {
       ++tree_epoch_;
     }
   }
-  if (s.ok()) s = file_->size(&file_size_);
+  if (s.ok()) s = file_status(kReadFile, file_->size(&file_size_));
   if (!s.ok()) {
     if (sharing_ == Sharing::kShared) file_->unlock_range(ntx::kLockByte, 1);
     return s;
@@ -235,7 +235,7 @@ Status Index::fetch(uint32_t offset, PageCache::Entry** entry) {
   }
   PageCache::Bytes buf;
   size_t got = 0;
-  Status s = file_->read_at(offset, buf, &got);
+  Status s = file_status(kReadFile, file_->read_at(offset, buf, &got));
   if (!s.ok()) return s;
   if (got < buf.size()) return damaged("page " + std::to_string(offset) + " outside the file");
   s = page::check(buf.data(), header_.geometry(), UINT64_MAX, offset);
@@ -264,7 +264,7 @@ Status Index::allocate(uint32_t* offset, uint8_t** p) {
     if (e == nullptr) {
       PageCache::Bytes buf;
       size_t got = 0;
-      Status s = file_->read_at(off, buf, &got);
+      Status s = file_status(kReadFile, file_->read_at(off, buf, &got));
       if (!s.ok()) return s;
       if (got < buf.size()) return damaged("free page outside the file");
       e = cache_.add(off);
@@ -316,12 +316,12 @@ void Index::collect_undo(std::vector<Undo>* undo, uint64_t* old_size) {
 
 Status Index::flush() {
   for (PageCache::Entry* e : cache_.dirty_pages()) {
-    Status s = file_->write_at(e->offset, e->data);
+    Status s = file_status(kWriteFile, file_->write_at(e->offset, e->data));
     if (!s.ok()) return s;
   }
   header_.version = uint16_t(header_.version + 1);
   encode_index_header(header_, header_page_);
-  Status s = file_->write_at(0, std::span<const uint8_t>(header_page_, ntx::kPageSize));
+  Status s = file_status(kWriteFile, file_->write_at(0, std::span<const uint8_t>(header_page_, ntx::kPageSize)));
   if (!s.ok()) return s;
   cache_.mark_clean();
   header_changed_ = false;
@@ -340,7 +340,7 @@ void Index::drop_changes() {
   where_ = Where::kBeforeFirst;
 }
 
-Status Index::sync() { return file_->sync(); }
+Status Index::sync() { return file_status(kReplaceFile, file_->sync()); }
 
 Status Index::install_tree(uint32_t root, uint64_t end) {
   cache_.clear();
@@ -349,7 +349,7 @@ Status Index::install_tree(uint32_t root, uint64_t end) {
   header_.root = root;
   header_.free_head = 0;
   file_size_ = end;
-  Status s = file_->truncate(end);
+  Status s = file_status(kWriteFile, file_->truncate(end));
   if (!s.ok()) return s;
   header_changed_ = true;
   return flush();

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "xbase/file_system.h"
+#include "xbase/files.h"
 #include "xbase/index_header.h"
 #include "xbase/key_expression.h"
 #include "xbase/page_cache.h"

@@ -51,14 +51,14 @@ void KeyCollector::sort_memory() {
 
 Status KeyCollector::spill() {
   if (!spill_) {
-    Status s = fs_->open(spill_path_, OpenMode::kCreate, &spill_);
+    Status s = open_file(*fs_, spill_path_, OpenMode::kCreate, &spill_);
     if (!s.ok()) return s;
   }
   sort_memory();
   std::vector<uint8_t> out;
   out.reserve(entries_.size());
   for (uint32_t i : order_) out.insert(out.end(), &entries_[i * entry_size_], &entries_[i * entry_size_] + entry_size_);
-  Status s = spill_->write_at(spill_end_, out);
+  Status s = file_status(kWriteFile, spill_->write_at(spill_end_, out));
   if (!s.ok()) return s;
   Run run;
   run.offset = spill_end_;
@@ -76,7 +76,7 @@ Status KeyCollector::refill(Run& run) {
   uint64_t want = std::min<uint64_t>(run.count - run.taken, std::max<size_t>(1, 65536 / entry_size_));
   run.buf.resize(size_t(want) * entry_size_);
   size_t got = 0;
-  Status s = spill_->read_at(run.offset + run.taken * entry_size_, run.buf, &got);
+  Status s = file_status(kReadFile, spill_->read_at(run.offset + run.taken * entry_size_, run.buf, &got));
   if (!s.ok()) return s;
   if (got < run.buf.size()) return Status(kReadFile, "sort scratch file " + spill_path_ + " cut short");
   run.at = 0;
@@ -158,7 +158,7 @@ class PageWriter {
   }
   Status drain() {
     if (buf_.empty()) return Status();
-    Status s = file_.write_at(written_, buf_);
+    Status s = file_status(kWriteFile, file_.write_at(written_, buf_));
     written_ += buf_.size();
     buf_.clear();
     return s;

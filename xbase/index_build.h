@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "xbase/file_system.h"
+#include "xbase/files.h"
 #include "xbase/index_header.h"
 #include "xbase/status.h"
 

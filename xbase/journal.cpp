@@ -22,8 +22,8 @@ std::string journal_path(const std::string& data_path) { return data_path + ".jn
 
 Status Journal::ensure_open() {
   if (file_) return Status();
-  if (fs_.exists(path_)) return fs_.open(path_, OpenMode::kReadWrite, &file_);
-  return fs_.open(path_, OpenMode::kCreate, &file_);
+  if (fs_.exists(path_)) return open_file(fs_, path_, OpenMode::kReadWrite, &file_);
+  return open_file(fs_, path_, OpenMode::kCreate, &file_);
 }
 
 Status Journal::commit(const JournalContents& c) {
@@ -57,8 +57,8 @@ Status Journal::commit(const JournalContents& c) {
   std::memcpy(b.data(), kMagic, 4);
   put_le32(b.data() + 4, uint32_t(b.size() - kHead));
   put_le32(b.data() + 8, checksum(b.data() + kHead, b.size() - kHead));
-  s = file_->write_at(0, b);
-  if (s.ok()) s = file_->sync();
+  s = file_status(kWriteFile, file_->write_at(0, b));
+  if (s.ok()) s = file_status(kReplaceFile, file_->sync());
   return s;
 }
 
@@ -71,8 +71,8 @@ Status Journal::clear(bool flush) {
   // Flushed when asked: an undo journal that came back after a power
   // failure would undo a change already reported done.
   static const uint8_t zero[4] = {};
-  Status s = file_->write_at(0, zero);
-  return s.ok() && flush ? file_->sync() : s;
+  Status s = file_status(kWriteFile, file_->write_at(0, zero));
+  return s.ok() && flush ? file_status(kReplaceFile, file_->sync()) : s;
 }
 
 Status Journal::read(bool* valid, JournalContents* c) {
@@ -83,11 +83,11 @@ Status Journal::read(bool* valid, JournalContents* c) {
   if (!s.ok()) return s;
   uint8_t head[kHead];
   size_t got = 0;
-  s = file_->read_at(0, head, &got);
+  s = file_status(kReadFile, file_->read_at(0, head, &got));
   if (!s.ok() || got < kHead || std::memcmp(head, kMagic, 4) != 0) return s;
   if (get_le32(head + 4) > (64u << 20)) return s;
   std::vector<uint8_t> b(kHead + size_t(get_le32(head + 4)));
-  s = file_->read_at(0, b, &got);
+  s = file_status(kReadFile, file_->read_at(0, b, &got));
   if (!s.ok() || got < b.size()) return s;
   size_t body = get_le32(b.data() + 4);
   if (body > got - kHead || checksum(b.data() + kHead, body) != get_le32(b.data() + 8)) return s;
@@ -131,7 +131,7 @@ Status Journal::read(bool* valid, JournalContents* c) {
 
 Status Journal::remove() {
   file_.reset();
-  return fs_.remove(path_);
+  return file_status(kReplaceFile, fs_.remove(path_));
 }
 
 }  // namespace xbase

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "xbase/file_system.h"
+#include "xbase/files.h"
 #include "xbase/status.h"
 
 namespace xbase {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "xbase/data_header.h"
-#include "xbase/file_system.h"
+#include "xbase/files.h"
 #include "xbase/sharing.h"
 #include "xbase/status.h"
 #include "xbase/table.h"

@@ -54,8 +54,4 @@ class Status {
   std::string reason_;
 };
 
-// Turns an errno value from the operation `what` on `path` into a Status;
-// the one place that maps OS errors (ENOSPC becomes kDiskFull).
-Status os_error(int number, std::string_view what, std::string_view path, int err);
-
 }  // namespace xbase

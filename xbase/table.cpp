@@ -11,13 +11,17 @@
 namespace xbase {
 namespace {
 
-FileSystem& fs_of(const TableOptions& o) { return o.fs ? *o.fs : posix_file_system(); }
+FileSystem& fs_of(const TableOptions& o) { return o.fs ? *o.fs : platform::file_system(); }
+const platform::Clock& clock_of(const TableOptions& o) {
+  static const platform::SystemClock system_clock;
+  return o.clock ? *o.clock : system_clock;
+}
 LockKind flock_kind(Sharing s) { return s == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive; }
 
 }  // namespace
 
-Table::Table(FileSystem& fs, std::string path, Sharing sharing)
-    : fs_(fs), path_(std::move(path)), sharing_(sharing), journal_(fs, journal_path(path_)) {}
+Table::Table(FileSystem& fs, const platform::Clock& clock, std::string path, Sharing sharing)
+    : fs_(fs), clock_(clock), path_(std::move(path)), sharing_(sharing), journal_(fs, journal_path(path_)) {}
 
 Table::~Table() { close(); }
 
@@ -30,37 +34,37 @@ Status Table::create(const std::string& path, std::span<const FieldSpec> specs, 
   if (fs.exists(path)) {
     if (!replace) return Status(kCreateFile, "creating " + path + ": the file exists");
     std::unique_ptr<File> old;
-    s = fs.open(path, OpenMode::kReadWrite, &old);
+    s = open_file(fs, path, OpenMode::kReadWrite, &old);
     if (!s.ok()) return Status(kCreateFile, s.reason());
     bool granted = false;
-    s = old->lock_file(LockKind::kExclusive, &granted);
+    s = file_status(kLock, old->lock_file(LockKind::kExclusive, &granted));
     if (!s.ok()) return s;
     if (!granted) return Status(kCreateFile, "creating " + path + ": in use by another program");
-    s = fs.remove(journal_path(path));
+    s = file_status(kReplaceFile, fs.remove(journal_path(path)));
     if (!s.ok()) return s;
   }
   // Written beside and renamed over, so a crash leaves the old file or the new.
   std::string aside = path + ".new";
   std::unique_ptr<File> file;
-  s = fs.open(aside, OpenMode::kCreate, &file);
+  s = open_file(fs, aside, OpenMode::kCreate, &file);
   if (!s.ok()) return s;
   bool granted = false;
-  s = file->lock_file(LockKind::kExclusive, &granted);
-  std::vector<uint8_t> bytes = encode_data_header(fields, 0);
+  s = file_status(kLock, file->lock_file(LockKind::kExclusive, &granted));
+  std::vector<uint8_t> bytes = encode_data_header(fields, 0, clock_of(options));
   bytes.push_back(dbf::kEndOfFile);
-  if (s.ok()) s = file->write_at(0, bytes);
-  if (s.ok()) s = file->sync();
-  if (s.ok()) s = fs.rename(aside, path);
-  if (s.ok()) s = fs.sync_directory(path);
+  if (s.ok()) s = file_status(kWriteFile, file->write_at(0, bytes));
+  if (s.ok()) s = file_status(kReplaceFile, file->sync());
+  if (s.ok()) s = file_status(kReplaceFile, fs.rename(aside, path));
+  if (s.ok()) s = file_status(kReplaceFile, fs.sync_directory(path));
   if (!s.ok()) {
     fs.remove(aside);
     return s;
   }
   if (options.sharing == Sharing::kShared) {
-    s = file->lock_file(LockKind::kShared, &granted);
+    s = file_status(kLock, file->lock_file(LockKind::kShared, &granted));
     if (!s.ok()) return s;
   }
-  std::unique_ptr<Table> t(new Table(fs, path, options.sharing));
+  std::unique_ptr<Table> t(new Table(fs, clock_of(options), path, options.sharing));
   t->file_ = std::move(file);
   t->absolute_path_ = fs.absolute(path);
   s = t->load_header();
@@ -74,7 +78,7 @@ Status Table::create(const std::string& path, std::span<const FieldSpec> specs, 
 
 Status Table::open(const std::string& path, const TableOptions& options, std::unique_ptr<Table>* out) {
   FileSystem& fs = fs_of(options);
-  std::unique_ptr<Table> t(new Table(fs, path, options.sharing));
+  std::unique_ptr<Table> t(new Table(fs, clock_of(options), path, options.sharing));
   Status s = t->reopen();
   if (!s.ok()) return s;
   t->absolute_path_ = fs.absolute(path);
@@ -93,12 +97,12 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
 
 Status Table::reopen() {
   std::unique_ptr<File> file;
-  Status s = fs_.open(path_, OpenMode::kReadWrite, &file);
+  Status s = open_file(fs_, path_, OpenMode::kReadWrite, &file);
   writable_ = s.ok();
-  if (!s.ok()) s = fs_.open(path_, OpenMode::kReadOnly, &file);
+  if (!s.ok()) s = open_file(fs_, path_, OpenMode::kReadOnly, &file);
   if (!s.ok()) return s;
   bool granted = false;
-  s = file->lock_file(flock_kind(sharing_), &granted);
+  s = file_status(kLock, file->lock_file(flock_kind(sharing_), &granted));
   if (!s.ok()) return s;
   if (!granted) return Status(kOpenFile, "opening " + path_ + ": in use by another program");
   file_ = std::move(file);
@@ -107,17 +111,17 @@ Status Table::reopen() {
 
 Status Table::load_header() {
   uint64_t size = 0;
-  Status s = file_->size(&size);
+  Status s = file_status(kReadFile, file_->size(&size));
   if (!s.ok()) return s;
   std::vector<uint8_t> bytes(dbf::kHeaderSize);
   size_t got = 0;
-  s = file_->read_at(0, bytes, &got);
+  s = file_status(kReadFile, file_->read_at(0, bytes, &got));
   if (!s.ok()) return s;
   if (got == size_t(dbf::kHeaderSize)) {
     size_t length = get_le16(bytes.data() + dbf::kHeaderLengthAt);
     if (length > bytes.size() && length <= size) {
       bytes.resize(length);
-      s = file_->read_at(0, bytes, &got);
+      s = file_status(kReadFile, file_->read_at(0, bytes, &got));
       if (!s.ok()) return s;
       bytes.resize(got);
     }
@@ -155,15 +159,15 @@ Status Table::close() {
   if (writable_ && (wrote_ || count_mismatch_)) {
     bool granted = true;
     if (sharing_ == Sharing::kShared)
-      result = file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted);
+      result = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
     if (result.ok()) result = refresh_count();
     uint8_t stored[4];
     size_t got = 0;
-    if (result.ok()) result = file_->read_at(dbf::kCountAt, stored, &got);
+    if (result.ok()) result = file_status(kReadFile, file_->read_at(dbf::kCountAt, stored, &got));
     if (result.ok() && got == 4 && get_le32(stored) != count_) {
       put_le32(stored, count_);
-      result = file_->write_at(dbf::kCountAt, stored);
-      if (result.ok()) result = file_->sync();
+      result = file_status(kWriteFile, file_->write_at(dbf::kCountAt, stored));
+      if (result.ok()) result = file_status(kReplaceFile, file_->sync());
     }
     if (sharing_ == Sharing::kShared) file_->unlock_range(dbf::kLockBase, 1);
   }
@@ -188,7 +192,7 @@ Status Table::close() {
 
 Status Table::refresh_count() {
   uint64_t size = 0;
-  Status s = file_->size(&size);
+  Status s = file_status(kReadFile, file_->size(&size));
   if (!s.ok()) return s;
   count_ = records_that_fit(size, header_);
   return Status();
@@ -214,7 +218,7 @@ Status Table::lock_record(uint32_t r, LockResult* result) {
     return Status();
   }
   bool granted = false;
-  s = file_->lock_range(dbf::kLockBase + r, 1, LockKind::kExclusive, false, &granted);
+  s = file_status(kLock, file_->lock_range(dbf::kLockBase + r, 1, LockKind::kExclusive, false, &granted));
   if (!s.ok()) return s;
   *result = granted ? LockResult::kLocked : LockResult::kHeld;
   return Status();
@@ -222,7 +226,7 @@ Status Table::lock_record(uint32_t r, LockResult* result) {
 
 Status Table::unlock_all() {
   if (sharing_ == Sharing::kExclusive) return Status();
-  return file_->unlock_range(dbf::kFileLockStart, dbf::kFileLockLength);
+  return file_status(kUnlock, file_->unlock_range(dbf::kFileLockStart, dbf::kFileLockLength));
 }
 
 }  // namespace xbase

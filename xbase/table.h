@@ -22,8 +22,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "xbase/data_header.h"
-#include "xbase/file_system.h"
+#include "xbase/files.h"
 #include "xbase/index.h"
 #include "xbase/index_build.h"
 #include "xbase/journal.h"
@@ -35,7 +36,8 @@ namespace xbase {
 
 struct TableOptions {
   Sharing sharing = Sharing::kShared;
-  FileSystem* fs = nullptr;   // nullptr: the POSIX file system
+  FileSystem* fs = nullptr;   // nullptr: the file system in use (platform::file_system())
+  const platform::Clock* clock = nullptr;   // dates the header; nullptr: the system clock
 };
 
 // Results of seek: on an equal key, on the first key that begins with the
@@ -128,7 +130,7 @@ class Table {
 
  private:
   // Opening, the header, the record count and the caches (table.cpp).
-  Table(FileSystem& fs, std::string path, Sharing sharing);
+  Table(FileSystem& fs, const platform::Clock& clock, std::string path, Sharing sharing);
   Status reopen();
   Status load_header();
   // Starts what the table keeps of its files afresh, after they were
@@ -237,6 +239,7 @@ class Table {
   Status use_packed_files(PackedFiles& packed);
 
   FileSystem& fs_;
+  const platform::Clock& clock_;
   std::string path_;
   Sharing sharing_;
   std::unique_ptr<File> file_;

@@ -15,7 +15,7 @@ Status Table::begin_change() {
   records_.clear();   // this change is seen by the watch too; forget at once
   if (sharing_ == Sharing::kShared) {
     bool granted;
-    Status s = file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted);
+    Status s = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
     if (!s.ok()) return s;
     s = recover(false);
     if (s.ok()) s = refresh_count();
@@ -43,7 +43,7 @@ Status Table::write(uint32_t r, bool* not_unique) {
   if (r != 0) {
     old.resize(record_.size());
     size_t got = 0;
-    s = file_->read_at(record_offset(r), old, &got);
+    s = file_status(kReadFile, file_->read_at(record_offset(r), old, &got));
     if (s.ok() && got < old.size()) s = Status(kDamagedRecord, "record " + std::to_string(r) + " cut short");
   }
   uint32_t target = r == 0 ? count_ + 1 : r;
@@ -162,8 +162,8 @@ Status Table::note_undo(RecordChange& c) {
   j.files.push_back(absolute_path_);
   uint8_t head[12];
   size_t got = 0;
-  Status s = file_->read_at(0, head, &got);
-  if (s.ok()) s = file_->size(&c.old_size);
+  Status s = file_status(kReadFile, file_->read_at(0, head, &got));
+  if (s.ok()) s = file_status(kReadFile, file_->size(&c.old_size));
   if (!s.ok()) return s;
   j.entries.push_back({JournalEntry::kBytes, 0, 0, std::vector<uint8_t>(head, head + got)});
   if (c.append) {
@@ -172,7 +172,7 @@ Status Table::note_undo(RecordChange& c) {
     const uint64_t at = record_offset(count_ + 1);
     if (c.old_size > at) {
       std::vector<uint8_t> tail(size_t(std::min<uint64_t>(c.old_size - at, 1 << 20)));
-      s = file_->read_at(at, tail, &got);
+      s = file_status(kReadFile, file_->read_at(at, tail, &got));
       if (!s.ok()) return s;
       tail.resize(got);
       j.entries.push_back({JournalEntry::kBytes, 0, at, std::move(tail)});
@@ -205,27 +205,27 @@ void Table::note_index_undo(RecordChange& c) {
 Status Table::write_files(const RecordChange& c, uint32_t new_count) {
   Status s = write_records(c);
   uint8_t stamp[7];
-  stamp_date(stamp);
+  stamp_date(clock_, stamp);
   put_le32(stamp + 3, new_count);
-  if (s.ok()) s = file_->write_at(dbf::kYearAt, stamp);
+  if (s.ok()) s = file_status(kWriteFile, file_->write_at(dbf::kYearAt, stamp));
   for (Index* ix : c.changed)
     if (s.ok()) s = ix->flush();
-  if (s.ok()) s = file_->sync();
+  if (s.ok()) s = file_status(kReplaceFile, file_->sync());
   for (Index* ix : c.changed)
     if (s.ok()) s = ix->sync();
   return s;
 }
 
 Status Table::write_records(const RecordChange& c) {
-  if (!c.append) return file_->write_at(record_offset(c.r), c.records);
+  if (!c.append) return file_status(kWriteFile, file_->write_at(record_offset(c.r), c.records));
   const uint64_t at = record_offset(count_ + 1);
-  if (sharing_ != Sharing::kExclusive) return file_->write_at(at, c.records);
+  if (sharing_ != Sharing::kExclusive) return file_status(kWriteFile, file_->write_at(at, c.records));
   // Alone with the file: the end-of-file byte follows the new records, and
   // whatever lay beyond them goes.
   std::vector<uint8_t> buf(c.records.begin(), c.records.end());
   buf.push_back(dbf::kEndOfFile);
-  Status s = file_->write_at(at, buf);
-  if (s.ok() && c.old_size > at + buf.size()) s = file_->truncate(at + buf.size());
+  Status s = file_status(kWriteFile, file_->write_at(at, buf));
+  if (s.ok() && c.old_size > at + buf.size()) s = file_status(kWriteFile, file_->truncate(at + buf.size()));
   return s;
 }
 
@@ -244,8 +244,8 @@ Status Table::remove(uint32_t r, bool* exists) {
     return Status();
   }
   const uint8_t flag = dbf::kDeleted;   // one byte: written whole or not at all
-  s = file_->write_at(record_offset(r), std::span<const uint8_t>(&flag, 1));
-  if (s.ok()) s = file_->sync();
+  s = file_status(kWriteFile, file_->write_at(record_offset(r), std::span<const uint8_t>(&flag, 1)));
+  if (s.ok()) s = file_status(kReplaceFile, file_->sync());
   end_change();
   if (!s.ok()) return s;
   *exists = true;
@@ -259,8 +259,8 @@ Status Table::remove_records(std::span<const uint32_t> records) {
   if (!s.ok()) return s;
   const uint8_t flag = dbf::kDeleted;
   for (uint32_t r : records)
-    if (s.ok() && r >= 1 && r <= count_) s = file_->write_at(record_offset(r), std::span<const uint8_t>(&flag, 1));
-  if (s.ok()) s = file_->sync();
+    if (s.ok() && r >= 1 && r <= count_) s = file_status(kWriteFile, file_->write_at(record_offset(r), std::span<const uint8_t>(&flag, 1)));
+  if (s.ok()) s = file_status(kReplaceFile, file_->sync());
   end_change();
   if (s.ok()) wrote_ = true;
   if (s.ok() && loaded() && std::find(records.begin(), records.end(), recno_) != records.end()) record_[0] = flag;
@@ -289,7 +289,7 @@ Status Table::journalled_file(const std::string& name, std::vector<std::unique_p
     if (name == index_paths_[i]) *file = &indexes_[i]->file();
   if (*file != nullptr || !fs_.exists(name)) return Status();
   std::unique_ptr<File> f;
-  Status s = fs_.open(name, OpenMode::kReadWrite, &f);
+  Status s = open_file(fs_, name, OpenMode::kReadWrite, &f);
   if (!s.ok()) return s;
   *file = f.get();
   opened->push_back(std::move(f));
@@ -305,17 +305,17 @@ Status Table::restore_bytes(const JournalContents& j) {
     s = journalled_file(j.files[f], &opened, &files[f]);
     if (s.ok() && f > 0 && files[f] != nullptr && sharing_ == Sharing::kShared) {
       bool granted;
-      s = files[f]->lock_range(ntx::kLockByte, 1, LockKind::kExclusive, true, &granted);
+      s = file_status(kLock, files[f]->lock_range(ntx::kLockByte, 1, LockKind::kExclusive, true, &granted));
       if (s.ok()) locked.push_back(files[f]);
     }
   }
   for (const JournalEntry& e : j.entries)
     if (s.ok() && e.kind == JournalEntry::kBytes && files[e.file] != nullptr)
-      s = files[e.file]->write_at(e.offset, e.bytes);
+      s = file_status(kWriteFile, files[e.file]->write_at(e.offset, e.bytes));
   for (const JournalEntry& e : j.entries)
-    if (s.ok() && e.kind == JournalEntry::kSize && files[e.file] != nullptr) s = files[e.file]->truncate(e.offset);
+    if (s.ok() && e.kind == JournalEntry::kSize && files[e.file] != nullptr) s = file_status(kWriteFile, files[e.file]->truncate(e.offset));
   for (File* f : files)
-    if (s.ok() && f != nullptr) s = f->sync();
+    if (s.ok() && f != nullptr) s = file_status(kReplaceFile, f->sync());
   for (File* f : locked) f->unlock_range(ntx::kLockByte, 1);
   return s;
 }
@@ -324,8 +324,8 @@ Status Table::finish_renames(const JournalContents& j) {
   Status s;
   for (const JournalEntry& e : j.entries)
     if (s.ok() && e.kind == JournalEntry::kRename && e.offset < j.files.size() && fs_.exists(j.files[e.file]))
-      s = fs_.rename(j.files[e.file], j.files[e.offset]);
-  if (s.ok()) s = fs_.sync_directory(path_);
+      s = file_status(kReplaceFile, fs_.rename(j.files[e.file], j.files[e.offset]));
+  if (s.ok()) s = file_status(kReplaceFile, fs_.sync_directory(path_));
   return s;
 }
 
@@ -346,7 +346,7 @@ Status Table::recover(bool may_reopen) {
   bool granted;
   bool lock = may_reopen && sharing_ == Sharing::kShared;
   if (lock) {
-    Status s = file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted);
+    Status s = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
     if (!s.ok()) return s;
   }
   Status s = journal_.read(&valid, &j);

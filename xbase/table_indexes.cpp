@@ -17,7 +17,7 @@ std::vector<KeyCollector> Table::key_collectors(const std::vector<Index*>& targe
 Status Table::read_records(uint32_t first, uint32_t n, std::vector<uint8_t>* buf) {
   const size_t bytes = size_t(n) * record_.size();
   size_t got = 0;
-  Status s = file_->read_at(record_offset(first), std::span<uint8_t>(buf->data(), bytes), &got);
+  Status s = file_status(kReadFile, file_->read_at(record_offset(first), std::span<uint8_t>(buf->data(), bytes), &got));
   if (s.ok() && got < bytes) s = Status(kDamagedRecord, "records of " + path_ + " cut short");
   return s;
 }
@@ -117,7 +117,7 @@ Status Table::agrees(Index& ix, bool* result) {
   for (uint32_t r : {uint32_t(1), count_}) {
     if (!s.ok() || !*result || count_ == 0) break;
     size_t got = 0;
-    s = file_->read_at(record_offset(r), rec, &got);
+    s = file_status(kReadFile, file_->read_at(record_offset(r), rec, &got));
     if (!s.ok() || got < rec.size()) break;
     ix.expression().make_key(rec.data(), key.data());
     bool found = false;

@@ -19,7 +19,7 @@ Status Table::load(uint32_t r) {
     return Status();
   }
   size_t got = 0;
-  Status s = file_->read_at(record_offset(r), record_, &got);
+  Status s = file_status(kReadFile, file_->read_at(record_offset(r), record_, &got));
   if (!s.ok()) {
     unload();
     return s;
@@ -175,7 +175,7 @@ Status Table::position_in_index(Index& ix) {
   if (ix.where() == Index::Where::kOn && ix.recno() == recno_) return Status();
   std::vector<uint8_t> rec(record_.size());
   size_t got = 0;
-  Status s = file_->read_at(record_offset(recno_), rec, &got);
+  Status s = file_status(kReadFile, file_->read_at(record_offset(recno_), rec, &got));
   if (!s.ok()) return s;
   if (got < rec.size()) return Status(kNoRecord, "record " + std::to_string(recno_) + " no longer exists");
   std::vector<uint8_t> key(ix.key_size());

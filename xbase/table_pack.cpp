@@ -12,10 +12,10 @@ namespace xbase {
 Status Table::build_aside(Index& ix, KeyCollector& keys, std::unique_ptr<File>* out) {
   std::string aside = ix.path() + ".new";
   std::unique_ptr<File> file;
-  Status s = fs_.open(aside, OpenMode::kCreate, &file);
+  Status s = open_file(fs_, aside, OpenMode::kCreate, &file);
   if (!s.ok()) return s;
   bool granted = false;
-  s = file->lock_file(LockKind::kExclusive, &granted);
+  s = file_status(kLock, file->lock_file(LockKind::kExclusive, &granted));
   IndexHeader h = ix.header();
   h.version = uint16_t(h.version + 1);
   h.free_head = 0;
@@ -25,8 +25,8 @@ Status Table::build_aside(Index& ix, KeyCollector& keys, std::unique_ptr<File>* 
   h.root = root;
   std::vector<uint8_t> page(ntx::kPageSize, 0);
   encode_index_header(h, page.data());
-  if (s.ok()) s = file->write_at(0, page);
-  if (s.ok()) s = file->sync();
+  if (s.ok()) s = file_status(kWriteFile, file->write_at(0, page));
+  if (s.ok()) s = file_status(kReplaceFile, file->sync());
   if (s.ok()) *out = std::move(file);
   return s;
 }
@@ -75,7 +75,7 @@ Status Table::pack() {
 Status Table::take_table_alone() {
   if (sharing_ != Sharing::kShared) return Status();
   bool alone = false;
-  Status s = file_->lock_file(LockKind::kExclusive, &alone);
+  Status s = file_status(kLock, file_->lock_file(LockKind::kExclusive, &alone));
   if (!s.ok() || alone) return s;
   bool again;
   file_->lock_file(LockKind::kShared, &again);
@@ -107,15 +107,15 @@ Status Table::build_packed_files(PackedFiles* packed) {
 
 Status Table::write_live_records(PackedFiles* packed, const std::vector<Index*>& targets,
                                  std::vector<KeyCollector>& keys) {
-  Status s = fs_.open(packed->aside, OpenMode::kCreate, &packed->data);
+  Status s = open_file(fs_, packed->aside, OpenMode::kCreate, &packed->data);
   if (!s.ok()) return s;
   packed->made.push_back(packed->aside);
   File& out = *packed->data;
   bool granted = false;
-  s = out.lock_file(LockKind::kExclusive, &granted);
+  s = file_status(kLock, out.lock_file(LockKind::kExclusive, &granted));
   std::vector<uint8_t> head(header_.header_length);
   size_t got = 0;
-  if (s.ok()) s = file_->read_at(0, head, &got);
+  if (s.ok()) s = file_status(kReadFile, file_->read_at(0, head, &got));
   const size_t rl = record_.size();
   const uint32_t per_read = uint32_t(std::max<size_t>(1, kScanBytes / rl));
   std::vector<uint8_t> buf(per_read * rl), kept;
@@ -130,17 +130,17 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<Index*>&
       kept.insert(kept.end(), rec, rec + rl);
       s = add_keys(targets, rec, ++packed->live, keys);
     }
-    if (s.ok()) s = out.write_at(write_at, kept);
+    if (s.ok()) s = file_status(kWriteFile, out.write_at(write_at, kept));
     write_at += kept.size();
   }
   if (s.ok()) {
-    stamp_date(head.data() + dbf::kYearAt);
+    stamp_date(clock_, head.data() + dbf::kYearAt);
     put_le32(head.data() + dbf::kCountAt, packed->live);
-    s = out.write_at(0, head);
+    s = file_status(kWriteFile, out.write_at(0, head));
   }
   const uint8_t eof = dbf::kEndOfFile;
-  if (s.ok()) s = out.write_at(write_at, std::span<const uint8_t>(&eof, 1));
-  if (s.ok()) s = out.sync();
+  if (s.ok()) s = file_status(kWriteFile, out.write_at(write_at, std::span<const uint8_t>(&eof, 1)));
+  if (s.ok()) s = file_status(kReplaceFile, out.sync());
   return s;
 }
 
@@ -157,9 +157,9 @@ JournalContents Table::pack_journal(const std::string& aside) {
 }
 
 Status Table::rename_packed_files(const std::string& aside) {
-  Status s = fs_.rename(aside, path_);
-  for (size_t t = 0; s.ok() && t < indexes_.size(); ++t) s = fs_.rename(indexes_[t]->path() + ".new", indexes_[t]->path());
-  if (s.ok()) s = fs_.sync_directory(path_);
+  Status s = file_status(kReplaceFile, fs_.rename(aside, path_));
+  for (size_t t = 0; s.ok() && t < indexes_.size(); ++t) s = file_status(kReplaceFile, fs_.rename(indexes_[t]->path() + ".new", indexes_[t]->path()));
+  if (s.ok()) s = file_status(kReplaceFile, fs_.sync_directory(path_));
   return s;
 }
 

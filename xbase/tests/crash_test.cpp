@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/faulty_file_system.h"
 #include "xbase/check.h"
 #include "xbase/tests/test_support.h"
 
@@ -114,8 +115,8 @@ class CrashTest : public ::testing::Test {
     pid_t pid = ::fork();
     if (pid == 0) {
       ::close(fds[0]);
-      test::FaultyFileSystem fs;
-      fs.crash_at = call;
+      platform::FaultyFileSystem fs;
+      fs.stop_halfway_at(call);
       ::_exit(run_script(fs, data(), by_number(), by_name(), fds[1]));
     }
     ::close(fds[1]);
@@ -170,11 +171,11 @@ TEST_F(CrashTest, EveryKillLeavesAcknowledgedChangesAndAgreeingIndexes) {
     bool finished = false;
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    test::FaultyFileSystem fs;
+    platform::FaultyFileSystem fs;
     ASSERT_EQ(run_script(fs, data(), by_number(), by_name(), fds[1]), 0);
     ::close(fds[0]);
     ::close(fds[1]);
-    total = fs.calls;
+    total = fs.calls();
     (void)finished;
   }
   ASSERT_GT(total, 50);
@@ -209,16 +210,16 @@ TEST_F(CrashTest, FailedWritesAreUndoneAtOnce) {
   {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    test::FaultyFileSystem fs;
+    platform::FaultyFileSystem fs;
     ASSERT_EQ(run_script(fs, data(), by_number(), by_name(), fds[1]), 0);
     ::close(fds[0]);
     ::close(fds[1]);
-    total = fs.calls;
+    total = fs.calls();
   }
   for (long call = 1; call <= total; call += 3) {
     make_table();
-    test::FaultyFileSystem fs;
-    fs.fail_at = call;
+    platform::FaultyFileSystem fs;
+    fs.fail_at(call);
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     int rc = run_script(fs, data(), by_number(), by_name(), fds[1]);

@@ -96,6 +96,30 @@ TEST(DataFile, BytesAreStoredAsGiven) {
   EXPECT_EQ(0, std::memcmp(&b[t->header_length() + 4], cp437, sizeof cp437));
 }
 
+// The header's date (year - 1900, month, day) is the table's clock's day
+// when the file is made, written or packed.
+TEST(DataFile, TheHeaderIsDatedByTheTablesClock) {
+  TempDir dir;
+  const std::string path = dir.path("T.DBF");
+  const auto date_on_disk = [&] {
+    const std::vector<uint8_t> b = test::read_file(path);
+    return std::vector<int>{b[dbf::kYearAt], b[dbf::kMonthAt], b[dbf::kDayAt]};
+  };
+  platform::FakeClock clock(platform::LocalTime{.year = 1999, .month = 12, .day = 31});
+  TableOptions options{Sharing::kExclusive, nullptr, &clock};
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::create(path, test::small_fields(), true, options, &t).ok());
+  EXPECT_EQ(date_on_disk(), (std::vector<int>{99, 12, 31}));
+  clock.set(platform::LocalTime{.year = 2031, .month = 7, .day = 9});
+  test::fill_small(*t, 1, "a", "x");
+  bool not_unique;
+  ASSERT_TRUE(t->write(0, &not_unique).ok());
+  EXPECT_EQ(date_on_disk(), (std::vector<int>{131, 7, 9}));
+  clock.set(platform::LocalTime{.year = 2032, .month = 2, .day = 29});
+  ASSERT_TRUE(t->pack().ok());
+  EXPECT_EQ(date_on_disk(), (std::vector<int>{132, 2, 29}));
+}
+
 TEST(DataFile, CountComesFromTheFileSizeAndTheNextWriteMendsTheHeader) {
   TempDir dir;
   std::string path = dir.path("T.DBF");

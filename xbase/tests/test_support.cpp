@@ -1,9 +1,6 @@
 #include "xbase/tests/test_support.h"
 
-#include <signal.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,72 +95,5 @@ void patch_le32(const std::string& path, uint64_t offset, uint32_t v) {
 uint64_t file_size(const std::string& path) { return std::filesystem::file_size(path); }
 
 void truncate_file(const std::string& path, uint64_t size) { std::filesystem::resize_file(path, size); }
-
-namespace {
-
-class FaultyFile : public File {
- public:
-  FaultyFile(FaultyFileSystem& fs, std::unique_ptr<File> inner) : fs_(fs), inner_(std::move(inner)) {}
-  Status read_at(uint64_t offset, std::span<uint8_t> buf, size_t* got) override { return inner_->read_at(offset, buf, got); }
-  Status write_at(uint64_t offset, std::span<const uint8_t> data) override {
-    if (fs_.tick(data, inner_.get(), offset)) return os_error(kWriteFile, "writing", "(fault)", ENOSPC);
-    return inner_->write_at(offset, data);
-  }
-  Status size(uint64_t* size) override { return inner_->size(size); }
-  Status truncate(uint64_t size) override {
-    if (fs_.tick({}, nullptr, 0)) return os_error(kWriteFile, "truncating", "(fault)", EIO);
-    return inner_->truncate(size);
-  }
-  Status sync() override {
-    if (fs_.tick({}, nullptr, 0)) return os_error(kReplaceFile, "flushing", "(fault)", EIO);
-    return inner_->sync();
-  }
-  Status lock_file(LockKind kind, bool* granted) override { return inner_->lock_file(kind, granted); }
-  Status lock_range(uint64_t start, uint64_t length, LockKind kind, bool wait, bool* granted) override {
-    return inner_->lock_range(start, length, kind, wait, granted);
-  }
-  Status unlock_range(uint64_t start, uint64_t length) override { return inner_->unlock_range(start, length); }
-
- private:
-  FaultyFileSystem& fs_;
-  std::unique_ptr<File> inner_;
-};
-
-}  // namespace
-
-bool FaultyFileSystem::tick(std::span<const uint8_t> partial, File* file, uint64_t offset) {
-  ++calls;
-  if (crash_at != 0 && calls == crash_at) {
-    if (file != nullptr && partial.size() > 1) file->write_at(offset, partial.first(partial.size() / 2));
-    ::kill(::getpid(), SIGKILL);
-  }
-  return fail_at != 0 && calls == fail_at;
-}
-
-Status FaultyFileSystem::open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) {
-  std::unique_ptr<File> inner;
-  Status s = posix_file_system().open(path, mode, &inner);
-  if (s.ok()) *file = std::make_unique<FaultyFile>(*this, std::move(inner));
-  return s;
-}
-
-bool FaultyFileSystem::exists(const std::string& path) { return posix_file_system().exists(path); }
-
-Status FaultyFileSystem::rename(const std::string& from, const std::string& to) {
-  if (tick({}, nullptr, 0)) return os_error(kReplaceFile, "renaming", from, EIO);
-  return posix_file_system().rename(from, to);
-}
-
-Status FaultyFileSystem::remove(const std::string& path) {
-  if (tick({}, nullptr, 0)) return os_error(kReplaceFile, "removing", path, EIO);
-  return posix_file_system().remove(path);
-}
-
-Status FaultyFileSystem::sync_directory(const std::string& path) {
-  if (tick({}, nullptr, 0)) return os_error(kReplaceFile, "flushing directory", path, EIO);
-  return posix_file_system().sync_directory(path);
-}
-
-std::string FaultyFileSystem::absolute(const std::string& path) { return posix_file_system().absolute(path); }
 
 }  // namespace xbase::test

@@ -1,6 +1,5 @@
 // Helpers shared by the kit's tests: a temporary directory, the recipe and
-// a small field list, record field access, byte-editing of files, and a
-// file layer that fails or stops the process at a chosen call.
+// a small field list, record field access and byte-editing of files.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "xbase/file_system.h"
+#include "xbase/files.h"
 #include "xbase/table.h"
 
 namespace xbase::test {
@@ -43,26 +42,5 @@ void patch_le16(const std::string& path, uint64_t offset, uint16_t value);
 void patch_le32(const std::string& path, uint64_t offset, uint32_t value);
 uint64_t file_size(const std::string& path);
 void truncate_file(const std::string& path, uint64_t size);
-
-// Wraps the POSIX file layer. Counts every call that changes a file (write,
-// truncate, flush, rename, remove); at call number `fail_at` it fails with
-// an I/O error (ENOSPC for writes), at `crash_at` it kills the process with
-// SIGKILL (a write first puts half of its bytes on the file).
-class FaultyFileSystem : public FileSystem {
- public:
-  long fail_at = 0;
-  long crash_at = 0;
-  long calls = 0;
-
-  Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
-  bool exists(const std::string& path) override;
-  Status rename(const std::string& from, const std::string& to) override;
-  Status remove(const std::string& path) override;
-  Status sync_directory(const std::string& path) override;
-  std::string absolute(const std::string& path) override;
-
-  // Counts one changing call; true when it must fail. Crashes when due.
-  bool tick(std::span<const uint8_t> partial, File* file, uint64_t offset);
-};
 
 }  // namespace xbase::test

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/faulty_file_system.h"
 #include "xbase/record_cache.h"
 #include "xbase/tests/test_support.h"
 
@@ -231,7 +232,7 @@ TEST(WatchedCaches, ThisTablesOwnPackLeavesNothingStale) {
 }
 
 // A watch that reports what the test tells it, over the POSIX files.
-class ToldFileSystem : public test::FaultyFileSystem {
+class ToldFileSystem : public platform::FaultyFileSystem {
  public:
   bool changed = false;   // reported at the next look, then forgotten
 

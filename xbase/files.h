@@ -1,0 +1,31 @@
+// How the kit uses the platform's file door (platform/file_system.h): its
+// names inside the kit, the kit's error number for a failed file call, and
+// opening, which takes nothing but a plain file for a table, index, journal
+// or sort file.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+#include "xbase/status.h"
+
+namespace xbase {
+
+using platform::ChangeWatch;
+using platform::File;
+using platform::FileSystem;
+using platform::LockKind;
+using platform::OpenMode;
+using platform::posix_file_system;
+
+// The kit's Status of a file call: success, or error `number` with the
+// door's reason (kDiskFull, whatever `number`, when the disk or the quota
+// is full).
+Status file_status(int number, const platform::Status& result);
+
+// Opens a plain file (kCreateFile when creating fails, else kOpenFile; a
+// device, pipe or directory is refused with kOpenFile).
+Status open_file(FileSystem& fs, const std::string& path, OpenMode mode, std::unique_ptr<File>* file);
+
+}  // namespace xbase
