@@ -23,6 +23,8 @@ void bring_screen_up_to_date() {
 
 }  // namespace
 
+platform::KeySource& key_source_in_use() { return *key_source_slot(); }
+
 void use_key_source(std::unique_ptr<platform::KeySource> source) { key_source_slot() = std::move(source); }
 
 platform::ScriptedKeySource& use_scripted_keys() {

@@ -23,6 +23,10 @@ std::int16_t INCHAR_NOWAIT();
 
 namespace screen {
 
+// The key source INCHAR reads: also where the console's line input
+// (platform/console_input.h) takes its keys.
+platform::KeySource& key_source_in_use();
+
 // Makes `source` the one INCHAR reads; the previous one is dropped.
 void use_key_source(std::unique_ptr<platform::KeySource> source);
 

@@ -1,5 +1,6 @@
 // The console: text at the cursor straight into video memory, keeping the
-// attributes of the cells, the bell, line ends, wrapping and scrolling.
+// attributes of the cells or in an ink of its own, the bell, line ends,
+// tabs, wrapping and scrolling.
 #include "platform/console.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,32 @@ TEST(ConsoleTest, BelowTheLastRowTheScreenScrollsUp) {
   EXPECT_EQ(display.attribute_at(23, 0), 0x1F);
   EXPECT_EQ(display.row_text(24).substr(0, 3), "  y");
   EXPECT_EQ(display.attribute_at(24, 0), 0x07);
+}
+
+TEST(ConsoleTest, PrintedLineEndsAreCrLfTabsReachTheNextStopAndInkColoursTheText) {
+  HeadlessDisplay& display = use_headless();
+  write_cell(1, 0, Cell{'x', 0x1F});
+  console_move_to(0, 3);
+  console_print("a\tb\n", kConsoleBright);
+  console_print("c\n");
+  EXPECT_EQ(display.row_text(0).substr(0, 10), "   a    b ");
+  EXPECT_EQ(display.attribute_at(0, 3), kConsoleBright);
+  EXPECT_EQ(display.attribute_at(0, 5), kConsoleBright) << "the blanks of a tab are written in the ink";
+  EXPECT_EQ(display.row_text(1)[0], 'c') << "the line end went back to column 0";
+  EXPECT_EQ(display.attribute_at(1, 0), 0x1F) << "without an ink the cell keeps its attribute";
+  EXPECT_EQ(bios_read_cursor(0).row, 2);
+  EXPECT_EQ(bios_read_cursor(0).column, 0);
+}
+
+TEST(ConsoleTest, ClearingBlanksEverythingInNormalInkAndHomesTheCursor) {
+  HeadlessDisplay& display = use_headless();
+  write_cell(24, 79, Cell{'z', 0x4E});
+  console_move_to(12, 40);
+  console_clear();
+  EXPECT_EQ(display.row_text(24), std::string(80, ' '));
+  EXPECT_EQ(display.attribute_at(24, 79), kConsoleNormal);
+  EXPECT_EQ(bios_read_cursor(0).row, 0);
+  EXPECT_EQ(bios_read_cursor(0).column, 0);
 }
 
 }  // namespace
