@@ -114,4 +114,9 @@ void console_clear() {
 
 void console_move_to(int row, int column) { bios_set_cursor_position(bios_get_mode().page, row, column); }
 
+ConsolePosition console_cursor() {
+  const CursorReport cursor = bios_read_cursor(bios_get_mode().page);
+  return {cursor.row, cursor.column};
+}
+
 }  // namespace platform

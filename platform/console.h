@@ -37,4 +37,11 @@ void console_clear();
 // Puts the console's cursor at 0-based screen (row, column).
 void console_move_to(int row, int column);
 
+// Where the console's cursor stands, 0-based.
+struct ConsolePosition {
+  int row = 0;
+  int column = 0;
+};
+ConsolePosition console_cursor();
+
 }  // namespace platform

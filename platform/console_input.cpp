@@ -17,7 +17,7 @@ bool typed_character(Key key) { return key.character >= ' ' && key.character != 
 // Takes back the echo of the last character: one cell back, over the row
 // start to the end of the row above when the echo had wrapped.
 void erase_last_echo() {
-  const CursorReport cursor = bios_read_cursor(bios_get_mode().page);
+  const ConsolePosition cursor = console_cursor();
   int row = cursor.row;
   int column = cursor.column - 1;
   if (column < 0 && row > 0) {

@@ -1,0 +1,63 @@
+#include "shop/make_list.h"
+
+#include <cstring>
+
+#include "data/key_selection.h"
+#include "data/status_messages.h"
+#include "screen/key_codes.h"
+#include "screen/key_legend.h"
+#include "shop/ingredient_picking.h"
+#include "shop/recipe_fields.h"
+#include "shop/recipe_inquiry.h"
+#include "shop/search_key_entry.h"
+#include "shop/shopping_run.h"
+
+namespace shop {
+namespace {
+
+using screen::key_code::esc;
+using screen::key_code::tab;
+
+constexpr std::int16_t kGaveUp = -1;
+
+// Enters the key into an emptied record until a recipe is found; false
+// when the user leaves with Esc.
+bool find_a_recipe(std::int16_t key, std::int16_t match) {
+  ShoppingRun& state = run();
+  for (;;) {
+    std::memset(&state.recipe, 0, sizeof state.recipe);
+    CLEAR_RECIPE();
+    state.selecting = false;
+    const std::int16_t ended = recipe_screen::enter_search_key(state.recipe, key);
+    if (ended == esc) return false;
+    const std::int16_t result = ended == tab ? TBL_PREV(state.table, &state.recipe)
+                                             : recipe_screen::find_recipe(state.table, state.recipe, match);
+    SHOW_RECIPE(state.recipe);
+    if (SCRN_STATUS(result) == 0) return true;
+  }
+}
+
+}  // namespace
+
+void make_list() {
+  ShoppingRun& state = run();
+  std::int16_t key = 0;
+  std::int16_t match = data::kPartialMatch;
+  KEY_SELECT(RECIPE_KEYFIELDS, data::kRecipeKeyCount, key, match);
+  if (key == kGaveUp) return;
+  TBL_SELINX(state.table, key);
+  recipe_screen::show_ingredient_numbers();
+  for (;;) {
+    KEYS_W(kSearchLegend);
+    if (!find_a_recipe(key, match)) {
+      CLEAR_RECIPE();
+      recipe_screen::blank_ingredient_numbers();
+      return;
+    }
+    PICK_ITEMS();
+    TBL_ULCKREC(state.table);
+    CLEAR_RECIPE();
+  }
+}
+
+}  // namespace shop

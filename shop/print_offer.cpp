@@ -1,0 +1,83 @@
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/console_input.h"
+#include "runtime/printer_device.h"
+#include "screen/keyboard.h"
+#include "shop/list_finish.h"
+#include "shop/shopping_run.h"
+
+namespace shop {
+namespace {
+
+using platform::console_move_to;
+using platform::console_print;
+using platform::kConsoleBright;
+
+constexpr std::size_t kPiece = 79;  // bytes read and sent at a time
+constexpr char kFormFeed = '\f';
+
+// The first character of the typed answer; a line end for Enter alone, as
+// a one-character read of line-buffered input gives it. Nothing when the
+// keyboard's input has ended.
+std::optional<char> read_answer() {
+  const std::optional<std::string> line = platform::console_read_line(screen::key_source_in_use(), kLineCapacity);
+  if (!line) return std::nullopt;
+  return line->empty() ? '\n' : line->front();
+}
+
+// The menu's screen would replace a message at once: the user reads it first.
+void wait_for_enter(int row) {
+  console_move_to(row, 24);
+  console_print("Tap ENTER to go on. ");
+  platform::console_read_line(screen::key_source_in_use(), kLineCapacity);
+}
+
+void report_printer_failure(const platform::Error& error) {
+  console_move_to(16, 4);
+  console_print("\aThe printer failed: " + error.reason, kConsoleBright);
+  wait_for_enter(18);
+}
+
+// Copies the list to the printer as one job, a form feed after it when
+// asked; the first failure, if any.
+platform::Status print_list(std::ifstream& list, bool form_feed) {
+  platform::Result<std::unique_ptr<platform::PrintJob>> job = runtime::printer().open_job();
+  if (!job.ok()) return job.error();
+  platform::Status status;
+  char piece[kPiece];
+  while (status.ok() && (list.read(piece, kPiece) || list.gcount() > 0)) {
+    status = job.value()->write(std::string_view(piece, static_cast<std::size_t>(list.gcount())));
+  }
+  if (status.ok() && form_feed) status = job.value()->write(std::string_view(&kFormFeed, 1));
+  const platform::Status closed = job.value()->close();
+  return status.ok() ? closed : status;
+}
+
+}  // namespace
+
+void offer_printing() {
+  platform::console_clear();
+  console_move_to(10, 24);
+  console_print("When your printer is ready.", kConsoleBright);
+  console_move_to(14, 19);
+  console_print("Then tap ENTER to confirm your choice.", kConsoleBright);
+  console_move_to(12, 4);
+  console_print(kPrintQuestion);
+
+  const std::optional<char> answer = read_answer();
+  if (!answer || *answer == 'X' || *answer == 'x') return;
+  std::ifstream list(run().list_path, std::ios::binary);
+  if (!list.is_open()) {
+    console_move_to(7, 24);
+    console_print("\a " + run().list_name + " is NOT available ");
+    wait_for_enter(9);
+    return;
+  }
+  const platform::Status printed = print_list(list, *answer == 'F' || *answer == 'f');
+  if (!printed.ok()) report_printer_failure(printed.error());
+}
+
+}  // namespace shop

@@ -1,0 +1,79 @@
+#include "shop/recipe_inquiry.h"
+
+#include <cstring>
+
+#include "data/key_selection.h"
+#include "data/status_messages.h"
+#include "screen/key_codes.h"
+#include "screen/key_legend.h"
+#include "screen/keyboard.h"
+#include "shop/recipe_fields.h"
+#include "shop/search_key_entry.h"
+
+namespace recipe_screen {
+namespace {
+
+using screen::key_code::enter;
+using screen::key_code::esc;
+using screen::key_code::tab;
+
+constexpr std::int16_t kEnteredWithEnter = 0;  // what INPUT_W gives for an accepted Enter
+constexpr std::int16_t kGaveUp = -1;           // KEY_SELECT's key number after Esc
+
+// Waits on a shown recipe for Enter, Tab or Esc; other keys are ignored.
+std::int16_t browse_key() {
+  for (;;) {
+    const std::int16_t key = INCHAR();
+    if (key == enter || key == tab || key == esc) return key;
+  }
+}
+
+// The read that a key asks for: a search after Enter in the key field, the
+// next recipe after Enter on a shown one, the previous one after Tab.
+std::int16_t read_for(std::int16_t key, bool in_key_field, std::int16_t table, RECIPE_REC& recipe,
+                      std::int16_t match) {
+  if (key == tab) return TBL_PREV(table, &recipe);
+  if (in_key_field) return find_recipe(table, recipe, match);
+  return TBL_NEXT(table, &recipe);
+}
+
+}  // namespace
+
+std::int16_t find_recipe(std::int16_t table, RECIPE_REC& recipe, std::int16_t match) {
+  return match == data::kExactMatch ? TBL_EXACT(table, &recipe) : TBL_PART(table, &recipe);
+}
+
+void inquire(std::int16_t table, RECIPE_REC& recipe) {
+  std::int16_t key = 0;
+  std::int16_t match = data::kPartialMatch;
+  KEY_SELECT(RECIPE_KEYFIELDS, data::kRecipeKeyCount, key, match);
+  if (key == kGaveUp) return;
+  TBL_SELINX(table, key);
+  std::memset(&recipe, 0, sizeof recipe);
+  KEYS_W(kInquireLegend);
+
+  std::int16_t pressed = enter_search_key(recipe, key);
+  bool in_key_field = true;
+  for (;;) {
+    if (pressed == kEnteredWithEnter) pressed = enter;
+    if (pressed == esc) {
+      CLEAR_RECIPE();
+      return;
+    }
+    const std::int16_t result = read_for(pressed, in_key_field, table, recipe, match);
+    TBL_ULCKREC(table);
+    SHOW_RECIPE(recipe);
+    if (result == data::kTblOk) {
+      KEYS_W(kBrowseLegend);
+      pressed = browse_key();
+      in_key_field = false;
+    } else {
+      SCRN_STATUS(result);
+      CLEAR_RECIPE();
+      pressed = enter_search_key(recipe, key);
+      in_key_field = true;
+    }
+  }
+}
+
+}  // namespace recipe_screen

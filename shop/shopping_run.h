@@ -1,0 +1,50 @@
+// What the grocery-list program keeps for one run: the list file and its
+// line counter, the open recipe table, the recipe on screen, and the state
+// of the ingredient selection. One instance, shared by the program's parts
+// as the program's globals are.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "data/recipe_table.h"
+#include "platform/clock.h"
+#include "platform/status.h"
+#include "platform/text_file_writer.h"
+
+namespace shop {
+
+// The list file name and each note fit a buffer of 82 bytes: 81 characters.
+inline constexpr std::size_t kLineCapacity = 81;
+
+struct ShoppingRun {
+  std::string list_name;  // as the user gave it: in the footer, and to print by
+  std::string list_path;  // the Linux path it was created at
+  std::optional<platform::TextFileWriter> list;  // open from the start until the list is finished
+  platform::Status list_error;                   // the first failed write of the list, if any
+  std::int16_t line_counter = 0;                 // number of the last line given to the list
+
+  std::int16_t table = -1;  // the recipe table's handle
+  RECIPE_REC recipe{};      // the recipe on screen, and the carrier of search keys
+  bool selecting = false;   // set while ingredient lines are picked
+  std::int16_t current_line = 0;  // the ingredient line the selection works on
+
+  const platform::Clock* clock = nullptr;  // the date and time of the footer; null: the system's
+};
+
+// The run's state.
+ShoppingRun& run();
+
+// Puts the state back as at program start, closing a list left open
+// (for tests).
+void forget_run();
+
+// Writes `text` to the list file (line ends as CR LF). A failure is kept in
+// list_error, and the list is not written further.
+void write_list(std::string_view text);
+
+// The time for the footer: the run's clock, else the system's.
+platform::LocalTime list_time();
+
+}  // namespace shop

@@ -1,0 +1,77 @@
+// The grocery-list program on a headless screen: a scratch directory as the
+// current one, a key script (terminal bytes, also read by the console's line
+// input), fake processes, a fake printer, a fixed clock, and the messages of
+// the message line noted at every wait for a key.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/recipe_table.h"
+#include "platform/clock.h"
+#include "platform/fake_printer.h"
+#include "platform/tests/test_files.h"
+#include "platform/tests/xterm_keys.h"
+#include "runtime/tests/services_fixture.h"
+
+namespace shop::testing {
+
+using namespace platform::testing::xterm_keys;
+using runtime::testing::ScopedVariable;
+
+// A recipe with these fields; the ingredient lines from line 1 on.
+RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view catagory,
+                  std::initializer_list<std::string_view> items, std::int16_t preptime = 0);
+
+// The friday the fixture's clock shows: 17:05:09 on June 14th, 1991.
+inline constexpr platform::LocalTime kListTime{1991, 6, 14, 5, 17, 5, 9, 0};
+
+class ShopTest : public runtime::testing::ServicesTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Queues keys, each burst the bytes of one or more keys.
+  void press(std::initializer_list<std::string_view> bursts);
+  // Runs `look` at each wait for a key, with the number of the wait (from 1).
+  void at_each_wait(std::function<void(int wait)> look);
+
+  // RECIPES.DBF with its six indexes in the scratch directory, holding these.
+  static void make_recipes(const std::vector<RECIPE_REC>& recipes);
+
+  // The screen as the program has it while a recipe is searched: the main
+  // window with the frame, the recipe table open (made empty when missing)
+  // as the run's table, and the list file "grocery.lst" created with its
+  // header.
+  void open_shop_screen();
+
+  // Closes the list and gives its bytes.
+  std::string finished_list();
+
+  // The text of window (row, col) of the main window, as the screen shows it.
+  std::string window_text(int row, int col, int count) const;
+  std::uint8_t window_attribute(int row, int col) const;
+
+  platform::testing::ScratchDirectory scratch;
+  platform::FakePrinter printer;
+  platform::FakeClock clock{kListTime};
+  // The messages shown on the message line, in order.
+  std::vector<std::string> messages;
+
+ private:
+  void note_message();
+  std::function<void(int)> look_;
+  int waits_ = 0;
+  bool message_showing_ = false;
+  std::optional<platform::testing::InDirectory> in_scratch_;
+  ScopedVariable ed_{"ED", std::nullopt};
+  ScopedVariable no_color_{"NO_COLOR", std::nullopt};
+};
+
+}  // namespace shop::testing
