@@ -4,10 +4,12 @@
 #include <string>
 
 #include "data/recipe_table.h"
+#include "data/status_messages.h"
 #include "help/help_editor.h"
 #include "help/help_viewer.h"
 #include "platform/console.h"
 #include "runtime/chaining.h"
+#include "runtime/message_line.h"
 #include "screen/drawing.h"
 #include "screen/field_entry.h"
 #include "screen/option_list.h"
@@ -56,15 +58,22 @@ void set_up_screen() {
   CHAIN("", kMenuProgram);
 }
 
-// Opens the recipe table (a missing one is made empty) under a notice; a
-// table that cannot be opened, already told by the layer, ends the program.
+// Opens the recipe table (a missing one is made empty) under a notice. A
+// table that cannot be opened ends the program; the layer has told why,
+// or when it has not (a damaged data file), the user is told here.
 void open_recipes() {
   CREATE_W(22, 1, 3, recipe_screen::kMainColumns);
   BORDER_W(0, 1);
   DISP_W(2, 25, 1, "Opening Files ... Please Wait");
   FLUSHSCR();
   run().table = RECIPE_OPEN(data::kOpenOrCreate);
-  if (run().table < 0) back_to_the_menu();
+  if (run().table < 0) {
+    if (run().table != data::kTblReported) {
+      ERRMSG("The recipe table %s cannot be opened: %s", data::kRecipeTable,
+             data::screen_status_message(run().table).value_or("").c_str());
+    }
+    back_to_the_menu();
+  }
   DELETE_W();
 }
 

@@ -54,6 +54,9 @@ void ShopTest::SetUp() {
   run().clock = &clock;
   INSTOS = 1;
   in_scratch_.emplace(scratch.path());
+  platform::testing::make_directory(scratch / "bin");
+  platform::testing::write_script(scratch / "bin/pantrix", "exit 0\n");
+  path_.emplace("PATH", scratch / "bin");
   keys->set_before_wait([this] {
     note_message();
     if (look_) look_(++waits_);
@@ -68,6 +71,7 @@ void ShopTest::TearDown() {
   help::forget_help_viewer();
   help::forget_help_store();
   runtime::use_printer(nullptr);
+  path_.reset();
   in_scratch_.reset();
   ServicesTest::TearDown();
 }

@@ -32,6 +32,8 @@ RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view c
 // The friday the fixture's clock shows: 17:05:09 on June 14th, 1991.
 inline constexpr platform::LocalTime kListTime{1991, 6, 14, 5, 17, 5, 9, 0};
 
+// PATH names the scratch directory's "bin", which holds a "pantrix" to
+// chain to.
 class ShopTest : public runtime::testing::ServicesTest {
  protected:
   void SetUp() override;
@@ -70,6 +72,7 @@ class ShopTest : public runtime::testing::ServicesTest {
   int waits_ = 0;
   bool message_showing_ = false;
   std::optional<platform::testing::InDirectory> in_scratch_;
+  std::optional<ScopedVariable> path_;
   ScopedVariable ed_{"ED", std::nullopt};
   ScopedVariable no_color_{"NO_COLOR", std::nullopt};
 };
