@@ -4,7 +4,7 @@
 
 #include "platform/dos_file_names.h"
 #include "platform/settings.h"
-#include "platform/text_file_writer.h"
+#include "platform/text_file_replacement.h"
 #include "shop/shopping_run.h"
 
 namespace shop {
@@ -34,8 +34,7 @@ std::string list_footer(std::string_view name, const platform::LocalTime& time) 
 platform::Status create_list(const std::string& name) {
   const platform::Result<std::string> path = platform::linux_path_of(name, platform::Settings());
   if (!path.ok()) return path.error();
-  platform::Result<platform::TextFileWriter> file =
-      platform::TextFileWriter::open(path.value(), platform::TextFileWriter::Mode::replace);
+  platform::Result<platform::TextFileReplacement> file = platform::TextFileReplacement::open(path.value());
   if (!file.ok()) return file.error();
   ShoppingRun& state = run();
   state.list.emplace(std::move(file.value()));
@@ -48,8 +47,11 @@ platform::Status create_list(const std::string& name) {
 void close_list() {
   ShoppingRun& state = run();
   if (!state.list) return;
-  platform::Status closed = state.list->close();
-  if (state.list_error.ok()) state.list_error = closed;
+  if (state.list_error.ok()) {
+    state.list_error = state.list->commit();
+  } else {
+    state.list->abandon();
+  }
   state.list.reset();
 }
 

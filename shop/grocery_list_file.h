@@ -32,12 +32,15 @@ std::string list_header();
 std::string numbered_line(int number, std::string_view text);
 std::string list_footer(std::string_view name, const platform::LocalTime& time);
 
-// Creates (or empties) the list file `name`, found whatever the case of an
-// existing one, as the run's open list; remembers the name and its path.
+// Starts the list file `name` as the run's open list: a new file written
+// beside it, which replaces a file of that name (found whatever its case)
+// when the list is closed; remembers the name and its path. Fails when the
+// file could not be made there.
 platform::Status create_list(const std::string& name);
 
-// Writes what is buffered and closes the list; the first failure of any
-// write or of the close is kept in the run's list_error.
+// Puts the list written so far in the place of the old file. The first
+// failure of any write or of the replacement is kept in the run's
+// list_error; the old file then stays as it was.
 void close_list();
 
 }  // namespace shop

@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/console_input.h"
+#include "runtime/clock_device.h"
 #include "screen/keyboard.h"
 #include "screen/screen_state.h"
 #include "screen/window_stack.h"
@@ -64,18 +65,22 @@ void take_notes() {
   }
 }
 
-// Tells that the list could not be written completely, and waits for Enter.
-void report_list_error() {
+// Tells that the list could not be written, and waits for Enter. False
+// when there is nothing to tell.
+bool report_list_error() {
   const platform::Status& error = run().list_error;
-  if (error.ok()) return;
+  if (error.ok()) return false;
   platform::console_clear();
   console_move_to(10, 4);
-  console_print("\aThe grocery list " + run().list_name + " is not complete:", kConsoleBright);
+  console_print("\aThe grocery list " + run().list_name + " could not be written:", kConsoleBright);
   console_move_to(11, 4);
   console_print(error.error().reason);
-  console_move_to(13, 4);
+  console_move_to(12, 4);
+  console_print("A list of that name keeps what it held before.");
+  console_move_to(14, 4);
   console_print("Tap ENTER to go on. ");
   platform::console_read_line(screen::key_source_in_use(), kLineCapacity);
+  return true;
 }
 
 }  // namespace
@@ -89,8 +94,7 @@ void LIST_FINISH() {
   draw_notes_header();
   CURSOR(-1);
   take_notes();
-  write_list(list_footer(run().list_name, list_time()));
+  write_list(list_footer(run().list_name, runtime::clock().now()));
   close_list();
-  report_list_error();
-  offer_printing();
+  if (!report_list_error()) offer_printing();
 }

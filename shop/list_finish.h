@@ -21,7 +21,8 @@ void offer_printing();
 // Takes the notes: a heading, then one line at a time, each written to the
 // list as the next numbered line and shown numbered in place of what was
 // typed, until an empty line (or the end of the keyboard's input). Then
-// writes the footer with the date and time, closes the list and offers to
-// print it. A list that could not be written completely is told, with the
-// reason, and Enter is awaited before the offer.
+// writes the footer with the date and time, puts the list in the place of
+// the old one and offers to print it. A list that could not be written is
+// told, with the reason, and Enter is awaited; the old file of that name
+// stays as it was and nothing is offered for printing.
 void LIST_FINISH();

@@ -1,9 +1,11 @@
-#include <fstream>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/console_input.h"
+#include "platform/file_system.h"
 #include "runtime/printer_device.h"
 #include "screen/keyboard.h"
 #include "shop/list_finish.h"
@@ -43,13 +45,16 @@ void report_printer_failure(const platform::Error& error) {
 
 // Copies the list to the printer as one job, a form feed after it when
 // asked; the first failure, if any.
-platform::Status print_list(std::ifstream& list, bool form_feed) {
+platform::Status print_list(platform::File& list, bool form_feed) {
   platform::Result<std::unique_ptr<platform::PrintJob>> job = runtime::printer().open_job();
   if (!job.ok()) return job.error();
   platform::Status status;
-  char piece[kPiece];
-  while (status.ok() && (list.read(piece, kPiece) || list.gcount() > 0)) {
-    status = job.value()->write(std::string_view(piece, static_cast<std::size_t>(list.gcount())));
+  std::uint8_t piece[kPiece];
+  for (std::uint64_t at = 0; status.ok(); at += kPiece) {
+    std::size_t got = 0;
+    status = list.read_at(at, piece, &got);
+    if (!status.ok() || got == 0) break;
+    status = job.value()->write(std::string_view(reinterpret_cast<const char*>(piece), got));
   }
   if (status.ok() && form_feed) status = job.value()->write(std::string_view(&kFormFeed, 1));
   const platform::Status closed = job.value()->close();
@@ -69,14 +74,14 @@ void offer_printing() {
 
   const std::optional<char> answer = read_answer();
   if (!answer || *answer == 'X' || *answer == 'x') return;
-  std::ifstream list(run().list_path, std::ios::binary);
-  if (!list.is_open()) {
+  std::unique_ptr<platform::File> list;
+  if (!platform::file_system().open(run().list_path, platform::OpenMode::kReadOnly, &list).ok()) {
     console_move_to(7, 24);
     console_print("\a " + run().list_name + " is NOT available ");
     wait_for_enter(9);
     return;
   }
-  const platform::Status printed = print_list(list, *answer == 'F' || *answer == 'f');
+  const platform::Status printed = print_list(*list, *answer == 'F' || *answer == 'f');
   if (!printed.ok()) report_printer_failure(printed.error());
 }
 

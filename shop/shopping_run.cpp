@@ -15,9 +15,4 @@ void write_list(std::string_view text) {
   state.list_error = state.list->write(text);
 }
 
-platform::LocalTime list_time() {
-  if (run().clock != nullptr) return run().clock->now();
-  return platform::SystemClock().now();
-}
-
 }  // namespace shop

@@ -11,7 +11,7 @@
 #include "data/recipe_table.h"
 #include "platform/clock.h"
 #include "platform/status.h"
-#include "platform/text_file_writer.h"
+#include "platform/text_file_replacement.h"
 
 namespace shop {
 
@@ -20,31 +20,28 @@ inline constexpr std::size_t kLineCapacity = 81;
 
 struct ShoppingRun {
   std::string list_name;  // as the user gave it: in the footer, and to print by
-  std::string list_path;  // the Linux path it was created at
-  std::optional<platform::TextFileWriter> list;  // open from the start until the list is finished
-  platform::Status list_error;                   // the first failed write of the list, if any
-  std::int16_t line_counter = 0;                 // number of the last line given to the list
+  std::string list_path;  // the Linux path it is put at
+  // The new list, written beside the old one from the start and put in its
+  // place when it is finished (or when the program ends early).
+  std::optional<platform::TextFileReplacement> list;
+  platform::Status list_error;    // the first failed write of the list, if any
+  std::int16_t line_counter = 0;  // number of the last line given to the list
 
   std::int16_t table = -1;  // the recipe table's handle
   RECIPE_REC recipe{};      // the recipe on screen, and the carrier of search keys
   bool selecting = false;   // set while ingredient lines are picked
   std::int16_t current_line = 0;  // the ingredient line the selection works on
-
-  const platform::Clock* clock = nullptr;  // the date and time of the footer; null: the system's
 };
 
 // The run's state.
 ShoppingRun& run();
 
-// Puts the state back as at program start, closing a list left open
+// Puts the state back as at program start, abandoning a list left open
 // (for tests).
 void forget_run();
 
 // Writes `text` to the list file (line ends as CR LF). A failure is kept in
 // list_error, and the list is not written further.
 void write_list(std::string_view text);
-
-// The time for the footer: the run's clock, else the system's.
-platform::LocalTime list_time();
 
 }  // namespace shop

@@ -1,10 +1,13 @@
 // The grocery list file: its bytes after lines and notes, its footer's time
 // and date, the start with the name from the command line (the X rule),
 // and the notes and print offer on the console.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/faulty_file_system.h"
+#include "platform/file_system.h"
 #include "shop/grocery_list_file.h"
 #include "shop/ingredient_picking.h"
 #include "shop/list_finish.h"
@@ -160,6 +163,46 @@ INSTANTIATE_TEST_SUITE_P(Answers, PrintOfferTest,
                                            PrintCase{"X", "X\r", false, false}, PrintCase{"x", "x\r", false, false},
                                            PrintCase{"first_letter_counts", "xp\r", false, false}),
                          [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ListFileTest, AListThatCannotBeWrittenIsToldAndTheOldListStays) {
+  write_file(scratch / "grocery.lst", "the list of last week\r\n");
+  platform::FaultyFileSystem disk(platform::FaultyFileSystem::kWrite);
+  disk.spared = [](platform::FaultyFileSystem::Call, const std::string& path) {
+    return path.find("grocery.lst") == std::string::npos;
+  };
+  disk.fail_at(1);
+  platform::use_file_system(&disk);
+  open_shop_screen();
+  LIST_ADD("Flour");
+  std::vector<std::string> told;
+  at_each_wait([&](int wait) {
+    if (wait == 2) told = {console_row(10), console_row(11), console_row(12)};
+  });
+  finish_with({"\r", "\r"});
+  platform::use_file_system(nullptr);
+  EXPECT_EQ(told, (std::vector<std::string>{"    The grocery list grocery.lst could not be written:",
+                                            "    " + run().list_error.error().reason,
+                                            "    A list of that name keeps what it held before."}));
+  EXPECT_NE(run().list_error.error().reason.find("No space left on device"), std::string::npos);
+  EXPECT_EQ(read_file(scratch / "grocery.lst"), "the list of last week\r\n");
+  EXPECT_TRUE(printer.jobs().empty()) << "no offer to print the old list";
+}
+
+TEST_F(ListFileTest, TheOldListStaysUntilTheNewOneIsFinished) {
+  write_file(scratch / "grocery.lst", "the list of last week\r\n");
+  open_shop_screen();
+  LIST_ADD("Flour");
+  std::string during;
+  at_each_wait([&](int wait) {
+    if (wait == 1) during = read_file(scratch / "grocery.lst");
+  });
+  finish_with({"\r", "x\r"});
+  EXPECT_EQ(during, "the list of last week\r\n");
+  EXPECT_EQ(read_file(scratch / "grocery.lst"), kHeader + "\r\n\t  1:  Flour" + kFooter);
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
+  }
+}
 
 TEST_F(ListFileTest, AListGoneBeforePrintingIsNotAvailable) {
   open_shop_screen();

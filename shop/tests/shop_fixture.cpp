@@ -7,6 +7,7 @@
 #include "data/table_internal.h"
 #include "help/help_store.h"
 #include "help/help_viewer.h"
+#include "runtime/clock_device.h"
 #include "runtime/printer_device.h"
 #include "screen/field_entry.h"
 #include "screen/option_list.h"
@@ -51,7 +52,7 @@ void ShopTest::SetUp() {
   std::int16_t unused = 0;
   DSP_OPT(nullptr, unused);
   forget_run();
-  run().clock = &clock;
+  runtime::use_clock(&clock);
   INSTOS = 1;
   in_scratch_.emplace(scratch.path());
   platform::testing::make_directory(scratch / "bin");
@@ -71,6 +72,7 @@ void ShopTest::TearDown() {
   help::forget_help_viewer();
   help::forget_help_store();
   runtime::use_printer(nullptr);
+  runtime::use_clock(nullptr);
   path_.reset();
   in_scratch_.reset();
   ServicesTest::TearDown();
