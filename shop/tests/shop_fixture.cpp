@@ -3,14 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/key_selection.h"
-#include "data/table_internal.h"
-#include "help/help_store.h"
-#include "help/help_viewer.h"
 #include "runtime/clock_device.h"
 #include "runtime/printer_device.h"
-#include "screen/field_entry.h"
-#include "screen/option_list.h"
 #include "screen/window_stack.h"
 #include "shop/grocery_list_file.h"
 #include "shop/recipe_frame.h"
@@ -45,15 +39,7 @@ RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view c
 void ShopTest::SetUp() {
   ServicesTest::SetUp();
   runtime::use_printer(&printer);
-  help::forget_help_viewer();
-  help::forget_help_store();
-  data::forget_open_tables();
-  data::forget_key_choices();
-  std::int16_t unused = 0;
-  DSP_OPT(nullptr, unused);
-  forget_run();
   runtime::use_clock(&clock);
-  INSTOS = 1;
   in_scratch_.emplace(scratch.path());
   platform::testing::make_directory(scratch / "bin");
   platform::testing::write_script(scratch / "bin/pantrix", "exit 0\n");
@@ -66,16 +52,9 @@ void ShopTest::SetUp() {
 
 void ShopTest::TearDown() {
   EXPECT_EQ(keys->remaining(), 0u) << "every scripted key was read";
-  forget_run();
-  data::forget_open_tables();
-  data::forget_key_choices();
-  help::forget_help_viewer();
-  help::forget_help_store();
-  runtime::use_printer(nullptr);
-  runtime::use_clock(nullptr);
+  ServicesTest::TearDown();
   path_.reset();
   in_scratch_.reset();
-  ServicesTest::TearDown();
 }
 
 void ShopTest::press(std::initializer_list<std::string_view> bursts) {

@@ -19,6 +19,7 @@
 #include "platform/tests/test_files.h"
 #include "platform/tests/xterm_keys.h"
 #include "runtime/tests/services_fixture.h"
+#include "shop/shop_reset.h"
 
 namespace shop::testing {
 
@@ -38,6 +39,7 @@ class ShopTest : public runtime::testing::ServicesTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  screen::FreshScreen reset_layers(const platform::HeadlessSetup& setup) override { return reset_shop(setup); }
 
   // Queues keys, each burst the bytes of one or more keys.
   void press(std::initializer_list<std::string_view> bursts);
