@@ -90,6 +90,11 @@ class Index {
   // Puts the cursor on the entry (key, recno); *found false leaves it on the
   // first key above `key`.
   Status locate(const uint8_t* key, uint32_t recno, bool* found);
+  // The same, searching the entries of `key` from the last one back: a few
+  // pages for a record whose key was written last, since a new key goes
+  // after its equals, however many there are. *found false leaves the
+  // cursor before the entries of `key`.
+  Status locate_from_end(const uint8_t* key, uint32_t recno, bool* found);
   Where where() const { return where_; }
   uint32_t recno() const { return cursor_recno_; }
   const uint8_t* key() const { return cursor_key_.data(); }
@@ -121,6 +126,7 @@ class Index {
   Status prev_step();
   Status seek_step(const uint8_t* key, size_t length, bool* equal);
   Status locate_step(const uint8_t* key, uint32_t recno, bool* found);
+  Status locate_from_end_step(const uint8_t* key, uint32_t recno, bool* found);
   Status read_header(bool* changed);
   Status lock_for_reading();
   Status fetch(uint32_t offset, PageCache::Entry** entry);

@@ -103,6 +103,9 @@ Status Index::seek(const uint8_t* key, size_t length, bool* equal) { return keep
 Status Index::locate(const uint8_t* key, uint32_t recno, bool* found) {
   return keep_cursor(locate_step(key, recno, found));
 }
+Status Index::locate_from_end(const uint8_t* key, uint32_t recno, bool* found) {
+  return keep_cursor(locate_from_end_step(key, recno, found));
+}
 
 Status Index::first_step() {
   path_steps_.clear();
@@ -180,6 +183,22 @@ Status Index::locate_step(const uint8_t* key, uint32_t recno, bool* found) {
       return Status();
     }
     s = next();
+  }
+  return s;
+}
+
+Status Index::locate_from_end_step(const uint8_t* key, uint32_t recno, bool* found) {
+  *found = false;
+  path_steps_.clear();
+  Status s = descend(header_.root, Toward::kFirstAbove, key, header_.key_size);
+  if (s.ok()) s = settle_forward();
+  if (s.ok()) s = prev_step();
+  while (s.ok() && where_ == Where::kOn && compare(cursor_key_.data(), key, header_.key_size) == 0) {
+    if (cursor_recno_ == recno) {
+      *found = true;
+      return Status();
+    }
+    s = prev_step();
   }
   return s;
 }

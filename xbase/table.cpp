@@ -132,9 +132,9 @@ Status Table::load_header() {
   return Status();
 }
 
-void Table::reset_caches() {
+void Table::reset_caches(bool keep_watch) {
   for (auto& ix : indexes_) ix->share_pages(pages_);
-  watch_ = fs_.watch_changes();
+  if (!keep_watch || !watch_) watch_ = fs_.watch_changes();
   records_watched_ = watch_ && watch_->add(*file_, 0);
   records_.reset(records_watched_ ? size_t(header_.record_length) : 0);
   for (size_t i = 0; i < indexes_.size(); ++i)

@@ -136,7 +136,10 @@ class Table {
   // Starts what the table keeps of its files afresh, after they were
   // opened or replaced: every index's pages in the table's page pool, the
   // change watch over the data file and every index. Nothing cached stays.
-  void reset_caches();
+  // With `keep_watch` (an index was added, the other files are the same)
+  // the watch in place takes the new file too: making a new one costs the
+  // old one's close, which the system makes wait some milliseconds.
+  void reset_caches(bool keep_watch = false);
   // Takes in the changes the watch saw since the last look.
   void notice_changes();
   Status refresh_count();

@@ -101,7 +101,7 @@ Status Table::create_index(const std::string& path, std::string_view expression,
   if (count_ > 0) s = rebuild_newest_index();
   end_change();
   if (!s.ok()) drop_newest_index();
-  reset_caches();
+  reset_caches(s.ok());
   return s;
 }
 
@@ -122,6 +122,7 @@ Status Table::agrees(Index& ix, bool* result) {
     ix.expression().make_key(rec.data(), key.data());
     bool found = false;
     if (ix.header().unique) s = ix.seek(key.data(), key.size(), &found);
+    else if (r == count_) s = ix.locate_from_end(key.data(), r, &found);   // the last of its equals, as a rule
     else s = ix.locate(key.data(), r, &found);
     *result = found;
   }
@@ -147,7 +148,7 @@ Status Table::open_index(const std::string& path, int* number) {
   }
   if (changing) end_change();
   if (!s.ok()) drop_newest_index();
-  reset_caches();
+  reset_caches(s.ok());
   return s;
 }
 
