@@ -7,6 +7,10 @@
 #     the other programs built) and a sample grocery list are copied in only
 #     when the directory has none, so the user's edited help texts and lists
 #     stay from one run to the next;
+#   - the demo recipes (data/demo/recipes.tsv in the layout of
+#     data/demo/recipes.schema) are loaded with xbtool into RECIPES.DBF and
+#     its six indexes only when the directory has no RECIPES.DBF, so the
+#     user's own table stays;
 #   - VORNEX names the directory of the suite's programs (build/bin), which
 #     also goes first on PATH;
 #   - when none of ED, VISUAL and EDITOR is set, ED becomes the first of
@@ -28,11 +32,15 @@ demo=$(cd "$demo" && pwd)
 # Files are found whatever the case of their names, as the programs find them.
 has_file() { [ -n "$(find "$demo" -maxdepth 1 -iname "$1" -print -quit)" ]; }
 
-for program in pantrix dishbook; do
+for program in pantrix shop dishbook; do
   if [ -f "$build/share/$program.hlp" ] && ! has_file "$program.hlp" && ! has_file "$program.ndx"; then
     cp "$build/share/$program.hlp" "$build/share/$program.ndx" "$demo/"
   fi
 done
+
+if ! has_file RECIPES.DBF; then
+  "$build/xbase/xbtool" load "$root/data/demo/recipes.schema" "$root/data/demo/recipes.tsv" "$demo/RECIPES.DBF"
+fi
 
 if ! has_file grocery.lst; then
   dashes=$(printf -- '-%.0s' $(seq 66))

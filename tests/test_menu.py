@@ -159,20 +159,27 @@ class MenuTest(unittest.TestCase):
             menu = self.start(demo)
             os.write(menu.master, ESC)
             self.assertEqual(menu.end(), 0)
-            for name in ("pantrix.hlp", "pantrix.ndx"):
+            for name in ("pantrix.hlp", "pantrix.ndx", "shop.hlp", "shop.ndx", "dishbook.hlp", "dishbook.ndx"):
                 self.assertEqual(read(os.path.join(demo, name)), read(os.path.join(BUILD, "share", name)))
             self.assertTrue(read(os.path.join(demo, "grocery.lst")).endswith(b"\r\n\r\n\r\n"))
+            tables = ["RECIPES.DBF"] + [f"RECIPES{k}.NTX" for k in range(1, 7)]
+            self.assertTrue(all(os.path.getsize(os.path.join(demo, name)) > 0 for name in tables))
             os.remove(os.path.join(demo, "grocery.lst"))
             with open(os.path.join(demo, "GROCERY.LST"), "wb") as f:
                 f.write(b"my own list\r\n")
             with open(os.path.join(demo, "pantrix.hlp"), "ab") as f:
                 f.write(b"edited")
+            os.rename(os.path.join(demo, "RECIPES.DBF"), os.path.join(demo, "recipes.dbf"))
+            own_table = read(os.path.join(demo, "recipes.dbf"))
             menu = self.start(demo)
             os.write(menu.master, ESC)
             self.assertEqual(menu.end(), 0)
-            self.assertEqual(sorted(os.listdir(demo)), ["GROCERY.LST", "dishbook.hlp", "dishbook.ndx", "pantrix.hlp", "pantrix.ndx"])
+            self.assertEqual(sorted(os.listdir(demo)),
+                             sorted(["GROCERY.LST", "pantrix.hlp", "pantrix.ndx", "shop.hlp", "shop.ndx",
+                                     "dishbook.hlp", "dishbook.ndx", "recipes.dbf"] + tables[1:]))
             self.assertEqual(read(os.path.join(demo, "GROCERY.LST")), b"my own list\r\n")
             self.assertTrue(read(os.path.join(demo, "pantrix.hlp")).endswith(b"edited"))
+            self.assertEqual(read(os.path.join(demo, "recipes.dbf")), own_table, "the user's table stays")
 
 
 if __name__ == "__main__":
