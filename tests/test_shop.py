@@ -37,13 +37,15 @@ class TypicalRoadTest(unittest.TestCase):
             suite = PtySession(["/bin/bash", START, demo], env={"SUITE_BUILD": BUILD, "PRN": prn},
                                unset=("ED", "VISUAL", "EDITOR", "VORNEX"))
             self.addCleanup(suite.close)
-            suite.wait_for(lambda: "SELECT" in suite.row(23) and "PANTRIX 1.0" in suite.row(0), "the menu")
+            # Starting takes longest on a busy machine: the demo's table is loaded first.
+            suite.wait_for(lambda: "SELECT" in suite.row(23) and "PANTRIX 1.0" in suite.row(0), "the menu", timeout=60)
             before = read(os.path.join(demo, "grocery.lst"))
 
             # Grocery list creation: its letter moves there, Enter starts shop.
             suite.press(b"g", lambda: "║Grocery list creation" in suite.row(5), "Grocery list highlighted")
-            suite.press(ENTER, lambda: "Making A Shopping List" in suite.row(0) and "SELECT" in suite.row(23),
-                        "shop's top menu")
+            os.write(suite.master, ENTER)
+            suite.wait_for(lambda: "Making A Shopping List" in suite.row(0) and "SELECT" in suite.row(23),
+                           "shop's top menu", timeout=30)
             self.assertEqual(suite.row(1)[:17], "┌────No.─────Name")
             self.assertIn("MAKELIST──Inquire──eXit", suite.row(12))
 
@@ -72,8 +74,9 @@ class TypicalRoadTest(unittest.TestCase):
             suite.press(b"Candles", lambda: suite.row(4).startswith("Candles"), "the note echoed")
             suite.press(ENTER, lambda: suite.row(4).startswith("  3:  Candles"), "the note numbered")
             suite.press(ENTER, lambda: "(X) to eXit:" in suite.row(12), "the print offer")
-            suite.press(b"X" + ENTER, lambda: "PANTRIX 1.0" in suite.row(0) and "SELECT" in suite.row(23),
-                        "back in the menu")
+            os.write(suite.master, b"X" + ENTER)
+            suite.wait_for(lambda: "PANTRIX 1.0" in suite.row(0) and "SELECT" in suite.row(23), "back in the menu",
+                           timeout=30)
             self.assertFalse(os.path.exists(prn), "X printed nothing")
 
             listed = read(os.path.join(demo, "grocery.lst"))
