@@ -10,6 +10,7 @@
 #include "xbase/endian.h"
 #include "xbase/index_build.h"
 #include "xbase/index_page.h"
+#include "platform/faulty_file_system.h"
 #include "xbase/tests/test_support.h"
 
 namespace xbase {
@@ -203,48 +204,6 @@ namespace {
 
 // Keys beyond the memory budget go through sorted runs in a scratch file;
 // the merged order is the stable order, ascending or descending.
-// The POSIX files, counting the reads of the files whose names end in `suffix`.
-class ReadCounter final : public FileSystem {
- public:
-  explicit ReadCounter(std::string suffix) : suffix_(std::move(suffix)) {}
-  long reads = 0;
-
-  Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override {
-    Status s = posix_file_system().open(path, mode, file);
-    if (s.ok() && path.ends_with(suffix_)) *file = std::make_unique<Counted>(std::move(*file), &reads);
-    return s;
-  }
-  bool exists(const std::string& path) override { return posix_file_system().exists(path); }
-  Status rename(const std::string& from, const std::string& to) override { return posix_file_system().rename(from, to); }
-  Status remove(const std::string& path) override { return posix_file_system().remove(path); }
-  Status sync_directory(const std::string& path) override { return posix_file_system().sync_directory(path); }
-  std::string absolute(const std::string& path) override { return posix_file_system().absolute(path); }
-
- private:
-  class Counted final : public File {
-   public:
-    Counted(std::unique_ptr<File> file, long* reads) : file_(std::move(file)), reads_(reads) {}
-    Status read_at(uint64_t offset, std::span<uint8_t> buf, size_t* got) override {
-      ++*reads_;
-      return file_->read_at(offset, buf, got);
-    }
-    Status write_at(uint64_t offset, std::span<const uint8_t> data) override { return file_->write_at(offset, data); }
-    Status size(uint64_t* size) override { return file_->size(size); }
-    Status truncate(uint64_t size) override { return file_->truncate(size); }
-    Status sync() override { return file_->sync(); }
-    Status lock_file(LockKind kind, bool* granted) override { return file_->lock_file(kind, granted); }
-    Status lock_range(uint64_t start, uint64_t length, LockKind kind, bool wait, bool* granted) override {
-      return file_->lock_range(start, length, kind, wait, granted);
-    }
-    Status unlock_range(uint64_t start, uint64_t length) override { return file_->unlock_range(start, length); }
-
-   private:
-    std::unique_ptr<File> file_;
-    long* reads_;
-  };
-  std::string suffix_;
-};
-
 // Opening checks the keys of the first and the last record; the last one's
 // entry is found from the end of its equals, not by walking all of them.
 TEST(IndexOpening, ReadsTheHeaderAndAFewPagesHoweverManyKeysAreEqual) {
@@ -263,12 +222,14 @@ TEST(IndexOpening, ReadsTheHeaderAndAFewPagesHoweverManyKeysAreEqual) {
     ASSERT_TRUE(t->create_index(dir.path("N.NTX"), "NAME", false, &n).ok());
     ASSERT_TRUE(t->close().ok());
   }
-  ReadCounter counter(".NTX");
+  // Counts the reads of the index file, failing none.
+  platform::FaultyFileSystem counter(platform::FaultyFileSystem::kRead);
+  counter.spared = [](platform::FaultyFileSystem::Call, const std::string& path) { return !path.ends_with(".NTX"); };
   std::unique_ptr<Table> t;
   ASSERT_TRUE(Table::open(dir.path("T.DBF"), TableOptions{Sharing::kShared, &counter}, &t).ok());
   int n = 0;
   ASSERT_TRUE(t->open_index(dir.path("N.NTX"), &n).ok());
-  EXPECT_LE(counter.reads, 10) << "3,000 equal keys fill some 60 pages";
+  EXPECT_LE(counter.calls(), 10) << "3,000 equal keys fill some 60 pages";
   EXPECT_TRUE(t->close().ok());
 }
 
