@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/table_access.h"
 #include "platform/console.h"
 #include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
@@ -179,6 +180,7 @@ TEST_F(ListFileTest, AListThatCannotBeWrittenIsToldAndTheOldListStays) {
     if (wait == 2) told = {console_row(10), console_row(11), console_row(12)};
   });
   finish_with({"\r", "\r"});
+  TBL_CLOSE(run().table);  // its files were opened through `disk`
   platform::use_file_system(nullptr);
   EXPECT_EQ(told, (std::vector<std::string>{"    The grocery list grocery.lst could not be written:",
                                             "    " + run().list_error.error().reason,
