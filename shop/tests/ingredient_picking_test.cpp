@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "shop/grocery_list_file.h"
+#include "shop/list_finish.h"
 #include "shop/recipe_fields.h"
 #include "shop/shopping_run.h"
 #include "shop_fixture.h"
@@ -126,7 +128,10 @@ TEST_F(PickItemsTest, TwoRecipesAndTheNotesShareOneNumbering) {
   EXPECT_EQ(window_text(18, 20, 40), "ADDED: Lemon" + std::string(28, ' '));
   EXPECT_EQ(window_text(20, 20, 17), "Recipe No.:    40");
   EXPECT_EQ(window_attribute(18, 27), 0x0F) << "attribute 5";
-  EXPECT_EQ(listed(), (std::vector<std::string>{"1: Flour", "2: Tea", "3: Lemon"}));
+  press({"Candles\r", "\r", "x\r"});
+  platform::console_clear();
+  LIST_FINISH();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"1: Flour", "2: Tea", "3: Lemon", "4: Candles"}));
 }
 
 TEST_F(PickItemsTest, TheLegendsTellWhatTheKeysDo) {
