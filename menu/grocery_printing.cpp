@@ -30,17 +30,18 @@ void report_missing_list() {
   platform::console_write("<- Create it first ");
 }
 
-// Sends the list as one print job; what goes wrong is not reported.
-void print_job(platform::File& list) {
-  auto job = runtime::printer().open_job();
-  if (!job.ok()) return;
-  std::uint8_t piece[kPiece];
-  for (std::uint64_t at = 0;; at += kPiece) {
-    std::size_t got = 0;
-    if (!list.read_at(at, piece, &got).ok() || got == 0) break;
-    if (!job.value()->write(std::string_view(reinterpret_cast<const char*>(piece), got)).ok()) break;
-  }
-  job.value()->close();
+// Sends the list as one print job; a job that does not arrive is told on
+// the message line.
+void print_list(platform::File& list) {
+  runtime::print_job([&list](platform::PrintJob& job) {
+    std::uint8_t piece[kPiece];
+    for (std::uint64_t at = 0;; at += kPiece) {
+      std::size_t got = 0;
+      if (!list.read_at(at, piece, &got).ok() || got == 0) return platform::Status();
+      const platform::Status written = job.write(std::string_view(reinterpret_cast<const char*>(piece), got));
+      if (!written.ok()) return written;
+    }
+  });
 }
 
 }  // namespace
@@ -52,16 +53,13 @@ void PRINT_SHOPLIST() {
     report_missing_list();
     return;
   }
-  print_job(*list);
+  print_list(*list);
 }
 
 namespace menu {
 
 void eject_page() {
-  auto job = runtime::printer().open_job();
-  if (!job.ok()) return;
-  job.value()->write("\f");
-  job.value()->close();
+  runtime::print_job([](platform::PrintJob& job) { return job.write("\f"); });
 }
 
 }  // namespace menu

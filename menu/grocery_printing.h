@@ -1,5 +1,6 @@
 // What the menu sends to the printer: the grocery list file and a page eject.
-// A printer that fails is not reported; the menu goes on.
+// A job that does not arrive is told on the message line ("PRN not ready:
+// REASON", waiting for Enter); the menu goes on.
 #pragma once
 
 // Copies "GROCERY.LST" of the current directory (found whatever its case)

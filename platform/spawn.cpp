@@ -34,7 +34,7 @@ Result<pid_t> spawn_program(const std::string& path, const std::vector<std::stri
   if (options.standard_input >= 0) posix_spawn_file_actions_adddup2(&actions, options.standard_input, 0);
   if (options.discard_output) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_adddup2(&actions, options.standard_error >= 0 ? options.standard_error : 1, 2);
   }
   sigset_t defaults;
   sigemptyset(&defaults);

@@ -20,6 +20,7 @@ Result<std::string> locate_program(const std::string& name, const Settings& sett
 struct SpawnOptions {
   int standard_input = -1;     // a descriptor to read from instead of ours, or -1
   bool discard_output = false; // standard output and error to /dev/null
+  int standard_error = -1;     // with discard_output: a descriptor for standard error instead, or -1
 };
 
 // Starts `path` with `argv`; the child gets the default handling of SIGINT,

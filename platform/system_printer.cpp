@@ -1,11 +1,13 @@
 #include "platform/system_printer.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/file_system.h"
 #include "platform/spawn.h"
@@ -61,7 +63,7 @@ class FilePrinter final : public Printer {
   Result<std::unique_ptr<PrintJob>> open_job() override {
     std::unique_ptr<File> file;
     const Status opened = file_system().open(path_, OpenMode::kAppend, &file);
-    if (!opened.ok()) return system_error(opened.error().system_error, "cannot open printer " + path_);
+    if (!opened.ok()) return system_error(opened.error().system_error, path_);
     return std::unique_ptr<PrintJob>(std::make_unique<FileJob>(std::move(file), path_));
   }
 
@@ -69,11 +71,31 @@ class FilePrinter final : public Printer {
   std::string path_;
 };
 
+// The first line a print command wrote to standard error (kept in the
+// file of `descriptor`), without its line end and control characters.
+std::string first_error_line(int descriptor) {
+  char start[256];
+  const ssize_t got = ::pread(descriptor, start, sizeof start, 0);
+  std::string line;
+  for (ssize_t i = 0; i < got && start[i] != '\n'; ++i) {
+    const auto byte = static_cast<unsigned char>(start[i]);
+    line.push_back(byte < 32 || byte == 127 ? ' ' : start[i]);
+  }
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
 class CommandJob final : public PrintJob {
  public:
-  CommandJob(pid_t child, int input, std::string name)
-      : child_(child), input_(posix_file_of_descriptor(input, "print command " + name)), name_(std::move(name)) {}
-  ~CommandJob() override { close(); }
+  CommandJob(pid_t child, int input, int errors, std::string name)
+      : child_(child),
+        input_(posix_file_of_descriptor(input, "print command " + name)),
+        errors_(errors),
+        name_(std::move(name)) {}
+  ~CommandJob() override {
+    close();
+    ::close(errors_);
+  }
 
   Status write(std::string_view bytes) override {
     if (input_ == nullptr) return Error{EBADF, "print job for " + name_ + " is closed"};
@@ -81,21 +103,25 @@ class CommandJob final : public PrintJob {
     return input_->write(bytes);
   }
 
+  // A command that ends with another status than 0 did not print: its
+  // status and the first line of its complaint say why.
   Status close() override {
     if (child_ < 0) return {};
     input_.reset();
     const Result<int> ending = wait_for_exit(child_, name_);
     child_ = -1;
     if (!ending.ok()) return ending.error();
-    if (ending.value() != 0) {
-      return Error{0, "print command " + name_ + " ended with status " + std::to_string(ending.value())};
-    }
-    return {};
+    if (ending.value() == 0) return {};
+    std::string reason = name_ + " ended with status " + std::to_string(ending.value());
+    const std::string complaint = first_error_line(errors_);
+    if (!complaint.empty()) reason += ": " + complaint;
+    return Error{0, reason};
   }
 
  private:
   pid_t child_;
   std::unique_ptr<File> input_;  // the write end of the command's input pipe
+  int errors_;                   // the file that holds the command's standard error
   std::string name_;
 };
 
@@ -110,16 +136,23 @@ class CommandPrinter final : public Printer {
     if (command_.empty()) return Error{EINVAL, "PRN names no print command after \"|\""};
     const Result<std::string> path = locate_program(command_[0], settings_);
     if (!path.ok()) return path.error();
+    const int errors = ::memfd_create("print command errors", MFD_CLOEXEC);
+    if (errors < 0) return system_error(errno, "cannot keep the errors of " + command_[0]);
     int pipe_ends[2];
-    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return system_error(errno, "cannot make a pipe");
-    const Result<pid_t> child = spawn_program(path.value(), command_, {.standard_input = pipe_ends[0],
-                                                                        .discard_output = true});
+    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
+      const int failure = errno;
+      ::close(errors);
+      return system_error(failure, "cannot make a pipe");
+    }
+    const Result<pid_t> child = spawn_program(
+        path.value(), command_, {.standard_input = pipe_ends[0], .discard_output = true, .standard_error = errors});
     ::close(pipe_ends[0]);
     if (!child.ok()) {
       ::close(pipe_ends[1]);
+      ::close(errors);
       return child.error();
     }
-    return std::unique_ptr<PrintJob>(std::make_unique<CommandJob>(child.value(), pipe_ends[1], command_[0]));
+    return std::unique_ptr<PrintJob>(std::make_unique<CommandJob>(child.value(), pipe_ends[1], errors, command_[0]));
   }
 
  private:

@@ -25,6 +25,9 @@ std::int16_t DO_CMD(const char* format, ...) {
   const platform::Result<int> ending = interpreter.run(line, runtime::terminal_handover());
   if (directory.ok()) platform::change_directory(directory.value());
   REDRAWS();
-  if (!ending.ok()) return -1;
+  if (!ending.ok()) {
+    ERRMSG("%s", runtime::message_with_reason("Command not run: ", ending.error().reason).c_str());
+    return -1;
+  }
   return static_cast<std::int16_t>(ending.value());
 }

@@ -9,7 +9,8 @@
 // shell; "command" starts the shell interactively) with the terminal lent to
 // it. Afterwards the current directory is put back as it was, all windows are
 // repainted (REDRAWS), and the command's exit status is returned; -1 when it
-// could not be started. When the current directory cannot be read first,
+// could not be started, after "Command not run: REASON" on the message line
+// ("cannot find program /bin/zsh"), waiting for Enter. When the current directory cannot be read first,
 // the message line says "Change Working Directory Error", the command still
 // runs and the directory it leaves stays.
 [[gnu::format(printf, 1, 2)]] std::int16_t DO_CMD(const char* format, ...);

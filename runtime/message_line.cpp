@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 
 #include "platform/display.h"
 #include "screen/drawing.h"
@@ -43,3 +44,22 @@ void DO_BELL() {
   FLUSHSCR();
   platform::bell();
 }
+
+namespace runtime {
+
+std::string message_with_reason(std::string_view prefix, std::string_view reason) {
+  const std::string whole = std::string(prefix) + std::string(reason);
+  if (whole.size() <= static_cast<std::size_t>(kShownCharacters)) return whole;
+  const std::size_t colon = reason.find(": ");
+  const std::string_view head = reason.substr(0, colon);
+  const std::string_view rest = colon == std::string_view::npos ? std::string_view() : reason.substr(colon);
+  constexpr std::string_view kLeftOut = "...";
+  const std::size_t around = prefix.size() + kLeftOut.size() + rest.size();
+  if (head.find('/') == std::string_view::npos || around >= static_cast<std::size_t>(kShownCharacters)) return whole;
+  std::string_view tail = head.substr(head.size() - std::min(head.size(), kShownCharacters - around));
+  const std::size_t slash = tail.find('/');
+  if (slash != std::string_view::npos) tail = tail.substr(slash);  // whole folder names only
+  return std::string(prefix) + std::string(kLeftOut) + std::string(tail) + std::string(rest);
+}
+
+}  // namespace runtime

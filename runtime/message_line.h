@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Shows the formatted message (printf rules, through VDISPBUFF: at most 81
 // characters, of which 64 are shown) on the 24th screen line, over the key
@@ -13,3 +15,14 @@
 
 // Brings the screen up to date and sounds the bell.
 void DO_BELL();
+
+namespace runtime {
+
+// `prefix` and `reason` ("PATH: ERROR", "NAME ended with status 1: ...") as
+// one message for the 64 characters the message line shows: when too long,
+// a path at the start of the reason (up to its first ": ") keeps only its
+// last folders, "..." in place of the others; what is still too long is cut
+// at the end by the message line.
+std::string message_with_reason(std::string_view prefix, std::string_view reason);
+
+}  // namespace runtime

@@ -136,6 +136,30 @@ class MenuTest(unittest.TestCase):
             self.assertEqual(menu.end(), 0)
             self.assertEqual(termios.tcgetattr(menu.slave), menu.modes_before)
 
+    def test_a_print_and_a_shell_that_cannot_be_reached_are_told(self):
+        with tempfile.TemporaryDirectory() as folder:
+            demo = os.path.join(folder, "demo")
+            prn = os.path.join(folder, "missing", "printer.prn")
+            menu = self.start(demo, {"PRN": prn, "COMSPEC": os.path.join(folder, "no-shell")})
+            legend = menu.row(23)
+            before = len(menu.received)
+            os.write(menu.master, b"p" + ENTER)
+            menu.wait_for(lambda: "PRN not ready:" in menu.row(23), "the message line")
+            self.assertIn("printer.prn: No such file or directory", menu.row(23))
+            self.assertTrue(menu.row(23).rstrip().endswith("CR to Continue"))
+            self.assertIn(b"\a", bytes(menu.received[before:]), "the bell")
+            self.assertIn("║Print - the grocery.lst file ║", menu.row(7), "the menu stands")
+            menu.press(ENTER, lambda: menu.row(23) == legend, "the key legend back")
+            self.assertFalse(os.path.exists(os.path.dirname(prn)))
+
+            os.write(menu.master, b"d")
+            menu.wait_for(lambda: "Command not run:" in menu.row(23), "the Dos escape's message")
+            self.assertIn("cannot find program", menu.row(23))
+            self.assertIn("PANTRIX 1.0", menu.row(0), "the menu repainted under it")
+            menu.press(ENTER, lambda: menu.row(23) == legend, "the key legend back")
+            os.write(menu.master, ESC)
+            self.assertEqual(menu.end(), 0)
+
     def test_a_vt100_in_the_c_locale_shows_the_menu_in_line_drawing(self):
         with tempfile.TemporaryDirectory() as folder:
             menu = self.start(os.path.join(folder, "demo"), {"LANG": "C", "LC_ALL": "C"}, term="vt100", utf8=False,

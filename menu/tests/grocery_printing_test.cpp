@@ -4,6 +4,7 @@
 #include "menu/grocery_printing.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -62,16 +63,45 @@ TEST_F(PrintingTest, FormfeedIsOneCharacterTwelve) {
   EXPECT_EQ(read_file(scratch / "printer.prn"), "\f\f");
 }
 
-TEST_F(PrintingTest, AFailingPrinterIsNotReported) {
+TEST_F(PrintingTest, AJobThatDoesNotArriveIsReportedAsAPrinterNotReady) {
   write_file(scratch / "grocery.lst", "milk\r\n");
   runtime::use_printer(&printer);
+  std::vector<std::string> lines;
+  at_each_wait([&](int) { lines.push_back(screen_text(23, 0, 80)); });
+  press({kEnter, kEnter, kEnter});
   printer.fail_next_open(platform::Error{5, "no printer"});
   PRINT_SHOPLIST();
   printer.fail_writes(platform::Error{28, "out of paper"});
   PRINT_SHOPLIST();
   menu::eject_page();
-  EXPECT_EQ(display->bells(), 0);
-  EXPECT_EQ(screen_text(23, 0, 80), std::string(80, ' ')) << "no message";
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, 26), " PRN not ready: no printer");
+  EXPECT_EQ(lines[1].substr(0, 28), " PRN not ready: out of paper");
+  EXPECT_EQ(lines[2].substr(0, 28), " PRN not ready: out of paper") << "Formfeed too";
+  EXPECT_EQ(lines[0].substr(65), "CR to Continue ") << "waiting for Enter";
+  EXPECT_EQ(display->bells(), 3);
+}
+
+// The menu around it: Print with PRN naming a folder that is not there
+// tells it and waits for Enter; the menu stands as it was.
+TEST_F(PrintingTest, APrnInAMissingFolderIsToldAndTheMenuGoesOn) {
+  ScopedVariable missing{"PRN", scratch / "missing/printer.prn"};
+  write_file(scratch / "grocery.lst", "milk\r\n");
+  std::vector<std::string> screens;
+  at_each_wait([&](int) {
+    std::string screen;
+    for (int row = 0; row < 24; ++row) screen += screen_text(row, 0, 80) + "\n";
+    screens.push_back(screen);
+  });
+  press({"p", kEnter, kEnter, kEsc});
+  DO_MENU0();
+  ASSERT_EQ(screens.size(), 4u);
+  const std::string told = screens[2].substr(screens[2].rfind('\n', screens[2].size() - 2) + 1, 80);
+  std::string message = " PRN not ready: .../printer.prn: No such file or directory";
+  message.resize(65, ' ');
+  EXPECT_EQ(told, message + "CR to Continue ");
+  EXPECT_EQ(screens[3], screens[1]) << "nothing else changed";
+  EXPECT_FALSE(std::filesystem::exists(scratch / "missing"));
 }
 
 TEST_F(PrintingTest, AMissingListIsReportedOnTheConsoleOverThePrintPrompt) {

@@ -3,6 +3,7 @@
 // exit code 0.
 #include "menu/main_menu.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,18 @@ TEST_F(MainMenuTest, DosEscapeStartsTheShellInteractively) {
   EXPECT_EQ(run_menu(), "");
   EXPECT_EQ(processes.runs(), (std::vector<std::vector<std::string>>{{"/bin/dash"}}));
   EXPECT_EQ(screen_text(0, 32, 11), "PANTRIX 1.0") << "the menu is repainted after the shell";
+}
+
+TEST_F(MainMenuTest, ADosEscapeWhoseShellCannotStartIsToldAndTheMenuGoesOn) {
+  processes.queue_run_result(platform::Error{ENOENT, "cannot find program /nonexistent/shell"});
+  std::vector<std::string> legend_rows;
+  at_each_wait([&](int) { legend_rows.push_back(screen_text(23, 0, 80)); });
+  press({"d", kEnter, kEnter, kEsc});
+  EXPECT_EQ(run_menu(), "");
+  ASSERT_EQ(legend_rows.size(), 4u);
+  EXPECT_EQ(legend_rows[2].substr(0, 56), " Command not run: cannot find program /nonexistent/shell");
+  EXPECT_EQ(legend_rows[3], legend_rows[1]) << "the key legend is back";
+  EXPECT_EQ(screen_text(0, 32, 11), "PANTRIX 1.0");
 }
 
 TEST_F(MainMenuTest, ThePaletteFollowsTheDisplay) {

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/fake_printer.h"
 #include "test_files.h"
 
@@ -82,6 +86,34 @@ TEST(SystemPrinter, FailingCommandMakesTheJobFail) {
   const Status status = print_job(*printer, {"page"});
   ASSERT_FALSE(status.ok());
   EXPECT_NE(status.error().reason.find("status 2"), std::string::npos);
+}
+
+// What the user is told about a job that did not arrive.
+TEST(SystemPrinter, AnUndeliveredJobSaysWhy) {
+  ScratchDirectory dir;
+  write_script(dir / "jammed", "cat > /dev/null; printf 'lp: no default\\tdestination\\r\\nsecond line\\n' >&2; exit 1");
+  write_script(dir / "silent", "cat > /dev/null; exit 2");
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string, std::less<>> settings;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a file in a missing folder", {{"PRN", dir / "missing/out.prn"}},
+       dir / "missing/out.prn" + ": No such file or directory"},
+      {"no lp installed", {{"PATH", dir / "empty"}}, "cannot find program lp"},
+      {"a missing command", {{"PRN", "|nothere -x"}, {"PATH", dir.path()}}, "cannot find program nothere"},
+      {"a command that fails and says why", {{"PRN", "|" + (dir / "jammed")}},
+       dir / "jammed" + " ended with status 1: lp: no default destination"},
+      {"a command that fails silently", {{"PRN", "|" + (dir / "silent")}}, dir / "silent" + " ended with status 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto printer = make_system_printer(settings_with(c.settings));
+    const Status status = print_job(*printer, {"page\r\n"});
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().reason, c.reason);
+  }
 }
 
 TEST(SystemPrinter, CommandThatStopsReadingIsAnErrorNotASignal) {

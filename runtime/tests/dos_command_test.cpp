@@ -120,13 +120,33 @@ TEST_F(DoCmdTest, LineIsCutAt125Characters) {
 TEST_F(DoCmdTest, ShellThatCannotStartGivesMinusOneAndRepaints) {
   use_processes(&processes);
   processes.queue_run_result(platform::Error{ENOENT, "no shell"});
+  std::string seen;
+  keep_row_at_each_wait(23, &seen);
+  keys->push_bytes("\r");
   EXPECT_EQ(DO_CMD("echo"), -1);
+  EXPECT_EQ(seen.substr(0, 26), " Command not run: no shell");
+  FLUSHSCR();
   EXPECT_EQ(screen_text(3, 2, 8), "the menu");
 }
 
 TEST_F(DoCmdTest, RealShellGivesTheExitStatus) {
   use_processes(nullptr);
   EXPECT_EQ(DO_CMD("exit %d", 4), 4);
+  EXPECT_EQ(screen_text(3, 2, 8), "the menu");
+}
+
+// The command interpreter that cannot start is told, as DOS told a missing
+// one, and the screen is the program's again.
+TEST_F(DoCmdTest, AnInterpreterThatCannotStartIsToldOnTheMessageLine) {
+  use_processes(nullptr);  // the system's: the interpreter is looked for
+  ScopedVariable missing{"COMSPEC", "/nonexistent/shell"};
+  std::string seen;
+  keep_row_at_each_wait(23, &seen);
+  keys->push_bytes("\r");
+  EXPECT_EQ(DO_CMD("command"), -1);
+  EXPECT_EQ(seen.substr(0, 60), " Command not run: cannot find program /nonexistent/shell    ");
+  EXPECT_EQ(keys->remaining(), 0u) << "it waited for Enter";
+  FLUSHSCR();
   EXPECT_EQ(screen_text(3, 2, 8), "the menu");
 }
 

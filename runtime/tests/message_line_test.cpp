@@ -163,5 +163,32 @@ TEST_F(MessageLineTest, FatalBoxesLeaveTheCallersTextAlone) {
   EXPECT_STREQ(path, "/data/recipes.dbf");
 }
 
+TEST(MessageWithReason, ALongPathKeepsItsLastFoldersAndTheErrorStaysWhole) {
+  struct Case {
+    const char* what;
+    std::string reason;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"short enough", "/dev/usb/lp0: No such file or directory", "PRN not ready: /dev/usb/lp0: No such file or directory"},
+      {"a long path", "/tmp/tmp1a2b3c4d/missing/printer.prn: No such file or directory",
+       "PRN not ready: .../printer.prn: No such file or directory"},
+      {"a long path with room for a folder", "/tmp/tmp1a2b3c4d/missing/printer.prn: Permission denied",
+       "PRN not ready: .../missing/printer.prn: Permission denied"},
+      {"no path: cut at the end by the line", "lp ended with status 1: lp: Error - no default destination available.",
+       "PRN not ready: lp ended with status 1: lp: Error - no default destination available."},
+      {"a path without a colon", "/a/very/long/path/to/some/folder/that/goes/on/and/on/printer.prn",
+       "PRN not ready: .../some/folder/that/goes/on/and/on/printer.prn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string message = message_with_reason("PRN not ready: ", c.reason);
+    EXPECT_EQ(message, c.message);
+    if (c.message.find("...") != std::string::npos) {
+      EXPECT_LE(message.size(), 64u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace runtime::testing

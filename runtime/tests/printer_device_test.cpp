@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/fake_printer.h"
 #include "platform/tests/test_files.h"
 #include "services_fixture.h"
@@ -41,6 +44,59 @@ TEST(PrinterDeviceTest, AFakeTakesThePlaceOfTheSystemPrinter) {
   use_printer(nullptr);
   ASSERT_EQ(fake.jobs().size(), 1u);
   EXPECT_EQ(fake.jobs()[0], "page");
+}
+
+class PrintJobTest : public ServicesTest {
+ protected:
+  // The message line at the wait for Enter, or "" when there was none.
+  std::string told(const std::function<void()>& print) {
+    std::string seen;
+    keep_row_at_each_wait(23, &seen);
+    keys->push_bytes("\r");
+    print();
+    return seen;
+  }
+  static bool print_page() {
+    return print_job([](platform::PrintJob& job) { return job.write("page\f"); });
+  }
+};
+
+TEST_F(PrintJobTest, AJobThatDoesNotArriveIsToldOnTheMessageLine) {
+  ScratchDirectory dir;
+  platform::testing::write_script(dir / "jammed", "cat > /dev/null; echo 'out of paper' >&2; exit 3");
+  struct Case {
+    const char* what;
+    std::string prn;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a file in a missing folder", "/nonexistent/out.prn",
+       "PRN not ready: /nonexistent/out.prn: No such file or directory"},
+      {"a command that fails", "|" + (dir / "jammed"), "ended with status 3: out of paper"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedVariable prn("PRN", c.prn);
+    bool arrived = true;
+    const std::string seen = told([&] { arrived = print_page(); });
+    EXPECT_FALSE(arrived);
+    EXPECT_NE(seen.find(c.message), std::string::npos) << seen;
+    EXPECT_NE(seen.find("CR to Continue"), std::string::npos);
+    EXPECT_EQ(keys->remaining(), 0u) << "it waited for Enter";
+  }
+  ScopedVariable prn("PRN", dir / "printer.prn");
+  EXPECT_TRUE(print_page());
+  EXPECT_EQ(read_file(dir / "printer.prn"), "page\f");
+}
+
+TEST_F(PrintJobTest, AFailedWriteIsToldAndTheJobStillClosed) {
+  platform::FakePrinter fake;
+  use_printer(&fake);
+  fake.fail_writes(platform::Error{28, "out of paper"});
+  const std::string seen = told([] { EXPECT_FALSE(print_page()); });
+  use_printer(nullptr);
+  EXPECT_NE(seen.find("PRN not ready: out of paper"), std::string::npos) << seen;
+  EXPECT_EQ(fake.jobs().size(), 1u) << "closed";
 }
 
 }  // namespace
