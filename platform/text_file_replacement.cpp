@@ -67,10 +67,20 @@ Status TextFileReplacement::write_as_is(std::string_view text) {
 
 Status TextFileReplacement::commit() {
   if (!writer_) return Error{EBADF, "replacement of " + path_ + " is closed"};
-  Status done = writer_->close();
+  // The new text reaches the disk before its name replaces the old file, so
+  // a crash leaves the old file or the whole new one, never a short one.
+  Status done = writer_->sync();
+  const Status closed = writer_->close();
+  if (done.ok()) done = closed;
   writer_.reset();
   if (done.ok()) done = file_system().rename(aside_, path_);
-  if (!done.ok()) file_system().remove(aside_);
+  if (!done.ok()) {
+    file_system().remove(aside_);
+    return done;
+  }
+  // The new text is in place whatever this gives; it only makes the new
+  // name itself survive a crash.
+  file_system().sync_directory(path_);
   return done;
 }
 

@@ -87,6 +87,13 @@ Status TextFileWriter::flush() {
   return status;
 }
 
+Status TextFileWriter::sync() {
+  if (file_ == nullptr) return Error{EBADF, path_ + " is closed"};
+  Status status = flush();
+  if (status.ok()) status = file_->sync();
+  return status;
+}
+
 Status TextFileWriter::close() {
   if (file_ == nullptr) return {};
   Status status = flush();

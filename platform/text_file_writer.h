@@ -31,6 +31,9 @@ class TextFileWriter {
   Status write_line(std::string_view line);
   // Writes `text` that already has its CR LF line ends, as it is.
   Status write_as_is(std::string_view text);
+  // Writes what is buffered and waits until the file's data is on the disk
+  // (before a rename puts it in the place of another file).
+  Status sync();
   // Writes what is buffered and closes the file.
   Status close();
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
+
+#include "platform/faulty_file_system.h"
 
 #include "test_files.h"
 
@@ -61,6 +64,41 @@ TEST(TextFileReplacement, ADirectoryOrAMissingFolderCannotBeReplaced) {
     ASSERT_FALSE(replacement.ok()) << path;
     EXPECT_NE(replacement.error().reason.find(path), std::string::npos) << replacement.error().reason;
   }
+  EXPECT_EQ(entries_in(dir.path()), 1u);
+}
+
+// A crash of the machine loses what is not yet on the disk: the new text
+// must be there before its name replaces the old file's.
+TEST(TextFileReplacement, TheNewTextIsOnTheDiskBeforeItReplacesTheOldFile) {
+  ScratchDirectory dir;
+  write_file(dir / "OUT.TXT", "old report\r\n");
+  FaultyFileSystem faults(FaultyFileSystem::kSync | FaultyFileSystem::kRename);
+  std::vector<FaultyFileSystem::Call> order;
+  faults.before_each = [&](FaultyFileSystem::Call call) { order.push_back(call); };
+  use_file_system(&faults);
+  auto replacement = TextFileReplacement::open(dir / "OUT.TXT");
+  ASSERT_TRUE(replacement.ok());
+  ASSERT_TRUE(replacement.value().write("new report\n").ok());
+  EXPECT_TRUE(replacement.value().commit().ok());
+  use_file_system(nullptr);
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order[0], FaultyFileSystem::kSync);
+  EXPECT_EQ(order[1], FaultyFileSystem::kRename);
+  EXPECT_EQ(read_file(dir / "OUT.TXT"), "new report\r\n");
+}
+
+TEST(TextFileReplacement, AFailedFlushToTheDiskKeepsTheOldFile) {
+  ScratchDirectory dir;
+  write_file(dir / "OUT.TXT", "old report\r\n");
+  FaultyFileSystem faults(FaultyFileSystem::kSync);
+  faults.fail_at(1, EIO);
+  use_file_system(&faults);
+  auto replacement = TextFileReplacement::open(dir / "OUT.TXT");
+  ASSERT_TRUE(replacement.ok());
+  ASSERT_TRUE(replacement.value().write("new report\n").ok());
+  EXPECT_FALSE(replacement.value().commit().ok());
+  use_file_system(nullptr);
+  EXPECT_EQ(read_file(dir / "OUT.TXT"), "old report\r\n");
   EXPECT_EQ(entries_in(dir.path()), 1u);
 }
 
