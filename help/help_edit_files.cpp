@@ -121,15 +121,18 @@ std::int16_t SAVE_EDIT() {
   if (!loaded.read) return 0;  // nothing to store: the old text stays, the work file too
   H_GARBAGE = help::count_after_replacing(H_GARBAGE, H_NDX.size);
   WRITE_GARBAGE();
-  if (loaded.cut) {
-    help::work_file_was_kept = true;  // the user's whole text, to be shortened and edited again
+  H_BUFFER[loaded.length] = help::kFormFeed;
+  H_NDX.size = static_cast<std::int16_t>(loaded.length + 1);
+  const bool stored = help::append_node(open_pair.text, open_pair.index, H_NUM, H_NDX, H_HEADER, H_BUFFER);
+  // The work file is the user's only copy of the edit until the pair holds
+  // it whole: it stays when the text was cut or could not be stored.
+  if (loaded.cut || !stored) {
+    help::work_file_was_kept = true;
   } else {
     HDELETE(help::kWorkFile);
     HDELETE(help::kBackupFile);
   }
-  H_BUFFER[loaded.length] = help::kFormFeed;
-  H_NDX.size = static_cast<std::int16_t>(loaded.length + 1);
-  return help::append_node(open_pair.text, open_pair.index, H_NUM, H_NDX, H_HEADER, H_BUFFER) ? 1 : 0;
+  return stored ? 1 : 0;
 }
 
 std::int16_t FILETOBUF(const char* name) { return help::load_text(name).length; }

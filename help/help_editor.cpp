@@ -172,7 +172,11 @@ std::int16_t INVOKE_EDITOR() {
   REDRAWS();
   if (help::work_file_kept()) {
     kept_work_file = KeptWorkFile{H_FILE, H_NUM};
-    ERRMSG("Whole text kept in %s: shorten it and edit again", kWorkFile);
+    if (stored == 0) {
+      ERRMSG("Edited text kept in %s: edit again to store it", kWorkFile);
+    } else {
+      ERRMSG("Whole text kept in %s: shorten it and edit again", kWorkFile);
+    }
   }
   return stored;
 }

@@ -132,10 +132,12 @@ std::int16_t OPENHELP(const char* base, std::int16_t n);
 std::int16_t EAT_GARBAGE(const char* base);
 
 // Stores "prochelp.txt" as the new text of H_NUM with the current H_HEADER,
-// appended as a new node; deletes "prochelp.txt" and "prochelp.bak", except
-// when the text was cut to the longest text: then both stay, so that the
-// user can shorten the whole text and edit again (help::work_file_kept).
-// The entry changes only once the node is written whole.
+// appended as a new node; deletes "prochelp.txt" and "prochelp.bak" once
+// the node is stored, except when the text was cut to the longest text:
+// then both stay, so that the user can shorten the whole text and edit
+// again (help::work_file_kept). When the node cannot be stored both stay
+// too, holding the user's edit. The entry changes only once the node is
+// written whole.
 std::int16_t SAVE_EDIT();
 
 // Loads a file into H_BUFFER as a text: a final Ctrl+Z dropped, every bare
@@ -167,7 +169,7 @@ namespace help {
 // When not, the message line says "Help file NAME cannot be written" first.
 bool writable_or_told();
 
-// Whether the last SAVE_EDIT cut the text and so left the work files in place.
+// Whether the last SAVE_EDIT left the work files in place (a cut or unstored text).
 bool work_file_kept();
 
 // Whether a pair is open, i.e. a help request is running (a nested request

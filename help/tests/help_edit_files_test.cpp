@@ -282,6 +282,9 @@ TEST_F(HelpEditFilesTest, AFailedWriteOfAnEditedTextLeavesTheOldEntryAndItsText)
     }
     const std::string text = text_of(2);
     EXPECT_TRUE(text == "two\r\n\f" || text == "new\r\n\f") << text;
+    if (text == "two\r\n\f") {
+      EXPECT_EQ(file("prochelp.txt"), "new\r\n") << "the edit not stored stays in the work file";
+    }
     help::forget_help_store();
     const std::string index = file("pantrix.ndx");
     EXPECT_EQ(index.substr(6), pair.index.substr(6, 6) + index.substr(12, 6) + pair.index.substr(18))
