@@ -147,8 +147,9 @@ void KeyExpression::make_key(const uint8_t* record, uint8_t* key) const {
       numeric_key_from_field(record + parts_[0].offset, parts_[0].width, parts_[0].decimals, key);
       return;
     case KeyKind::kLogical: {
-      uint8_t c = record[parts_[0].offset];
-      key[0] = (c == 't' || c == 'Y' || c == 'y') ? uint8_t('T') : (c == 'f' || c == 'N' || c == 'n') ? uint8_t('F') : c;
+      // One byte, T or F; unknown (blank, '?') keys as F, as other readers key it.
+      const uint8_t c = record[parts_[0].offset];
+      key[0] = (c == 'T' || c == 't' || c == 'Y' || c == 'y') ? uint8_t('T') : uint8_t('F');
       return;
     }
     default: {

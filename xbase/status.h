@@ -21,7 +21,7 @@ enum ErrorNumber : int {
   kNotDataFile = 200,        // the file is not a data file, or its header is damaged
   kUnknownField = 210,       // a key expression names a field the data file lacks
   kBadFieldList = 220,       // a field list given to create is not valid
-  kDamagedRecord = 230,      // a record's deletion flag is neither blank nor '*'
+  kDamagedRecord = 230,      // a record is cut short or lies beyond the end of the file
   kNoDataFile = 240,         // no open data file (or a bad data-file handle)
   kNoRecord = 250,           // the operation needs a current record
   kNotIndexFile = 320,       // the file is not an index file

@@ -28,10 +28,9 @@ Status Table::load(uint32_t r) {
     unload();
     return Status(kDamagedRecord, "record " + std::to_string(r) + " of " + path_ + " is beyond the end of the file");
   }
-  if (record_[0] != dbf::kLive && record_[0] != dbf::kDeleted) {
-    unload();
-    return Status(kDamagedRecord, "record " + std::to_string(r) + " of " + path_ + " has a damaged deletion flag");
-  }
+  // Any flag but '*' is a live record, as other xBase readers take it
+  // (xbtool check reports such flags).
+  if (record_[0] != dbf::kDeleted) record_[0] = dbf::kLive;
   if (records_watched_) records_.offer(r, record_.data());
   recno_ = r;
   at_end_ = false;

@@ -128,6 +128,7 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<Index*>&
       const uint8_t* rec = buf.data() + k * rl;
       if (rec[0] == dbf::kDeleted) continue;
       kept.insert(kept.end(), rec, rec + rl);
+      kept[kept.size() - rl] = dbf::kLive;   // a stray flag is read as live, and so written
       s = add_keys(targets, rec, ++packed->live, keys);
     }
     if (s.ok()) s = file_status(kWriteFile, out.write_at(write_at, kept));

@@ -51,6 +51,20 @@ Status open_table(const std::string& path, Sharing sharing, std::unique_ptr<Tabl
   return Table::open(path, TableOptions{sharing, nullptr}, t);
 }
 
+// Field bytes as they are, but for the four that would make a line
+// ambiguous: tab, line feed, carriage return and the backslash itself.
+void append_escaped(std::string& line, const uint8_t* bytes, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    switch (bytes[i]) {
+      case '\t': line += "\\t"; break;
+      case '\n': line += "\\n"; break;
+      case '\r': line += "\\r"; break;
+      case '\\': line += "\\\\"; break;
+      default: line += char(bytes[i]);
+    }
+  }
+}
+
 void print_record(const Table& t, uint32_t r, const uint8_t* rec, std::string& line) {
   line = std::to_string(r);
   line += '\t';
@@ -59,7 +73,7 @@ void print_record(const Table& t, uint32_t r, const uint8_t* rec, std::string& l
     line += '\t';
     size_t n = f.width;
     while (n > 0 && (rec[f.offset + n - 1] == ' ' || rec[f.offset + n - 1] == 0)) --n;
-    line.append(reinterpret_cast<const char*>(rec + f.offset), n);
+    append_escaped(line, rec + f.offset, n);
   }
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stdout);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "xbase/check.h"
 #include "xbase/dbf_format.h"
 #include "xbase/endian.h"
 #include "xbase/tests/test_support.h"
@@ -229,19 +230,58 @@ TEST(DataFile, AFileWithoutTheEndByteOpens) {
   EXPECT_EQ(n, 1u);
 }
 
-TEST(DataFile, ADamagedDeletionFlagIsAnError) {
+// Files of other programs carry flags other than blank and '*': such a
+// record reads as live whichever way it is reached, and the checker still
+// names it.
+TEST(DataFile, AStrayDeletionFlagReadsAsALiveRecord) {
   TempDir dir;
-  std::string path = dir.path("T.DBF");
+  std::string path = dir.path("T.DBF"), index = dir.path("T.NTX");
   {
     auto t = make(path, test::small_fields());
-    test::fill_small(*t, 1, "a", "b");
-    bool nu;
-    ASSERT_TRUE(t->write(0, &nu).ok());
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+      test::fill_small(*t, 1, name, "x");
+      bool nu;
+      ASSERT_TRUE(t->write(0, &nu).ok());
+    }
+    int n;
+    ASSERT_TRUE(t->create_index(index, "NAME", false, &n).ok());
   }
-  test::patch_file(path, 129, {'X'});
+  const uint64_t third = 129 + 2 * 22;   // header 129 bytes, records 22
+  test::patch_file(path, third, {'X'});
   auto t = reopen(path);
-  bool exists;
-  EXPECT_EQ(t->go(1, &exists).number(), kDamagedRecord);
+  int n;
+  ASSERT_TRUE(t->open_index(index, &n).ok());
+  auto walk = [&](int direction) {
+    std::string names;
+    bool found;
+    Status s = direction > 0 ? t->first(&found) : t->last(&found);
+    SkipResult r = SkipResult::kMoved;
+    while (s.ok() && found && r == SkipResult::kMoved) {
+      names += test::get_field(*t, "NAME");
+      EXPECT_EQ(t->record()[0], ' ') << names;
+      s = t->skip(direction, &r);
+    }
+    EXPECT_TRUE(s.ok()) << s.reason();
+    return names;
+  };
+  for (int order : {-1, n}) {
+    ASSERT_TRUE(t->select_index(order).ok());
+    EXPECT_EQ(walk(1), "abcde") << "order " << order;
+    EXPECT_EQ(walk(-1), "edcba") << "order " << order;
+  }
+  SeekResult r;
+  ASSERT_TRUE(t->seek("c", &r).ok());
+  EXPECT_EQ(r, SeekResult::kEqual);
+  EXPECT_EQ(t->record_number(), 3u);
+  bool exists, nu;
+  ASSERT_TRUE(t->go(3, &exists).ok());
+  EXPECT_TRUE(exists);
+  std::vector<std::string> f;
+  check_data_file(posix_file_system(), path, &f);
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_NE(f[0].find("record 3 has deletion flag 88"), std::string::npos) << f[0];
+  ASSERT_TRUE(t->write(3, &nu).ok());   // written back, the record is plainly live
+  EXPECT_EQ(test::read_file(path)[third], ' ');
 }
 
 }  // namespace

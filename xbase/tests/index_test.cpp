@@ -102,6 +102,47 @@ TEST_F(IndexTest, KeysCompareAsUnsignedBytes) {
   EXPECT_EQ(order(by_name), (std::vector<uint32_t>{3, 5, 4, 2, 1}));
 }
 
+// A logical key is one byte, T or F, and a value that is neither (blank,
+// '?') keys as F, as other readers key it: so the order is every false or
+// unknown record, then every true one, each group in record order.
+TEST(LogicalKey, UnknownValuesKeyAsFalse) {
+  TempDir dir;
+  std::unique_ptr<Table> t;
+  const std::vector<FieldSpec> fields = {{"NAME", 'C', 4, 0}, {"DONE", 'L', 1, 0}};
+  ASSERT_TRUE(Table::create(dir.path("T.DBF"), fields, true, TableOptions{}, &t).ok());
+  int n;
+  ASSERT_TRUE(t->create_index(dir.path("T.NTX"), "DONE", false, &n).ok());
+  const std::string values = "T ?FtyYnNf";
+  for (char v : values) {
+    test::set_field(*t, "NAME", std::string(1, v));
+    t->record()[0] = ' ';
+    t->record()[5] = uint8_t(v);
+    bool nu;
+    ASSERT_TRUE(t->write(0, &nu).ok());
+  }
+  ASSERT_TRUE(t->select_index(n).ok());
+  std::string order;
+  bool found;
+  Status s = t->first(&found);
+  SkipResult r = SkipResult::kMoved;
+  while (s.ok() && found && r == SkipResult::kMoved) {
+    order += char(t->record()[5]);
+    s = t->skip(1, &r);
+  }
+  EXPECT_EQ(order, " ?FnNfTtyY");
+  std::vector<uint8_t> file = test::read_file(dir.path("T.NTX"));
+  std::string keys;   // the root leaf's keys, in the order of its table
+  for (int i = 0; i < int(values.size()); ++i) keys += char(file[1024 + get_le16(&file[1024 + 2 + 2 * i]) + 8]);
+  EXPECT_EQ(keys, "FFFFFFTTTT");
+  SeekResult sr;
+  ASSERT_TRUE(t->seek("F", &sr).ok());
+  EXPECT_EQ(sr, SeekResult::kEqual);
+  EXPECT_EQ(t->record_number(), 2u);
+  std::vector<std::string> f;
+  check_index(posix_file_system(), dir.path("T.DBF"), dir.path("T.NTX"), &f);
+  EXPECT_TRUE(f.empty()) << f[0];
+}
+
 // Random appends and key changes against a model; the model orders equal
 // keys by the time the key was last set, as the index must.
 TEST_F(IndexTest, DeepTreesStayOrderedBalancedAndHalfFullThroughChanges) {

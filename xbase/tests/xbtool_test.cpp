@@ -52,6 +52,13 @@ TEST_F(XbtoolTest, DumpPrintsOneRecordALineInPhysicalOrIndexOrder) {
   EXPECT_EQ(out.substr(0, 2), "2\t");
 }
 
+TEST_F(XbtoolTest, DumpEscapesTabsLineEndsAndBackslashesInsideFields) {
+  test::patch_file(data(), 129 + 4, {'a', '\t', 'b', '\n', 'c', '\\', 'd', '\r', 'e', ' '});   // record 1's NAME
+  std::string out;
+  ASSERT_EQ(xbtool("dump " + data(), &out), 0);
+  EXPECT_EQ(out.substr(0, out.find('\n') + 1), "1\t \t  5\ta\\tb\\nc\\\\d\\re\tBaking\n");
+}
+
 TEST_F(XbtoolTest, CheckExitsWithOneOnAnyFinding) {
   std::string out;
   EXPECT_EQ(xbtool("check " + data() + " " + ix(1) + " " + ix(2), &out), 0);
