@@ -25,5 +25,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# SUITE_BUILD_TYPE picks the build type (RelWithDebInfo unless set);
+# SUITE_WARNINGS_AS_ERRORS=ON, which scripts/test.sh sets, makes warnings
+# errors (the build keeps the last setting given).
+options=(-DCMAKE_BUILD_TYPE="${SUITE_BUILD_TYPE:-RelWithDebInfo}")
+[ -z "${SUITE_WARNINGS_AS_ERRORS:-}" ] || options+=(-DSUITE_WARNINGS_AS_ERRORS="$SUITE_WARNINGS_AS_ERRORS")
+cmake -S . -B build -G Ninja "${options[@]}" >/dev/null
 cmake --build build --parallel "$(nproc)"

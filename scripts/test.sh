@@ -2,6 +2,7 @@
 # Sets up the machine, builds, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+# Where the code is worked on, a warning is an error.
+SUITE_WARNINGS_AS_ERRORS=ON scripts/setup.sh
 cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -29,8 +29,8 @@ PairBytes compact_pair(const std::vector<std::string>& texts, std::int16_t count
 
 HELP_ENTRY entry_in(const std::string& index, int n) {
   format::IndexRecord record{};
-  const std::string bytes = index.substr(static_cast<std::size_t>(n) * 6, 6);
-  std::copy(bytes.begin(), bytes.end(), record.begin());
+  const std::string bytes = index.substr(static_cast<std::size_t>(n) * record.size(), record.size());
+  for (std::size_t i = 0; i < bytes.size() && i < record.size(); ++i) record[i] = static_cast<unsigned char>(bytes[i]);
   return format::decode_entry(record);
 }
 

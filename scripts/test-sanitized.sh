@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the suite with AddressSanitizer and UndefinedBehaviorSanitizer, with
+# gcc (the default) or clang, in build-sanitize-COMPILER/, and runs every
+# test there. Usage: scripts/test-sanitized.sh [gcc|clang]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+compiler="${1:-gcc}"
+case "$compiler" in
+  gcc) cc=gcc cxx=g++ ;;
+  clang) cc=clang cxx=clang++ ;;
+  *) echo "usage: scripts/test-sanitized.sh [gcc|clang]" >&2; exit 2 ;;
+esac
+dir="build-sanitize-$compiler"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DSUITE_SANITIZE=address,undefined -DSUITE_WARNINGS_AS_ERRORS=ON -DSUITE_BENCH=OFF >/dev/null
+cmake --build "$dir" --parallel "$(nproc)"
+# Undefined behaviour ends a test as a failure instead of a line on stderr.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+cd "$dir"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600
