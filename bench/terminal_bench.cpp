@@ -132,8 +132,9 @@ void full_screen_window() {
   CREATE_W(1, 1, 23, 80);
   frame(3, 5);
   put(2, 3, 2, "                         Recipes of the house                          ");
+  // Code page 437 bytes; \202 is the e acute, in octal since a hex escape would take the e after it.
   const char* dishes[] = {
-      "Cr\x8Ame br\x96l\x82""e with caramel",  "K\x84sesp\x84tzle from the Allg\x84u",
+      "Cr\x8Ame br\x96l\202e with caramel",  "K\x84sesp\x84tzle from the Allg\x84u",
       "Jalape\xA4o salsa, fresh",            "Cr\x88pes Suzette",
       "P\x83t\x82 de campagne",               "M\x81sli with yoghurt",
       "Paella \x85 la valenciana",            "G\x83teau au chocolat",
