@@ -130,8 +130,9 @@ class MenuTest(unittest.TestCase):
             self.assertFalse(os.path.exists(os.path.join(folder, "printer.prn")))
 
             os.write(menu.master, b"r")
-            menu.wait_for(lambda: menu.shows("Can't execute " + os.path.join(BUILD, "bin", "recipes")),
-                          "the message line")
+            # The message line shows the first 64 characters of a message.
+            message = ("Can't execute " + os.path.join(BUILD, "bin", "recipes"))[:64]
+            menu.wait_for(lambda: menu.shows(message), "the message line")
             os.write(menu.master, ENTER)
             self.assertEqual(menu.end(), 0)
             self.assertEqual(termios.tcgetattr(menu.slave), menu.modes_before)

@@ -81,7 +81,7 @@ TEST_F(ReportProgramTest, TheStartUpShowsTheFrameTitleAndMenu) {
 }
 
 TEST_F(ReportProgramTest, AMonochromeDisplayGetsTheMonochromeTable) {
-  platform::use_headless(platform::HeadlessSetup{.mode = 7});
+  display = &platform::use_headless(platform::HeadlessSetup{.mode = 7});
   press({"x"});
   EXPECT_EQ(run_program(), scratch / "bin/pantrix");
   EXPECT_EQ(COLOUR, screen::kMonochromePalette);

@@ -270,6 +270,7 @@ TEST_F(HelpEditFilesTest, AFailedWriteOfAnEditedTextLeavesTheOldEntryAndItsText)
   for (int call = 1; call <= calls_of_a_clean_run; ++call) {
     SCOPED_TRACE("failing call " + std::to_string(call));
     help::forget_help_store();
+    std::string text;
     {
       StoreFaults faulty;
       const platform::UsingFileSystem in_use(faulty);
@@ -279,13 +280,13 @@ TEST_F(HelpEditFilesTest, AFailedWriteOfAnEditedTextLeavesTheOldEntryAndItsText)
       put_file("prochelp.txt", "new\r\n");
       faulty.fail_at(faulty.calls() + call);
       SAVE_EDIT();
+      text = text_of(2);
+      help::forget_help_store();  // the pair's files go before the file system they were opened through
     }
-    const std::string text = text_of(2);
     EXPECT_TRUE(text == "two\r\n\f" || text == "new\r\n\f") << text;
     if (text == "two\r\n\f") {
       EXPECT_EQ(file("prochelp.txt"), "new\r\n") << "the edit not stored stays in the work file";
     }
-    help::forget_help_store();
     const std::string index = file("pantrix.ndx");
     EXPECT_EQ(index.substr(6), pair.index.substr(6, 6) + index.substr(12, 6) + pair.index.substr(18))
         << "entries 1 and 3 untouched";

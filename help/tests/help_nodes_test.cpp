@@ -213,8 +213,8 @@ TEST_F(HelpNodesTest, AFailedWriteWhileCreatingNodesLeavesEveryEntryOnAWholeNode
       open_pair(pair);
       faulty.fail_at(faulty.calls() + call);
       EXPECT_EQ(CREATE_NODE(6), 0);
+      EAT_GARBAGE("pantrix");  // the pair's files go before the file system they were opened through
     }
-    EAT_GARBAGE("pantrix");
     const std::string text = file("pantrix.hlp");
     const std::string index = file("pantrix.ndx");
     EXPECT_EQ(index.substr(0, 24), pair.index);
