@@ -156,6 +156,13 @@ void drop_unknown_switches(SwitchLine& line, const Tracer& trace) {
   }
 }
 
+// Every known switch read into `settings` and blanked out of the line.
+void read_switches(SwitchLine& line, RunSettings& settings, const Tracer& tracer) {
+  read_destination(line, settings, tracer);
+  read_layout(line, settings, tracer);
+  read_run_switches(line, settings, tracer);
+}
+
 }  // namespace
 
 std::string command_tail(int argc, const char* const* argv) {
@@ -168,6 +175,17 @@ std::string command_tail(int argc, const char* const* argv) {
   return tail;
 }
 
+std::optional<std::string> unknown_switch(std::string_view tail) {
+  SwitchLine line(tail);
+  if (line.find("-h") != std::string::npos) return std::nullopt;
+  RunSettings ignored;
+  const ParseTrace no_trace;
+  read_switches(line, ignored, Tracer(ignored, no_trace));
+  const std::size_t at = line.find("-");
+  if (at == std::string::npos) return std::nullopt;
+  return line.typed().substr(at, line.next_blank(at) - at);
+}
+
 bool asks_for_testing(std::string_view tail) { return SwitchLine(tail).find("-t") != std::string::npos; }
 
 ParseOutcome parse_command_line(std::string_view tail, RunSettings& settings, const ParseTrace& trace) {
@@ -176,9 +194,7 @@ ParseOutcome parse_command_line(std::string_view tail, RunSettings& settings, co
   tracer.show(" The command line ", line.typed());
   if (line.find("-h") != std::string::npos) return ParseOutcome::usage_wanted;
   tracer.show("* parsed -h help ", line.typed());
-  read_destination(line, settings, tracer);
-  read_layout(line, settings, tracer);
-  read_run_switches(line, settings, tracer);
+  read_switches(line, settings, tracer);
   drop_unknown_switches(line, tracer);
   tracer.show("* the parsed command line ", line.typed());
   settings.target = trimmed(line.typed());

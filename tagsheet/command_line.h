@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,12 @@ struct ParseTrace {
 
 // Whether the tail holds the testing switch "-t" (at the start of a word).
 bool asks_for_testing(std::string_view tail);
+
+// The first word of `tail` that begins with "-" and is no switch of the
+// table (nor a switch's value: "-f" without a name is one), as typed; nothing
+// when every switch is known or "-h" asks for the usage screen. Parsing
+// drops such words; the program refuses them before it starts.
+std::optional<std::string> unknown_switch(std::string_view tail);
 
 enum class ParseOutcome { settings_read, usage_wanted };
 

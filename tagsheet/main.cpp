@@ -2,11 +2,14 @@
 // labels and file inventories.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/command_interpreter.h"
 #include "platform/display.h"
 #include "platform/key_decoder.h"
+#include "platform/program_arguments.h"
 #include "platform/system_printer.h"
 #include "platform/system_processes.h"
 #include "platform/terminal_key_source.h"
@@ -14,7 +17,50 @@
 #include "tagsheet/command_line.h"
 #include "tagsheet/main_loop.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tagsheet [SWITCHES] [TARGET]\n"
+    "       tagsheet --help | --version\n"
+    "Prints the file names of one directory in columns, small enough for a disk\n"
+    "label, to the printer (PRN), the screen or a file. TARGET is a directory and\n"
+    "file pattern, with a drive letter (A:*.COM) or a plain path (/srv/x); without\n"
+    "one the current directory is listed. With no argument at all, the menu.\n"
+    "\n"
+    "  -s        to the screen             -p        to the printer (the default)\n"
+    "  -fFILE    into the file FILE        -#N       N columns (3)\n"
+    "  -mN       a left margin of N        -j        a form feed after the listing\n"
+    "  -i        in the directory's order  -k        keep the temporary files\n"
+    "  -e        without printer codes     -q        the menu after the printout\n"
+    "  -t        show each step            -h        the usage screen\n"
+    "  --help    show this text and exit   --version show the suite's version\n"
+    "\n"
+    "See tagsheet(1).\n";
+
+// The answer to --help and --version, or a refused switch: the exit status
+// to end with before the terminal is taken; nothing to go on.
+std::optional<int> answered_on_the_command_line(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (word == "--version") {
+      platform::print_version("tagsheet");
+      return 0;
+    }
+  }
+  const std::optional<std::string> unknown = tagsheet::unknown_switch(tagsheet::command_tail(argc, argv));
+  if (!unknown) return std::nullopt;
+  if (*unknown == "-f") return platform::usage_error("tagsheet", "-f needs the file name right after it: -fLIST.TXT");
+  return platform::usage_error("tagsheet", "unknown option " + *unknown);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const std::optional<int> status = answered_on_the_command_line(argc, argv)) return *status;
   std::string why_not;
   if (!platform::use_terminal(&why_not)) {
     std::fprintf(stderr, "tagsheet: %s\n", why_not.c_str());

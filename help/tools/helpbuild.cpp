@@ -21,6 +21,7 @@
 #include "help/help_pair_names.h"
 #include "help/help_source.h"
 #include "help/help_store.h"
+#include "platform/program_arguments.h"
 #include "platform/headless_display.h"
 #include "runtime/record_files.h"
 #include "screen/keyboard.h"
@@ -28,6 +29,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "Usage: helpbuild SOURCE BASE\n"
+    "Makes the help pair BASE.hlp and BASE.ndx afresh from the help text source\n"
+    "SOURCE, through the help file store: compact, every text in the default\n"
+    "window arrangement. Exit status 0 when done, 1 when the source is refused or\n"
+    "the store fails, 2 on a wrong command line.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the suite's version and exit\n"
+    "\n"
+    "See helpbuild(1).\n";
 
 using help::format::kWorkFile;  // what SAVE_EDIT stores
 constexpr int kMessageRow = 23;
@@ -77,12 +90,10 @@ void store_text(const help::SourceText& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: helpbuild SOURCE BASE\n");
-    return 2;
-  }
-  const fs::path source_path = fs::absolute(argv[1]);
-  const fs::path base_path = fs::absolute(argv[2]);
+  const platform::ReadArguments arguments = platform::read_arguments(argc, argv, {"helpbuild", kUsage, 2, 2});
+  if (arguments.exit_status) return *arguments.exit_status;
+  const fs::path source_path = fs::absolute(arguments.operands[0]);
+  const fs::path base_path = fs::absolute(arguments.operands[1]);
   const std::string source = contents_of(source_path);
   if (source.empty()) fail("cannot read " + source_path.string() + ", or it is empty");
   const auto parsed = help::parse_help_source(source);

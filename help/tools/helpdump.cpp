@@ -1,7 +1,11 @@
 // helpdump: shows a help pair as the store reads it and what is wrong with
 // it. "helpdump BASE" reads BASE.hlp and BASE.ndx (found whatever their
-// case); "helpdump TEXTFILE INDEXFILE" names the two files. Exit code 0 for
-// a sound pair, 1 when there are findings, 2 when a file cannot be read.
+// case), and so do "helpdump BASE.hlp" and "helpdump BASE.ndx";
+// "helpdump TEXTFILE INDEXFILE" names the two files. Exit code 0 for a
+// sound pair, 1 when there are findings, 2 when a file cannot be read or
+// the command line is wrong.
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,8 +16,33 @@
 #include "help/help_format.h"
 #include "help/help_pair_check.h"
 #include "help/help_pair_names.h"
+#include "platform/program_arguments.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "Usage: helpdump BASE\n"
+    "       helpdump BASE.hlp | BASE.ndx\n"
+    "       helpdump TEXTFILE INDEXFILE\n"
+    "Shows the help pair BASE.hlp and BASE.ndx (found whatever the case of their\n"
+    "names) entry by entry and checks it: exit status 0 for a sound pair, 1 when\n"
+    "there are findings, 2 when a file cannot be read.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the suite's version and exit\n"
+    "\n"
+    "See helpdump(1).\n";
+
+// The base name of a pair from a base name or the name of one of its files.
+std::string base_of(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return name;
+  const std::string extension = name.substr(dot);
+  if (::strcasecmp(extension.c_str(), ".hlp") == 0 || ::strcasecmp(extension.c_str(), ".ndx") == 0) {
+    return name.substr(0, dot);
+  }
+  return name;
+}
 
 using help::format::kHeaderLength;
 using help::format::kIndexRecordLength;
@@ -70,18 +99,17 @@ void dump(const std::string& text, const std::string& index) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const platform::ReadArguments arguments = platform::read_arguments(argc, argv, {"helpdump", kUsage, 2, 1});
+  if (arguments.exit_status) return *arguments.exit_status;
   std::string text_name;
   std::string index_name;
-  if (argc == 2) {
-    const help::PairNames names = help::pair_names(argv[1]);
+  if (arguments.operands.size() == 1) {
+    const help::PairNames names = help::pair_names(base_of(arguments.operands[0]));
     text_name = help::path_of(names.text);
     index_name = help::path_of(names.index);
-  } else if (argc == 3) {
-    text_name = argv[1];
-    index_name = argv[2];
   } else {
-    std::fprintf(stderr, "usage: helpdump BASE | helpdump TEXTFILE INDEXFILE\n");
-    return 2;
+    text_name = arguments.operands[0];
+    index_name = arguments.operands[1];
   }
   const std::optional<std::string> text = contents_of(text_name);
   const std::optional<std::string> index = contents_of(index_name);

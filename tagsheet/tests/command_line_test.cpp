@@ -3,6 +3,8 @@
 #include "tagsheet/command_line.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,24 @@ TEST(CommandLine, TestingModeShowsTheStepsAndWaitsThreeTimes) {
   EXPECT_FALSE(asks_for_testing("-s /srv/a-t"));
   parse_command_line("-s a:", quiet, trace);
   EXPECT_EQ(pauses, 3) << "no steps shown outside testing mode";
+}
+
+TEST(CommandLine, UnknownSwitchesAreFoundForTheProgramToRefuse) {
+  struct Case {
+    const char* tail;
+    std::optional<std::string> unknown;
+  };
+  const Case cases[] = {
+      {"-s -#5 a:*.com", std::nullopt},
+      {"-j -k -e -t -q -i -m12 -fOut-List.TXT /srv/my-s", std::nullopt},
+      {"-x a:", "-x"},
+      {"-s -Xyz a:", "-Xyz"},   // as typed
+      {"-f a:", "-f"},          // no file name after it
+      {"a: -s -s", "-s"},       // a second one is not read
+      {"-#x a:", "-#x"},        // no number after it
+      {"-x -h", std::nullopt},  // the usage screen comes first
+  };
+  for (const Case& c : cases) EXPECT_EQ(unknown_switch(c.tail), c.unknown) << c.tail;
 }
 
 TEST(CommandLine, TailIsTheArgumentsJoinedAndTrimmed) {

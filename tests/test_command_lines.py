@@ -1,0 +1,89 @@
+"""The command-line manners of every program and tool, run without a
+terminal (standard streams are pipes): --help prints a usage on standard
+output with exit status 0, --version the suite's version, an unknown option
+is told on standard error with exit status 2 and nothing on standard output.
+helpdump takes a base name or the name of either file of the pair.
+
+    test_command_lines.py VERSION HELP_PAIR_BASE PROGRAM...
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+VERSION = None
+PAIR = None
+PROGRAMS = []
+
+
+def run(*words, cwd=None):
+    return subprocess.run(list(words), stdin=subprocess.DEVNULL, capture_output=True, timeout=30, cwd=cwd)
+
+
+class MannersTest(unittest.TestCase):
+    def each_program(self):
+        for path in PROGRAMS:
+            name = os.path.basename(path)
+            with self.subTest(program=name):
+                yield path, name
+
+    def test_help_and_version_on_standard_output(self):
+        for path, name in self.each_program():
+            shown = run(path, "--help")
+            self.assertEqual(shown.returncode, 0)
+            self.assertTrue(shown.stdout.startswith(b"Usage: " + name.encode() + b" "), shown.stdout[:60])
+            self.assertIn(b"--version", shown.stdout)
+            self.assertEqual(shown.stderr, b"")
+            version = run(path, "--version")
+            self.assertEqual((version.returncode, version.stdout, version.stderr),
+                             (0, f"{name} {VERSION}\n".encode(), b""))
+
+    def test_unknown_options_are_errors_with_status_two(self):
+        for path, name in self.each_program():
+            for option in ("--no-such-option", "-Z"):
+                refused = run(path, option)
+                self.assertEqual(refused.returncode, 2, option)
+                self.assertEqual(refused.stdout, b"", option)
+                self.assertIn(f"{name}: unknown option {option}\n".encode(), refused.stderr)
+
+    def test_programs_without_operands_refuse_one(self):
+        for path, name in self.each_program():
+            if name in ("pantrix", "dishbook"):
+                refused = run(path, "grocery.lst")
+                self.assertEqual((refused.returncode, refused.stdout), (2, b""))
+                self.assertIn(name.encode() + b": takes no arguments", refused.stderr)
+            elif name == "shop":
+                refused = run(path, "one.lst", "two.lst")
+                self.assertEqual((refused.returncode, refused.stdout), (2, b""))
+                self.assertIn(b"shop: too many arguments", refused.stderr)
+            elif name == "tagsheet":
+                refused = run(path, "-s", "-f", "a:")
+                self.assertEqual((refused.returncode, refused.stdout), (2, b""))
+                self.assertIn(b"-f needs the file name", refused.stderr)
+
+    def test_helpdump_takes_a_base_name_or_a_file_name(self):
+        helpdump = next(path for path in PROGRAMS if os.path.basename(path) == "helpdump")
+        with tempfile.TemporaryDirectory() as folder:
+            for extension in (".hlp", ".ndx"):
+                shutil.copy(PAIR + extension, os.path.join(folder, "Pantrix" + extension.upper()))
+            shown = [run(helpdump, word, cwd=folder) for word in
+                     ("pantrix", "PANTRIX.HLP", "pantrix.ndx", os.path.join(folder, "pantrix.Hlp"))]
+            for result in shown:
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout, shown[0].stdout)
+            self.assertTrue(shown[0].stdout.endswith(b"no findings\n"))
+            pair = run(helpdump, "Pantrix.HLP", "Pantrix.NDX", cwd=folder)
+            self.assertEqual(pair.stdout, shown[0].stdout)
+            missing = run(helpdump, "other.hlp", cwd=folder)
+            self.assertEqual(missing.returncode, 2)
+            self.assertIn(b"cannot read other.hlp", missing.stderr)
+
+
+if __name__ == "__main__":
+    VERSION = sys.argv[1]
+    PAIR = sys.argv[2]
+    PROGRAMS = sys.argv[3:]
+    del sys.argv[1:]
+    unittest.main(verbosity=2)
