@@ -12,6 +12,7 @@
 #include "help/help_pair_names.h"
 #include "help/help_store.h"
 #include "help/help_viewer.h"
+#include "platform/editor_choice.h"
 #include "platform/file_system.h"
 #include "platform/settings.h"
 #include "runtime/message_line.h"
@@ -63,51 +64,13 @@ std::vector<std::string> editor_command() {
   return words;
 }
 
-// The run of a child with the terminal lent to it, the taking back held
-// until the caller has said what it must say on the console.
-class EditorRun {
- public:
-  EditorRun() : terminal_(runtime::terminal_handover()) {}
-
-  platform::Result<int> run(const std::vector<std::string>& command) {
-    const platform::TerminalHandover lent{
-        [this] { release(); },
-        [] {},  // taken back by reclaim()
-    };
-    return runtime::processes().run(command, lent);
-  }
-  void release() {
-    if (released_) return;
-    terminal_.release();
-    released_ = true;
-  }
-  void reclaim() {
-    if (!released_) return;
-    terminal_.reclaim();
-    released_ = false;
-  }
-
- private:
-  platform::TerminalHandover terminal_;
-  bool released_ = false;
-};
-
-// The report of an editor that did not start, on the standard error stream
-// of the handed-back terminal, and the wait for the user to read it.
-void report_failed_start(const platform::Error& error) {
-  const std::string reason = error.system_error != 0 ? std::strerror(error.system_error) : error.reason;
-  std::fprintf(stderr, "Error from editor call: %s\n", reason.c_str());
-  std::fflush(stderr);
-  std::getchar();  // the console hands the character over after Enter
-}
-
 }  // namespace
 
 namespace help {
 
 std::string editor_name_from_environment() {
   std::string name;
-  for (const std::string& word : platform::Settings().editor_command()) {
+  for (const std::string& word : platform::chosen_editor(platform::Settings())) {
     if (!name.empty()) name += ' ';
     name += word;
   }
@@ -150,12 +113,7 @@ std::int16_t INVOKE_EDITOR() {
 
   RESETSCR();
   if (!reuse_work_file) BUFTOFILE(kWorkFile, help::text_length());
-  EditorRun editor;
-  const platform::Result<int> ending = editor.run(command);
-  if (!ending.ok()) {
-    editor.release();
-    report_failed_start(ending.error());
-    editor.reclaim();
+  if (!help::run_editor(command)) {
     REDRAWS();
     if (reuse_work_file) {
       kept_work_file = KeptWorkFile{H_FILE, H_NUM};  // the user's whole text stays
@@ -164,7 +122,6 @@ std::int16_t INVOKE_EDITOR() {
     }
     return 0;
   }
-  editor.reclaim();
 
   const std::int16_t stored = SAVE_EDIT();
   if (stored == 0 && READ_INDEX(H_NUM) != 0) READ_HELP(H_NDX);  // show the text the pair still holds

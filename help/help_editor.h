@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The editor command: a program and its own arguments, separated by blanks.
 // Programs fill it at start from the environment
@@ -15,9 +16,8 @@ extern std::string EDITORNAME;
 
 // Runs the editor on the current text: 1 when it ran and its file was stored
 // as the new text of H_NUM (with the current H_HEADER), else 0. An editor
-// that cannot be started gets "Error from editor call: REASON" on the
-// standard error stream with the terminal handed back, a wait for Enter, and
-// the text stays as it was. The screen is repainted afterwards. When the
+// that cannot be started is told as run_editor tells it, and the text stays
+// as it was. The screen is repainted afterwards. When the
 // edited text was longer than the longest text, the cut text is stored, the
 // message line says the whole text stays in "prochelp.txt", and the next
 // edit of the same help number hands the editor that file as it is.
@@ -25,9 +25,18 @@ std::int16_t INVOKE_EDITOR();
 
 namespace help {
 
-// The editor named by the environment: ED, else VISUAL, else EDITOR, else
-// "TWRP", with its words as the variable gives them. Not cut to any length.
+// The editor named by the environment: ED, else VISUAL, else EDITOR, with
+// its words as the variable gives them, not cut to any length; without one
+// the first of TWRP, editor and vi found along PATH; else empty
+// (platform::chosen_editor).
 std::string editor_name_from_environment();
+
+// Runs `command` (program and arguments) as a child with the terminal lent
+// to it: true when it ran, whatever its exit status. When it cannot be
+// started, "Error from editor call: COMMAND: REASON" and "Press Enter to
+// continue" stand on the standard error stream of the handed-back terminal
+// until a line is read from standard input; false then. The caller repaints.
+bool run_editor(const std::vector<std::string>& command);
 
 // The length of the text in H_BUFFER with its form feed: the place of the
 // first form feed plus 1. Without one, "No FormFeed in buffer_size" on the

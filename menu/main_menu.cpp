@@ -12,7 +12,6 @@
 #include "platform/settings.h"
 #include "runtime/chaining.h"
 #include "runtime/dos_command.h"
-#include "runtime/program_services.h"
 #include "screen/field_entry.h"
 #include "screen/screen_state.h"
 #include "screen/window_stack.h"
@@ -21,13 +20,16 @@ namespace {
 
 constexpr std::int16_t kEscape = -1;
 
-// The editor as a child program: EDITORNAME's words as its argument vector,
-// the program found along PATH, the terminal lent to it with the menu's
-// picture left in place. Afterwards every window is repainted over whatever
-// the editor left. An editor that fails or cannot start is not reported.
+// The editor as a child program: EDITORNAME's words as its argument vector
+// (asked for in the editor selection window when there are none), the
+// program found along PATH, the terminal lent to it with the menu's picture
+// left in place. Afterwards every window is repainted over whatever the
+// editor left. One that cannot start is told with the command tried; one
+// that fails is not reported.
 void run_editor() {
+  if (platform::split_words(EDITORNAME).empty()) help::ask_editor_name();
   const std::vector<std::string> command = platform::split_words(EDITORNAME);
-  if (!command.empty()) runtime::processes().run(command, runtime::terminal_handover());
+  if (!command.empty()) help::run_editor(command);
   REDRAWS();
 }
 

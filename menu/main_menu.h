@@ -21,7 +21,8 @@ void DO_MENU0();
 // after "Can't execute PATH" on the message line. Does not return.
 [[noreturn]] void EXECUTE_PROG(const char* program);
 
-// Fills EDITORNAME from the environment: ED, else VISUAL, else EDITOR, else
-// "TWRP", with the words as given (a value with blanks is the program and
-// its arguments).
+// Fills EDITORNAME from the environment: ED, else VISUAL, else EDITOR, with
+// the words as given (a value with blanks is the program and its
+// arguments); without one the first of TWRP, editor and vi found along PATH;
+// else empty, and the Editor choice asks for a name.
 void PARS_ED();

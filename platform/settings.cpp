@@ -7,7 +7,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
-constexpr const char* kDefaultEditor = "TWRP";
 constexpr const char* kDefaultInterpreter = "/bin/sh";
 const std::vector<std::string> kSystemPrintCommand = {"lp", "-o", "raw"};
 
@@ -41,7 +40,7 @@ std::vector<std::string> Settings::editor_command() const {
       if (!words.empty()) return words;
     }
   }
-  return {kDefaultEditor};
+  return {};
 }
 
 std::string Settings::command_interpreter() const {

@@ -45,8 +45,9 @@ class Settings {
   std::optional<std::string> program_directory() const;
   // PATH, or "/usr/local/bin:/usr/bin:/bin".
   std::string search_path() const;
-  // The text editor as program and arguments: ED, else VISUAL, else EDITOR,
-  // else "TWRP"; a value with blanks is split at them ("vi -n" runs vi with -n).
+  // The text editor as program and arguments: ED, else VISUAL, else EDITOR;
+  // a value with blanks is split at them ("vi -n" runs vi with -n). Empty
+  // when none is set (editor_choice.h picks one then).
   std::vector<std::string> editor_command() const;
   // The command interpreter: COMSPEC, else SHELL, else /bin/sh.
   std::string command_interpreter() const;

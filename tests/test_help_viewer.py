@@ -117,8 +117,11 @@ class HelpViewerTest(unittest.TestCase):
             probe.wait_for(lambda: "Help probe" in probe.row(1), "the program's screen")
             probe.press(F1, lambda: "the old text" in probe.row(12), "the help window")
             probe.press(F2, lambda: "EDIT TEXT" in probe.row(15), "the options menu")
-            probe.press(b"e", lambda: any("Error from editor call: No such file or directory" in row
-                                          for row in probe.screen.display), "the report")
+            tried = "Error from editor call: " + os.path.join(folder, "no-such-editor") + " prochelp.txt: "
+            # The report may wrap at the screen's edge: the rows are read as one text.
+            probe.press(b"e", lambda: tried + "No such file or directory" in "".join(probe.screen.display)
+                        and any(row.startswith("Press Enter to continue") for row in probe.screen.display),
+                        "the report with the command tried")
             self.assertNotIn("Help probe", probe.row(1), "the screen was reset for the editor")
             while probe.pump(0.3):
                 pass

@@ -48,27 +48,6 @@ class EnvironmentVariable {
   std::optional<std::string> before_;
 };
 
-// Standard input read from a file for the scope of the object.
-class StandardInputFrom {
- public:
-  explicit StandardInputFrom(const std::string& path) : saved_(::dup(0)) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    ::dup2(fd, 0);
-    ::close(fd);
-    std::clearerr(stdin);
-  }
-  ~StandardInputFrom() {
-    ::dup2(saved_, 0);
-    ::close(saved_);
-    std::clearerr(stdin);
-  }
-  StandardInputFrom(const StandardInputFrom&) = delete;
-  StandardInputFrom& operator=(const StandardInputFrom&) = delete;
-
- private:
-  int saved_;
-};
-
 const std::vector<std::string> kThreeTexts{"one\r\n\f", "old text\r\n\f", "three\r\n\f"};
 
 std::string coded(const HELP_HEADER& header) {
@@ -137,11 +116,13 @@ TEST_F(HelpEditorTest, AnEditorThatCannotBeStartedLeavesTheTextUnchanged) {
   press({kF2, "e", kEsc});
   ::testing::internal::CaptureStderr();
   {
-    StandardInputFrom enter(scratch / "enter.txt");
+    platform::testing::StandardInputFrom enter(scratch / "enter.txt");
     HELP_MSG(2);
     EXPECT_EQ(std::getchar(), EOF) << "the Enter was read";
   }
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error from editor call: No such file or directory\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Error from editor call: /nonexistent/editor prochelp.txt: No such file or directory\n"
+            "Press Enter to continue\n");
   EXPECT_EQ(at_wait(2, 12, 1, 10), "old text  ");
   EXPECT_EQ(at_wait(2, 11, 0, 3), "\xDA\xC4\xC4");
   EXPECT_EQ(display->releases(), 1) << "the message stands on the handed-back terminal";
@@ -165,7 +146,13 @@ TEST_F(HelpEditorTest, TheEditorCommandIsNotCutAndRunsWithTheWorkFile) {
   EXPECT_EQ(count_in(file("pantrix.ndx")), 0) << "as a new node, compacted";
 }
 
-TEST_F(HelpEditorTest, TheEditorFallsBackToTwrp) {
+TEST_F(HelpEditorTest, WithoutAVariableTheEditorIsTheFirstOfTwrpEditorAndViAlongPath) {
+  platform::testing::make_directory(scratch / "bin");
+  EnvironmentVariable path("PATH", scratch / "bin");
+  EXPECT_EQ(editor_name_from_environment(), "") << "none: the selection window asks";
+  platform::testing::write_script(scratch / "bin/vi", "exit 0");
+  EXPECT_EQ(editor_name_from_environment(), "vi");
+  platform::testing::write_script(scratch / "bin/TWRP", "exit 0");
   EXPECT_EQ(editor_name_from_environment(), "TWRP");
   EnvironmentVariable editor("EDITOR", "nano");
   EXPECT_EQ(editor_name_from_environment(), "nano");

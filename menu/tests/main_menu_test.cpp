@@ -4,6 +4,7 @@
 #include "menu/main_menu.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -90,27 +91,41 @@ TEST_F(MainMenuTest, ChoicesThatChainFindTheirProgramsWhereVornexPoints) {
 
 TEST_F(MainMenuTest, TheEditorRunsAsAChildWithItsWordsAsArgumentsThenTheScreenIsRepainted) {
   ScopedVariable ed("ED", "myedit -n  +1");
-  processes.queue_run_result(platform::Error{2, "not found"});
+  processes.queue_run_result(platform::Error{ENOENT, "not found"});
+  write_file(scratch / "enter.txt", "\n");
   int forgets_before_run = -1;
   at_each_wait([&](int wait) {
     if (wait == 3) forgets_before_run = display->forgets();
   });
   press({"e", kEnter, "e", kEsc});
-  EXPECT_EQ(run_menu(), "");
+  ::testing::internal::CaptureStderr();
+  {
+    platform::testing::StandardInputFrom enter(scratch / "enter.txt");
+    EXPECT_EQ(run_menu(), "");
+    EXPECT_EQ(std::getchar(), EOF) << "the Enter after the failed start was read";
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Error from editor call: myedit -n +1: No such file or directory\nPress Enter to continue\n");
   EXPECT_EQ(EDITORNAME, "myedit -n +1");
-  ASSERT_EQ(processes.runs().size(), 2u) << "a failed start is not reported; the next one runs";
+  ASSERT_EQ(processes.runs().size(), 2u) << "after the failed start the next one runs";
   EXPECT_EQ(processes.runs()[0], (std::vector<std::string>{"myedit", "-n", "+1"}));
-  EXPECT_EQ(display->releases(), 1) << "the terminal is lent to the editor that started";
-  EXPECT_EQ(display->reclaims(), 1);
+  EXPECT_EQ(display->releases(), 2) << "the terminal is handed back for the message, and lent to the editor";
+  EXPECT_EQ(display->reclaims(), 2);
   EXPECT_GT(display->forgets(), 0) << "the whole screen is repainted";
   EXPECT_GT(display->forgets(), forgets_before_run);
   EXPECT_EQ(prompt_form(kEditor), "normal");
   EXPECT_EQ(screen_text(0, 32, 11), "PANTRIX 1.0");
 }
 
-TEST_F(MainMenuTest, EditorCommandComesFromEdElseVisualElseEditorElseTwrp) {
+TEST_F(MainMenuTest, EditorCommandComesFromEdElseVisualElseEditorElseOneAlongPath) {
+  platform::testing::make_directory(scratch / "path");
+  ScopedVariable path("PATH", scratch / "path");
+  write_script(scratch / "path/vi", "exit 0\n");
   PARS_ED();
-  EXPECT_EQ(EDITORNAME, "TWRP") << "ED unset";
+  EXPECT_EQ(EDITORNAME, "vi") << "no variable, no TWRP, no editor";
+  write_script(scratch / "path/twrp", "exit 0\n");
+  PARS_ED();
+  EXPECT_EQ(EDITORNAME, "TWRP") << "no variable";
   {
     ScopedVariable editor("EDITOR", "nano");
     PARS_ED();
@@ -122,9 +137,24 @@ TEST_F(MainMenuTest, EditorCommandComesFromEdElseVisualElseEditorElseTwrp) {
     PARS_ED();
     EXPECT_EQ(EDITORNAME, "a-long-editor-name --flag") << "not cut at 10 characters";
   }
+  PARS_ED();
   press({"e", kEnter, kEsc});
   EXPECT_EQ(run_menu(), "");
   EXPECT_EQ(processes.runs(), (std::vector<std::vector<std::string>>{{"TWRP"}}));
+}
+
+TEST_F(MainMenuTest, WithNoEditorFoundTheSelectionWindowAsksForOne) {
+  platform::testing::make_directory(scratch / "empty");
+  ScopedVariable path("PATH", scratch / "empty");
+  std::string asked;
+  at_each_wait([&](int wait) {
+    if (wait == 3) asked = screen_text(9, 30, 18);
+  });
+  press({"e", kEnter, "joe", kEnter, kEsc});
+  EXPECT_EQ(run_menu(), "");
+  EXPECT_EQ(asked, " Editor Selection ");
+  EXPECT_EQ(processes.runs(), (std::vector<std::vector<std::string>>{{"joe"}}));
+  EXPECT_EQ(screen_text(0, 32, 11), "PANTRIX 1.0");
 }
 
 TEST_F(MainMenuTest, DosEscapeStartsTheShellInteractively) {

@@ -1,6 +1,8 @@
 // The settings read from the environment, with their fallbacks.
 #include "platform/settings.h"
 
+#include "platform/editor_choice.h"
+
 #include <gtest/gtest.h>
 
 #include "test_files.h"
@@ -11,13 +13,13 @@ namespace {
 using platform::testing::settings_with;
 using Words = std::vector<std::string>;
 
-TEST(Settings, EditorFallsBackFromEdToVisualToEditorToTwrp) {
+TEST(Settings, EditorFallsBackFromEdToVisualToEditor) {
   struct Case {
     std::map<std::string, std::string, std::less<>> variables;
     Words command;
   };
   const Case cases[] = {
-      {{}, {"TWRP"}},
+      {{}, {}},
       {{{"EDITOR", "nano"}}, {"nano"}},
       {{{"EDITOR", "nano"}, {"VISUAL", "vim"}}, {"vim"}},
       {{{"EDITOR", "nano"}, {"VISUAL", "vim"}, {"ED", "joe"}}, {"joe"}},
@@ -27,6 +29,26 @@ TEST(Settings, EditorFallsBackFromEdToVisualToEditorToTwrp) {
       {{{"ED", "/usr/local/bin/longeditorname"}}, {"/usr/local/bin/longeditorname"}},
   };
   for (const Case& c : cases) EXPECT_EQ(settings_with(c.variables).editor_command(), c.command);
+}
+
+TEST(Settings, WithoutAVariableTheEditorIsTwrpThenEditorThenViAlongPath) {
+  using platform::testing::make_directory;
+  using platform::testing::write_file;
+  using platform::testing::write_script;
+  platform::testing::ScratchDirectory dir;
+  make_directory(dir / "first");
+  make_directory(dir / "second");
+  const auto chosen = [&] { return chosen_editor(settings_with({{"PATH", dir / "first:" + dir / "second"}})); };
+  EXPECT_EQ(chosen(), Words{}) << "none found: the caller asks";
+  write_file(dir / "first/vi", "not executable");
+  EXPECT_EQ(chosen(), Words{});
+  write_script(dir / "second/vi", "exit 0");
+  EXPECT_EQ(chosen(), Words{"vi"});
+  write_script(dir / "second/editor", "exit 0");
+  EXPECT_EQ(chosen(), Words{"editor"});
+  write_script(dir / "first/twrp", "exit 0");
+  EXPECT_EQ(chosen(), Words{"TWRP"}) << "found whatever its case";
+  EXPECT_EQ(chosen_editor(settings_with({{"PATH", dir / "first"}, {"EDITOR", "nano -w"}})), (Words{"nano", "-w"}));
 }
 
 TEST(Settings, CommandInterpreterFallsBackFromComspecToShellToBinSh) {

@@ -1,8 +1,10 @@
 #include "test_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,5 +61,18 @@ InDirectory::InDirectory(const std::string& directory) : before_(std::filesystem
 }
 
 InDirectory::~InDirectory() { std::filesystem::current_path(before_); }
+
+StandardInputFrom::StandardInputFrom(const std::string& path) : saved_(::dup(0)) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ::dup2(fd, 0);
+  ::close(fd);
+  std::clearerr(stdin);
+}
+
+StandardInputFrom::~StandardInputFrom() {
+  ::dup2(saved_, 0);
+  ::close(saved_);
+  std::clearerr(stdin);
+}
 
 }  // namespace platform::testing

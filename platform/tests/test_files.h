@@ -50,4 +50,16 @@ class InDirectory {
   std::string before_;
 };
 
+// Standard input read from a file for the scope of the object.
+class StandardInputFrom {
+ public:
+  explicit StandardInputFrom(const std::string& path);
+  ~StandardInputFrom();
+  StandardInputFrom(const StandardInputFrom&) = delete;
+  StandardInputFrom& operator=(const StandardInputFrom&) = delete;
+
+ private:
+  int saved_;
+};
+
 }  // namespace platform::testing
