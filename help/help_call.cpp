@@ -5,6 +5,7 @@
 
 #include "help/help_editor.h"
 #include "help/help_viewer.h"
+#include "help/shipped_pair.h"
 #include "screen/help_request.h"
 #include "screen/key_codes.h"
 
@@ -33,6 +34,7 @@ std::int16_t end_request_unshown() {
 
 void OPEN_HELP(const char* /*variable*/, const char* name) {
   TFN = base_name(name);
+  help::provide_pair(TFN);
   screen::set_help_viewer(&CALL_HELP);
 }
 

@@ -18,6 +18,7 @@
 
 #include "help/help_format.h"
 #include "help/help_pair.h"
+#include "help/shipped_pair.h"
 #include "platform/file_system.h"
 #include "runtime/record_files.h"
 
@@ -155,6 +156,6 @@ std::int16_t EAT_GARBAGE(const char* base) {
   CLOSEF(help::open_pair.index);
   help::open_pair = help::OpenPair{};
   if (H_GARBAGE <= help::format::kCompactAbove || !writable) return 1;  // a read-only pair stays as it is
-  if (help::compact_pair(help::pair_names(base == nullptr ? "" : base))) H_GARBAGE = 0;
+  if (help::compact_pair(help::pair_names(help::placed_base(base == nullptr ? "" : base)))) H_GARBAGE = 0;
   return 1;
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "help/help_pair.h"
+#include "help/shipped_pair.h"
 #include "runtime/record_files.h"
 
 HELP_ENTRY H_NDX;
@@ -21,6 +22,7 @@ void forget_help_store() {
   CLOSEF(open_pair.text);
   CLOSEF(open_pair.index);
   open_pair = OpenPair{};
+  use_pair_place({});
   H_NDX = HELP_ENTRY{};
   H_GARBAGE = 0;
   H_HEADER = HELP_HEADER{};

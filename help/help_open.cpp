@@ -2,6 +2,7 @@
 // missing, and the help file prompt on the bottom screen line.
 #include "help/help_format.h"
 #include "help/help_pair.h"
+#include "help/shipped_pair.h"
 #include "runtime/message_line.h"
 #include "runtime/record_files.h"
 #include "screen/drawing.h"
@@ -63,6 +64,24 @@ bool index_usable(const PairNames& names) {
   return false;
 }
 
+// The shipped pair, when the current directory may not get a copy: both
+// files for reading only, nothing mended, rebuilt or created.
+std::int16_t open_shipped_pair(const PairNames& names) {
+  open_pair.text = runtime::open_for_reading(names.text.c_str(), kTextFileRecordLength);
+  open_pair.index = runtime::open_for_reading(names.index.c_str(), kIndexRecordLength);
+  if (open_pair.text < 0 || open_pair.index < 0) {
+    CLOSEF(open_pair.text);
+    CLOSEF(open_pair.index);
+    open_pair = OpenPair{};
+    HELP_ERROR(1);
+    return 0;
+  }
+  open_pair.text_writable = open_pair.index_writable = false;
+  // The file this directory cannot have: the message names it without the shipped directory.
+  open_pair.unwritable_name = names.text.substr(names.text.rfind('/') + 1);
+  return 1;
+}
+
 }  // namespace
 
 std::int16_t open_pair_file(const std::string& name, std::int16_t record_length, bool* writable) {
@@ -88,7 +107,8 @@ bool writable_or_told() {
 std::int16_t OPENHELP(const char* base, std::int16_t n) {
   using help::open_pair;
   if (help::pair_is_open()) return 0;  // a request is running: leave its pair alone
-  const help::PairNames names = help::pair_names(base == nullptr ? "" : base);
+  const help::PairNames names = help::pair_names(help::placed_base(base == nullptr ? "" : base));
+  if (help::pair_place().read_only) return help::open_shipped_pair(names);
   help::finish_interrupted_compaction(names);
   open_pair.text = help::open_pair_file(names.text, help::kTextFileRecordLength, &open_pair.text_writable);
   if (open_pair.text < 0) {

@@ -19,9 +19,11 @@
 extern char H_FILE[16];
 
 // Registers the program's help file: TFN becomes `name` up to its first '.'
-// (the whole name when it has none) and CALL_HELP is installed as the viewer
-// behind HELP_MSG. `variable` (the name of a directory variable) is not
-// used: the help files are opened in the current directory.
+// (the whole name when it has none), the pair is provided (a directory
+// without it gets the shipped one, help::provide_pair) and CALL_HELP is
+// installed as the viewer behind HELP_MSG. `variable` (the name of a
+// directory variable) is not used: the help files are opened in the
+// current directory, or where provide_pair found them.
 void OPEN_HELP(const char* variable, const char* name);
 
 // One help request for help number n of the pair `name` (up to its first

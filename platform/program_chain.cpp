@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/program_location.h"
 #include "platform/program_search.h"
 
 namespace platform {
@@ -9,7 +10,7 @@ namespace platform {
 ChainFailure chain_to_program(std::string_view name, const std::optional<std::string>& directory,
                               const Settings& settings, Processes& processes,
                               const TerminalHandover& handover) {
-  const ProgramPlace place{directory, true, settings.search_path()};
+  const ProgramPlace place{directory, true, settings.search_path(), own_program_directory()};
   const std::optional<std::string> path = find_program(name, place);
   if (!path) {
     const std::string named = program_path_as_named(name, directory);

@@ -19,7 +19,8 @@ struct ChainFailure {
 };
 
 // Finds `name` with find_program (in `directory` only when there is one,
-// else in the current directory and along PATH) and replaces this program
+// else in the current directory, along PATH and then in the running
+// program's own directory) and replaces this program
 // with it through `processes`. Returns only when that failed; when nothing
 // was found the terminal is not handed over at all.
 ChainFailure chain_to_program(std::string_view name, const std::optional<std::string>& directory,

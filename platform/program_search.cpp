@@ -68,6 +68,7 @@ std::optional<std::string> find_program(std::string_view name, const ProgramPlac
     directories.push_back(entry.empty() ? "." : entry);
     at = colon + 1;
   }
+  if (place.last_resort) directories.push_back(*place.last_resort);
   for (const std::string& directory : directories) {
     if (auto found = find_in(directory, name)) return found;
   }

@@ -19,6 +19,10 @@ struct ProgramPlace {
   // directory).
   bool current_directory_first = true;
   std::string search_path;
+  // Without a directory, tried after the search path: the running program's
+  // own directory, so that the installed programs find each other even
+  // when PATH does not name theirs.
+  std::optional<std::string> last_resort;
 };
 
 // The path of the program `name` names, or nothing when there is none. A

@@ -16,7 +16,7 @@ namespace platform {
 
 Result<std::string> locate_program(const std::string& name, const Settings& settings) {
   if (name.empty()) return Error{ENOENT, "no program given"};
-  const ProgramPlace place{std::nullopt, false, settings.search_path()};
+  const ProgramPlace place{std::nullopt, false, settings.search_path(), std::nullopt};
   if (auto found = find_program(name, place)) return *found;
   return Error{ENOENT, "cannot find program " + name};
 }

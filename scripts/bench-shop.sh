@@ -24,7 +24,7 @@ make_table() {
     rm -rf "$dir" && mkdir -p "$dir"
     build/xbase/xbtool load data/demo/recipes.schema "$rows" "$dir/RECIPES.DBF"
   fi
-  cp build/share/shop.hlp build/share/shop.ndx "$dir/"
+  cp build/share/pantrix/shop.hlp build/share/pantrix/shop.ndx "$dir/"
 }
 
 data=build/bench-data

@@ -3,18 +3,15 @@
 # scripts/demo.sh does once everything is set up and built:
 #   - the directory (demo/ at the repository root, ignored by git, unless
 #     DEMO_DIR is given) is made when missing;
-#   - the shipped help pairs (build/share/pantrix.hlp, .ndx and those of
-#     the other programs built) and a sample grocery list are copied in only
-#     when the directory has none, so the user's edited help texts and lists
-#     stay from one run to the next;
+#   - a sample grocery list is put in only when the directory has none, so
+#     the user's own lists stay from one run to the next (each program puts
+#     in its shipped help pair, from build/share/pantrix, the same way);
 #   - the demo recipes (data/demo/recipes.tsv in the layout of
 #     data/demo/recipes.schema) are loaded with xbtool into RECIPES.DBF and
 #     its six indexes only when the directory has no RECIPES.DBF, so the
 #     user's own table stays;
 #   - VORNEX names the directory of the suite's programs (build/bin), which
-#     also goes first on PATH;
-#   - when none of ED, VISUAL and EDITOR is set, ED becomes the first of
-#     editor, vi and nano that exists.
+#     also goes first on PATH.
 # SUITE_BUILD names another build directory. Usage: scripts/start-demo.sh [DEMO_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,12 +29,6 @@ demo=$(cd "$demo" && pwd)
 # Files are found whatever the case of their names, as the programs find them.
 has_file() { [ -n "$(find "$demo" -maxdepth 1 -iname "$1" -print -quit)" ]; }
 
-for program in pantrix shop dishbook; do
-  if [ -f "$build/share/$program.hlp" ] && ! has_file "$program.hlp" && ! has_file "$program.ndx"; then
-    cp "$build/share/$program.hlp" "$build/share/$program.ndx" "$demo/"
-  fi
-done
-
 if ! has_file RECIPES.DBF; then
   "$build/xbase/xbtool" load "$root/data/demo/recipes.schema" "$root/data/demo/recipes.tsv" "$demo/RECIPES.DBF"
 fi
@@ -53,15 +44,6 @@ if ! has_file grocery.lst; then
   done
   printf '\r\n\t*%s\r\n\t*> Filename: grocery.lst               Created:  %s  %s\r\n\r\n\r\n' \
     "$dashes" "$(date +%H:%M:%S)" "$(date +%m/%d/)$(( $(date +%Y) - 1900 ))" >>"$demo/grocery.lst"
-fi
-
-if [ -z "${ED:-}" ] && [ -z "${VISUAL:-}" ] && [ -z "${EDITOR:-}" ]; then
-  for candidate in editor vi nano; do
-    if command -v "$candidate" >/dev/null; then
-      export ED=$candidate
-      break
-    fi
-  done
 fi
 
 export VORNEX=$bin

@@ -184,8 +184,9 @@ class MenuTest(unittest.TestCase):
             menu = self.start(demo)
             os.write(menu.master, ESC)
             self.assertEqual(menu.end(), 0)
-            for name in ("pantrix.hlp", "pantrix.ndx", "shop.hlp", "shop.ndx", "dishbook.hlp", "dishbook.ndx"):
-                self.assertEqual(read(os.path.join(demo, name)), read(os.path.join(BUILD, "share", name)))
+            for name in ("pantrix.hlp", "pantrix.ndx"):
+                self.assertEqual(read(os.path.join(demo, name)), read(os.path.join(BUILD, "share", "pantrix", name)))
+            self.assertFalse(os.path.exists(os.path.join(demo, "shop.hlp")), "each program puts in its own pair")
             self.assertTrue(read(os.path.join(demo, "grocery.lst")).endswith(b"\r\n\r\n\r\n"))
             tables = ["RECIPES.DBF"] + [f"RECIPES{k}.NTX" for k in range(1, 7)]
             self.assertTrue(all(os.path.getsize(os.path.join(demo, name)) > 0 for name in tables))
@@ -200,8 +201,7 @@ class MenuTest(unittest.TestCase):
             os.write(menu.master, ESC)
             self.assertEqual(menu.end(), 0)
             self.assertEqual(sorted(os.listdir(demo)),
-                             sorted(["GROCERY.LST", "pantrix.hlp", "pantrix.ndx", "shop.hlp", "shop.ndx",
-                                     "dishbook.hlp", "dishbook.ndx", "recipes.dbf"] + tables[1:]))
+                             sorted(["GROCERY.LST", "pantrix.hlp", "pantrix.ndx", "recipes.dbf"] + tables[1:]))
             self.assertEqual(read(os.path.join(demo, "GROCERY.LST")), b"my own list\r\n")
             self.assertTrue(read(os.path.join(demo, "pantrix.hlp")).endswith(b"edited"))
             self.assertEqual(read(os.path.join(demo, "recipes.dbf")), own_table, "the user's table stays")

@@ -56,8 +56,7 @@ class ReportTest(unittest.TestCase):
                             os.path.join(FIXTURES, "three_recipes.tsv"), os.path.join(demo, "RECIPES.DBF")],
                            check=True, stdout=subprocess.DEVNULL)
             session = self.start_menu(demo, os.path.join(folder, "printer.prn"))
-            for name in ("dishbook.hlp", "dishbook.ndx"):
-                self.assertEqual(read(os.path.join(demo, name)), read(os.path.join(BUILD, "share", name)))
+            self.assertFalse(os.path.exists(os.path.join(demo, "dishbook.hlp")), "put in by dishbook itself")
 
             # reporTs: its letter moves the highlight, Enter starts dishbook.
             title = session.screen.buffer[0][40]
@@ -65,6 +64,8 @@ class ReportTest(unittest.TestCase):
             session.press(ENTER, lambda: "PANTRIX Recipes" in session.row(0) and session.shows("PRINT THE REPORT"),
                           "the report program's menu")
             self.assertTrue(session.row(1).startswith("┌" + "─" * 78 + "┐"))
+            for name in ("dishbook.hlp", "dishbook.ndx"):
+                self.assertEqual(read(os.path.join(demo, name)), read(os.path.join(BUILD, "share", "pantrix", name)))
 
             # Print the report, to Disk, under the name "golden".
             session.press(b"p", lambda: session.shows("│ Output │"), "the destination window")

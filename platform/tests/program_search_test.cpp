@@ -7,6 +7,7 @@
 
 #include "platform/fake_processes.h"
 #include "platform/program_chain.h"
+#include "platform/program_location.h"
 #include "test_files.h"
 
 namespace platform {
@@ -30,8 +31,8 @@ class ProgramSearchTest : public ::testing::Test {
     write_script(dir_ / "bin/pantrix", "exit 0");
     write_file(dir_ / "bin/notes", "not executable");
   }
-  ProgramPlace in_suite() const { return {dir_ / "suite", true, dir_ / "bin"}; }
-  ProgramPlace along_path() const { return {std::nullopt, true, dir_ / "bin"}; }
+  ProgramPlace in_suite() const { return {dir_ / "suite", true, dir_ / "bin", std::nullopt}; }
+  ProgramPlace along_path() const { return {std::nullopt, true, dir_ / "bin", std::nullopt}; }
   ScratchDirectory dir_;
 };
 
@@ -73,7 +74,7 @@ TEST_F(ProgramSearchTest, WithoutADirectoryTheCurrentDirectoryComesBeforePath) {
 }
 
 TEST_F(ProgramSearchTest, EveryPathEntryIsSearchedInOrder) {
-  ProgramPlace place{std::nullopt, false, dir_ / "nothing:" + dir_ / "bin:" + dir_ / "suite"};
+  ProgramPlace place{std::nullopt, false, dir_ / "nothing:" + dir_ / "bin:" + dir_ / "suite", std::nullopt};
   EXPECT_EQ(find_program("shop", place), dir_ / "suite/shop");
   EXPECT_EQ(find_program("pantrix", place), dir_ / "bin/pantrix");
 }
@@ -125,6 +126,20 @@ TEST_F(ProgramChainTest, MissingProgramShowsThePathAsNamedAndLendsNothing) {
   EXPECT_EQ(chain_to_program("/opt/x/shop", dir_ / "suite", settings_, processes_, {}).path, "/opt/x/shop");
   EXPECT_FALSE(released);
   EXPECT_TRUE(processes_.replacements().empty());
+}
+
+TEST_F(ProgramChainTest, WithoutADirectoryTheRunningProgramsOwnDirectoryComesAfterPath) {
+  write_script(dir_ / "suite/pantrix", "exit 0");
+  pretend_program_directory(dir_ / "suite");
+  struct Restored {
+    ~Restored() { pretend_program_directory(std::nullopt); }
+  } restored;
+  EXPECT_THROW(chain_to_program("shop", std::nullopt, settings_, processes_, {}), ProgramReplaced);
+  EXPECT_EQ(processes_.replacements().back(), dir_ / "suite/shop") << "beside the running program";
+  EXPECT_THROW(chain_to_program("pantrix", std::nullopt, settings_, processes_, {}), ProgramReplaced);
+  EXPECT_EQ(processes_.replacements().back(), dir_ / "bin/pantrix") << "PATH first";
+  EXPECT_EQ(chain_to_program("shop", dir_ / "bin", settings_, processes_, {}).path, dir_ / "bin/shop")
+      << "a program directory is the only place looked at";
 }
 
 TEST_F(ProgramChainTest, FailedStartShowsThePathFound) {
