@@ -1,9 +1,11 @@
 // The benchmark's two engines behind one shape: each runs the same phases
-// on the same rows and reports seconds per phase.
+// on the same rows and queries and reports, per phase, its seconds and the
+// rows it returned with their checksum.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/kit/recipe_generator.h"
@@ -13,25 +15,40 @@ namespace bench {
 struct Workload {
   size_t count = 0;
   uint32_t seed = 0;
-  std::vector<std::string> exact_names;     // looked up with their whole group
-  std::vector<std::string> prefixes;        // 3 letters: the first at or after and 20 more
-  std::vector<std::pair<uint32_t, std::string>> updates;   // record number, new name
-  std::vector<uint32_t> deletes;            // record numbers, 10% of the table
+  std::vector<std::string> exact_names;   // distinct names, shuffled: each looked up with its whole group
+  std::vector<std::string> prefixes;      // distinct prefixes, shuffled: the first name at or after, and 20 more
+  std::vector<std::pair<uint32_t, std::string>> updates;   // distinct record numbers, each with a new name
+  std::vector<uint32_t> deletes;          // record numbers, 10% of the table
   std::string dir;
-  std::string scan_output = "/dev/null";   // where the scan writes its text blocks
-  bool exclusive = false;                 // the kit opens its files for itself alone
+  bool exclusive = false;                 // both engines keep their files to themselves
+};
+
+// The queries of a table of `count` recipes: the names in the table, each
+// once, in a shuffled order (as many as `queries`), prefixes cut from them
+// at random lengths, each once, updates and deletions. The same for both
+// engines and every run.
+Workload make_workload(size_t count, size_t queries, const std::string& dir, bool exclusive);
+
+// One timed phase: its seconds, for lookups the median seconds of one
+// query, and the rows it returned with the checksum of their content in
+// the order returned.
+struct Phase {
+  double seconds = 0;
+  double median_query = 0;
+  uint64_t rows = 0;
+  uint64_t checksum = 0;
 };
 
 struct Figures {
-  double load = 0, exact = 0, prefix = 0, scan = 0, update = 0, pack = 0;   // seconds
-  uint64_t rows_exact = 0, rows_prefix = 0, rows_scan = 0, left_after_pack = 0;
+  Phase load, exact, prefix, scan, update, pack;
+  uint64_t scan_bytes = 0;   // what the scan wrote to its file
+  long own_kib = 0;          // the engine's peak memory, without the generator and the workload
 };
 
-// Each returns an empty string or what went wrong.
-std::string run_kit(const Workload& w, Figures* f);
-std::string run_sqlite(const Workload& w, Figures* f);
-
-// Copies a field into a NUL-padded fixed field (trailing blanks cut).
-void copy_field(char* to, size_t width, const char* from, size_t length);
+// Each runs every phase and returns an empty string or what went wrong.
+// The generator is made before the engine starts, so that its memory is
+// not counted as the engine's.
+std::string run_kit(const Workload& w, RecipeGenerator& generator, Figures* f);
+std::string run_sqlite(const Workload& w, RecipeGenerator& generator, Figures* f);
 
 }  // namespace bench

@@ -1,146 +1,164 @@
 // Times the database kit against SQLite on the same synthetic recipes:
 // load with index build, exact and prefix lookups, a report-style scan in
-// category order, durable updates of an indexed field, delete 10% and pack.
-// Each engine runs in a child process of its own, so that its peak memory
-// is its own.
+// category order written to a file, durable updates of an indexed field,
+// delete 10% and pack. Each engine runs in a child process of its own; the
+// two take turns in which goes first.
 //
-//   kit_bench [--exclusive] [--runs N] DIR [COUNT ...]   (default counts: 10000 100000)
+//   kit_bench [--exclusive] [--runs N] [--queries N] DIR [COUNT ...]
 //
-// --exclusive opens the kit's files for the benchmark alone (no locks, no
-// checks for other programs' changes); by default they are opened shared.
-// --runs N runs both engines N times, one after the other, and prints the
-// median of each figure with its least and greatest value (the machine may
-// be busy with other work).
-#include <sys/resource.h>
+// Defaults: 5 runs, 20,000 queries of each kind, 100,000 and 1,000,000
+// recipes. --exclusive has both engines keep their files to themselves (the
+// kit opens them exclusive, SQLite takes its exclusive locking mode); by
+// default the kit opens them shared, as the suite's programs do.
+//
+// Prints, per figure, the least, median and greatest value of each engine
+// over the runs, and the same of the ratio kit/SQLite within each run,
+// against its goal; the rows each engine returned are compared by count and
+// by a checksum of their content in order.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
-#include <bit>
 #include <cstring>
-#include <random>
+#include <fstream>
 #include <string>
 
 #include "bench/kit/engines.h"
 
 namespace bench {
-
 namespace {
 
-// The length of `from` without its trailing blanks, eight bytes at a time
-// (the record fields are mostly blank padding).
-size_t trimmed_length(const char* from, size_t length) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kBlanks = 0x2020202020202020ull;
-    uint64_t word;
-    if (length >= 8) {
-      for (; length >= 8; length -= 8) {
-        std::memcpy(&word, from + length - 8, 8);
-        // The last byte of the word is its top byte: leading zero bytes of
-        // the difference are trailing blanks.
-        if (uint64_t other = word ^ kBlanks) return length - size_t(std::countl_zero(other) / 8);
-      }
-      if (length == 0) return 0;
-      std::memcpy(&word, from, 8);   // the first bytes again; `length` of them count
-      uint64_t other = (word ^ kBlanks) & (~uint64_t(0) >> (64 - 8 * length));
-      return other ? 8 - size_t(std::countl_zero(other) / 8) : 0;
-    }
+using Engine = std::string (*)(const Workload&, RecipeGenerator&, Figures*);
+
+long resident_kib(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const size_t n = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n);
+  return 0;
+}
+
+// In the child: the generator first, then the peak resident size is set
+// back to what the process holds now, so that what the engine adds is its
+// own.
+void run_engine(Engine engine, const Workload& w, int out) {
+  RecipeGenerator gen(w.count, w.seed);
+  const long before = resident_kib("VmRSS:");
+  std::ofstream("/proc/self/clear_refs") << "5";
+  Figures got;
+  std::string error = engine(w, gen, &got);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    ::_exit(1);
   }
-  while (length > 0 && from[length - 1] == ' ') --length;
-  return length;
+  got.own_kib = resident_kib("VmHWM:") - before;
+  ssize_t n = ::write(out, &got, sizeof got);
+  ::_exit(n == sizeof got ? 0 : 1);
 }
 
-}  // namespace
-
-void copy_field(char* to, size_t width, const char* from, size_t length) {
-  length = trimmed_length(from, std::min(width, length));
-  std::memcpy(to, from, length);
-  std::memset(to + length, 0, width - length);
-}
-
-namespace {
-
-Workload make_workload(size_t count, const std::string& dir) {
-  Workload w;
-  w.count = count;
-  w.seed = 20260101;
-  w.dir = dir;
-  RecipeGenerator gen(count, w.seed);
-  std::mt19937 rng(99);
-  const auto& names = gen.names();
-  for (int i = 0; i < 20000; ++i) w.exact_names.push_back(names[rng() % names.size()]);
-  for (int i = 0; i < 20000; ++i) w.prefixes.push_back(names[rng() % names.size()].substr(0, 3));
-  for (int i = 0; i < 200; ++i) w.updates.emplace_back(uint32_t(1 + rng() % count), names[rng() % names.size()]);
-  for (uint32_t r = 1; r <= count; ++r)
-    if ((r * 2654435761u) % 10 == 3) w.deletes.push_back(r);
-  return w;
-}
-
-// Runs one engine in a child; returns its figures and peak memory (KiB).
-bool run_child(std::string (*engine)(const Workload&, Figures*), const Workload& w, Figures* f, long* peak_kib) {
+bool run_child(Engine engine, const Workload& w, Figures* f) {
   int fds[2];
   if (::pipe(fds) != 0) return false;
+  std::fflush(stdout);
   pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    Figures got;
-    std::string error = engine(w, &got);
-    if (!error.empty()) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      ::_exit(1);
-    }
-    ssize_t n = ::write(fds[1], &got, sizeof got);
-    ::_exit(n == sizeof got ? 0 : 1);
+    run_engine(engine, w, fds[1]);
   }
   ::close(fds[1]);
   ssize_t n = ::read(fds[0], f, sizeof *f);
   ::close(fds[0]);
   int status = 0;
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
-  *peak_kib = usage.ru_maxrss;
+  ::waitpid(pid, &status, 0);
   return n == sizeof *f && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The least, the median and the greatest of each figure over the runs; the
-// rows read are the same in each.
-struct Spread {
-  Figures least, median, most;
+struct Range {
+  double least = 0, median = 0, most = 0;
 };
 
-Spread spread(std::vector<Figures> runs) {
-  Spread s{runs[0], runs[0], runs[0]};
-  auto order = [&](double Figures::*f) {
-    std::sort(runs.begin(), runs.end(), [&](const Figures& a, const Figures& b) { return a.*f < b.*f; });
-    s.least.*f = runs.front().*f;
-    s.median.*f = runs[runs.size() / 2].*f;
-    s.most.*f = runs.back().*f;
-  };
-  for (double Figures::*f : {&Figures::load, &Figures::exact, &Figures::prefix, &Figures::scan, &Figures::update,
-                             &Figures::pack})
-    order(f);
-  return s;
+Range range_of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v.front(), v[v.size() / 2], v.back()};
 }
 
-bool same_rows(const Figures& a, const Figures& b) {
-  return a.rows_exact == b.rows_exact && a.rows_prefix == b.rows_prefix && a.rows_scan == b.rows_scan &&
-         a.left_after_pack == b.left_after_pack;
-}
+// One figure of every run, scaled to its unit.
+using Pick = double (*)(const Figures&, const Workload&);
 
-// One figure: the medians, their ratio against the goal and, over several
-// runs, the range of each engine's figure.
-void row(const char* what, double Figures::*f, const Spread& kit, const Spread& sqlite, double per, double goal,
-         bool ranges) {
-  double k = kit.median.*f / per, q = sqlite.median.*f / per;
-  double ratio = q > 0 ? k / q : 0;
-  std::printf("  %-34s %12.2f %12.2f %8.2f   %s %.2f", what, k, q, ratio, ratio <= goal ? "goal <=" : "MISSED  <=",
-              goal);
-  if (ranges)
-    std::printf("   kit %.2f..%.2f  SQLite %.2f..%.2f", kit.least.*f / per, kit.most.*f / per,
-                sqlite.least.*f / per, sqlite.most.*f / per);
+void row(const char* what, Pick pick, const std::vector<Figures>& kit, const std::vector<Figures>& sqlite,
+         const Workload& w, double goal) {
+  std::vector<double> k, q, ratio;
+  for (size_t r = 0; r < kit.size(); ++r) {
+    k.push_back(pick(kit[r], w));
+    q.push_back(pick(sqlite[r], w));
+    ratio.push_back(q.back() > 0 ? k.back() / q.back() : 0);
+  }
+  const Range rk = range_of(k), rq = range_of(q), rr = range_of(ratio);
+  std::printf("  %-36s %9.2f %9.2f %9.2f  %9.2f %9.2f %9.2f  %6.2f %6.2f %6.2f", what, rk.least, rk.median, rk.most,
+              rq.least, rq.median, rq.most, rr.least, rr.median, rr.most);
+  if (goal > 0) std::printf("   <= %.2f %s", goal, rr.median <= goal ? "met" : "MISSED");
   std::printf("\n");
+}
+
+// Whether every run of both engines returned the same rows.
+bool same_rows(const std::vector<Figures>& kit, const std::vector<Figures>& sqlite) {
+  auto same = [](const Figures& a, const Figures& b) {
+    auto phase = [](const Phase& x, const Phase& y) { return x.rows == y.rows && x.checksum == y.checksum; };
+    return phase(a.exact, b.exact) && phase(a.prefix, b.prefix) && phase(a.scan, b.scan) &&
+           phase(a.update, b.update) && phase(a.pack, b.pack) && a.scan_bytes == b.scan_bytes;
+  };
+  bool ok = true;
+  for (size_t r = 0; r < kit.size(); ++r) ok = ok && same(kit[r], kit[0]) && same(sqlite[r], kit[0]);
+  return ok;
+}
+
+void report_rows(const std::vector<Figures>& kit, const std::vector<Figures>& sqlite) {
+  const Figures& k = kit[0];
+  const Figures& q = sqlite[0];
+  const bool same = same_rows(kit, sqlite);
+  std::printf("  rows: exact %llu, prefix %llu, scan %llu (%.1f MB written), left after pack %llu: %s\n",
+              (unsigned long long)k.exact.rows, (unsigned long long)k.prefix.rows, (unsigned long long)k.scan.rows,
+              double(k.scan_bytes) / 1e6, (unsigned long long)k.pack.rows,
+              same ? "the same rows, content and order from both engines in every run" : "ROWS DIFFER");
+  if (!same)
+    std::printf("  SQLite's first run: exact %llu %016llx, prefix %llu %016llx, scan %llu %016llx, left %llu\n"
+                "  the kit's first run: exact %llu %016llx, prefix %llu %016llx, scan %llu %016llx, left %llu\n",
+                (unsigned long long)q.exact.rows, (unsigned long long)q.exact.checksum,
+                (unsigned long long)q.prefix.rows, (unsigned long long)q.prefix.checksum,
+                (unsigned long long)q.scan.rows, (unsigned long long)q.scan.checksum, (unsigned long long)q.pack.rows,
+                (unsigned long long)k.exact.rows, (unsigned long long)k.exact.checksum,
+                (unsigned long long)k.prefix.rows, (unsigned long long)k.prefix.checksum,
+                (unsigned long long)k.scan.rows, (unsigned long long)k.scan.checksum, (unsigned long long)k.pack.rows);
+}
+
+void report(const Workload& w, const std::vector<Figures>& kit, const std::vector<Figures>& sqlite) {
+  std::printf("\n%zu recipes, kit %s, %zu runs, %zu exact and %zu prefix queries\n", w.count,
+              w.exclusive ? "and SQLite exclusive" : "shared", kit.size(), w.exact_names.size(), w.prefixes.size());
+  std::printf("  %-36s %29s  %29s  %20s\n", "least / median / greatest", "kit", "SQLite", "kit/SQLite");
+  row("load with 6 indexes (s)", [](const Figures& f, const Workload&) { return f.load.seconds; }, kit, sqlite, w, 0.7);
+  row("exact lookup + group, mean (us)",
+      [](const Figures& f, const Workload& w) { return f.exact.seconds / double(w.exact_names.size()) * 1e6; }, kit,
+      sqlite, w, 0.25);
+  row("exact lookup + group, median (us)", [](const Figures& f, const Workload&) { return f.exact.median_query * 1e6; },
+      kit, sqlite, w, 0);
+  row("prefix + next 20, mean (us)",
+      [](const Figures& f, const Workload& w) { return f.prefix.seconds / double(w.prefixes.size()) * 1e6; }, kit,
+      sqlite, w, 0.2);
+  row("prefix + next 20, median (us)", [](const Figures& f, const Workload&) { return f.prefix.median_query * 1e6; },
+      kit, sqlite, w, 0);
+  row("scan by category to a file (s)", [](const Figures& f, const Workload&) { return f.scan.seconds; }, kit, sqlite,
+      w, 0.6);
+  row("durable update (ms each)",
+      [](const Figures& f, const Workload& w) { return f.update.seconds / double(w.updates.size()) * 1e3; }, kit,
+      sqlite, w, 0.8);
+  row("delete 10% + pack (s)", [](const Figures& f, const Workload&) { return f.pack.seconds; }, kit, sqlite, w, 0.35);
+  row("own peak memory (MiB)", [](const Figures& f, const Workload&) { return double(f.own_kib) / 1024; }, kit, sqlite,
+      w, 0);
+  std::printf("  the kit's own peak memory: goal < 32 MiB at 1,000,000 recipes\n");
+  report_rows(kit, sqlite);
 }
 
 }  // namespace
@@ -149,66 +167,39 @@ void row(const char* what, double Figures::*f, const Spread& kit, const Spread& 
 int main(int argc, char** argv) {
   using namespace bench;
   bool exclusive = false;
-  int runs = 1;
+  int runs = 5;
+  size_t queries = 20000;
   for (; argc > 1 && argv[1][0] == '-'; --argc, ++argv) {
-    if (std::strcmp(argv[1], "--exclusive") == 0) exclusive = true;
-    else if (std::strcmp(argv[1], "--runs") == 0 && argc > 2) {
-      runs = std::max(1, std::atoi(argv[2]));
-      --argc;
-      ++argv;
-    } else break;
+    if (std::strcmp(argv[1], "--exclusive") == 0) {
+      exclusive = true;
+      continue;
+    }
+    if (argc < 3) break;
+    if (std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
+    else if (std::strcmp(argv[1], "--queries") == 0) queries = std::max(1ul, std::strtoul(argv[2], nullptr, 10));
+    else break;
+    --argc;
+    ++argv;
   }
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: kit_bench [--exclusive] [--runs N] DIR [COUNT ...]\n");
+  if (argc < 2 || argv[1][0] == '-') {
+    std::fprintf(stderr, "usage: kit_bench [--exclusive] [--runs N] [--queries N] DIR [COUNT ...]\n");
     return 2;
   }
   std::string dir = argv[1];
   std::vector<size_t> counts;
   for (int i = 2; i < argc; ++i) counts.push_back(size_t(std::strtoul(argv[i], nullptr, 10)));
-  if (counts.empty()) counts = {10000, 100000};
+  if (counts.empty()) counts = {100000, 1000000};
   bool ok = true;
   for (size_t count : counts) {
-    Workload w = make_workload(count, dir);
-    w.exclusive = exclusive;
-    std::vector<Figures> kit_runs, sqlite_runs;
-    long kit_kib = 0, sqlite_kib = 0;
-    for (int run = 0; run < runs; ++run) {
-      Figures kit, sqlite;
-      long kib = 0;
-      if (!run_child(run_kit, w, &kit, &kib)) return 1;
-      kit_kib = std::max(kit_kib, kib);
-      if (!run_child(run_sqlite, w, &sqlite, &kib)) return 1;
-      sqlite_kib = std::max(sqlite_kib, kib);
-      kit_runs.push_back(kit);
-      sqlite_runs.push_back(sqlite);
+    const Workload w = make_workload(count, queries, dir, exclusive);
+    std::vector<Figures> kit(static_cast<size_t>(runs)), sqlite(static_cast<size_t>(runs));
+    for (size_t run = 0; run < size_t(runs); ++run) {
+      const bool kit_first = run % 2 == 0;
+      if (!run_child(kit_first ? run_kit : run_sqlite, w, kit_first ? &kit[run] : &sqlite[run])) return 1;
+      if (!run_child(kit_first ? run_sqlite : run_kit, w, kit_first ? &sqlite[run] : &kit[run])) return 1;
     }
-    const Spread kit_spread = spread(kit_runs), sqlite_spread = spread(sqlite_runs);
-    const Figures &kit = kit_spread.median, &sqlite = sqlite_spread.median;
-    const bool ranges = runs > 1;
-    std::printf("\n%zu recipes, kit %-9s %-14s          kit          SQLite    kit/SQLite%s\n", count,
-                exclusive ? "exclusive" : "shared", ranges ? ("median of " + std::to_string(runs)).c_str() : "",
-                ranges ? "   least..greatest" : "");
-    const double exact_n = double(w.exact_names.size()), prefix_n = double(w.prefixes.size()),
-                 update_n = double(w.updates.size());
-    row("load with 6 indexes (s)", &Figures::load, kit_spread, sqlite_spread, 1, 0.8, ranges);
-    row("exact lookup + group (us each)", &Figures::exact, kit_spread, sqlite_spread, exact_n / 1e6, 0.25, ranges);
-    row("prefix + next 20 (us each)", &Figures::prefix, kit_spread, sqlite_spread, prefix_n / 1e6, 0.25, ranges);
-    row("scan by category, 44 lines (s)", &Figures::scan, kit_spread, sqlite_spread, 1, 0.67, ranges);
-    row("durable update (ms each)", &Figures::update, kit_spread, sqlite_spread, update_n / 1e3, 1.0, ranges);
-    row("delete 10% + pack (s)", &Figures::pack, kit_spread, sqlite_spread, 1, 0.6, ranges);
-    std::printf("  peak memory: kit %.1f MiB, SQLite %.1f MiB (kit goal < 32 MiB)\n", double(kit_kib) / 1024,
-                double(sqlite_kib) / 1024);
-    bool rows_agree = same_rows(kit, sqlite);
-    for (size_t run = 1; run < kit_runs.size(); ++run)
-      rows_agree = rows_agree && same_rows(kit_runs[run], kit) && same_rows(sqlite_runs[run], sqlite);
-    if (!rows_agree) {
-      std::printf("  ROWS DIFFER: exact %llu/%llu prefix %llu/%llu scan %llu/%llu left %llu/%llu\n",
-                  (unsigned long long)kit.rows_exact, (unsigned long long)sqlite.rows_exact,
-                  (unsigned long long)kit.rows_prefix, (unsigned long long)sqlite.rows_prefix,
-                  (unsigned long long)kit.rows_scan, (unsigned long long)sqlite.rows_scan,
-                  (unsigned long long)kit.left_after_pack, (unsigned long long)sqlite.left_after_pack);
-      ok = false;
-    }
+    report(w, kit, sqlite);
+    ok = ok && same_rows(kit, sqlite);
   }
   return ok ? 0 : 1;
 }

@@ -1,18 +1,18 @@
 // The kit's side of the benchmark: the recipe table with its six indexes,
 // opened shared as the suite's programs open it (or exclusive when asked).
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "bench/kit/engines.h"
+#include "bench/kit/report_block.h"
+#include "bench/kit/row_checks.h"
 #include "xbase/table.h"
 
 namespace bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+constexpr size_t kRecordLength = 1691;
 
 std::vector<xbase::FieldSpec> recipe_fields() {
   std::vector<xbase::FieldSpec> f = {{"NUMBER", 'N', 3, 0}, {"NAME", 'C', 30, 0}, {"CATAGORY", 'C', 20, 0}};
@@ -49,16 +49,21 @@ void encode(const Recipe& r, uint8_t* rec) {
   put_text(rec + 1621, 70, r.remarks);
 }
 
+int16_t get_number(const uint8_t* at) {
+  char text[4] = {char(at[0]), char(at[1]), char(at[2]), 0};
+  return int16_t(std::atoi(text));
+}
+
 void unpack(const uint8_t* rec, RecipeRow* row) {
   auto text = [&](char* to, size_t width, size_t at) { copy_field(to, width, reinterpret_cast<const char*>(rec + at), width); };
-  row->number = int16_t(std::atoi(std::string(reinterpret_cast<const char*>(rec + 1), 3).c_str()));
+  row->number = get_number(rec + 1);
   text(row->name, 30, 4);
   text(row->catagory, 20, 34);
   for (int k = 0; k < 15; ++k) text(row->items[k], 30, size_t(54 + 30 * k));
   for (int k = 0; k < 15; ++k) text(row->hows[k], 70, size_t(504 + 70 * k));
   text(row->hint1, 32, 1554);
   text(row->hint2, 32, 1586);
-  row->preptime = int16_t(std::atoi(std::string(reinterpret_cast<const char*>(rec + 1618), 3).c_str()));
+  row->preptime = get_number(rec + 1618);
   text(row->remarks, 70, 1621);
 }
 
@@ -68,115 +73,168 @@ void unpack(const uint8_t* rec, RecipeRow* row) {
     if (!s_.ok()) return "kit: " #expr ": " + s_.reason();            \
   } while (0)
 
-}  // namespace
+struct Files {
+  std::string data;
+  std::vector<std::string> indexes;
+};
 
-std::string run_kit(const Workload& w, Figures* f) {
-  const xbase::TableOptions options{w.exclusive ? xbase::Sharing::kExclusive : xbase::Sharing::kShared, nullptr};
-  const std::string data = w.dir + "/RECIPES.DBF";
-  std::vector<std::string> ntx;
-  for (int k = 1; k <= 6; ++k) ntx.push_back(w.dir + "/RECIPES" + std::to_string(k) + ".NTX");
-  {   // Load with index build.
-    RecipeGenerator gen(w.count, w.seed);
-    std::unique_ptr<xbase::Table> t;
-    std::remove(data.c_str());   // as SQLite's side starts without its old file
-    for (const std::string& path : ntx) std::remove(path.c_str());
-    auto start = Clock::now();
-    CHECK(xbase::Table::create(data, recipe_fields(), true, options, &t));
-    const uint32_t batch = 2048;
-    std::vector<uint8_t> records(batch * 1691);
-    Recipe r;
-    double generating = 0;
-    for (size_t done = 0; done < w.count;) {
-      uint32_t n = uint32_t(std::min<size_t>(batch, w.count - done));
-      auto g = Clock::now();
-      for (uint32_t k = 0; k < n; ++k) {
-        gen.next(&r);
-        encode(r, records.data() + size_t(k) * 1691);
-      }
-      generating += since(g);
-      CHECK(t->append_records(std::span<const uint8_t>(records.data(), size_t(n) * 1691), n));
-      done += n;
-    }
-    int number;
-    for (int k = 0; k < 6; ++k) CHECK(t->create_index(ntx[size_t(k)], kIndexes[k], false, &number));
-    CHECK(t->close());
-    f->load = since(start) - generating;
-  }
+xbase::TableOptions options_of(const Workload& w) {
+  return xbase::TableOptions{w.exclusive ? xbase::Sharing::kExclusive : xbase::Sharing::kShared, nullptr};
+}
+
+// Creates the table, appends the generated rows in batches and builds the
+// six indexes; the generator's own time is left out.
+std::string load(const Workload& w, const Files& files, RecipeGenerator& gen, Phase* phase) {
   std::unique_ptr<xbase::Table> t;
-  CHECK(xbase::Table::open(data, options, &t));
+  std::remove(files.data.c_str());   // as SQLite's side starts without its old file
+  for (const std::string& path : files.indexes) std::remove(path.c_str());
+  auto start = Clock::now();
+  double generating = 0;
+  CHECK(xbase::Table::create(files.data, recipe_fields(), true, options_of(w), &t));
+  const uint32_t batch = 2048;
+  std::vector<uint8_t> records(batch * kRecordLength);
+  Recipe r;
+  for (size_t done = 0; done < w.count;) {
+    const uint32_t n = uint32_t(std::min<size_t>(batch, w.count - done));
+    for (uint32_t k = 0; k < n; ++k) {
+      auto g = Clock::now();
+      gen.next(&r);
+      generating += seconds_since(g);
+      encode(r, records.data() + size_t(k) * kRecordLength);
+    }
+    CHECK(t->append_records(std::span<const uint8_t>(records.data(), size_t(n) * kRecordLength), n));
+    done += n;
+  }
   int number;
-  for (const std::string& path : ntx) CHECK(t->open_index(path, &number));
+  for (int k = 0; k < 6; ++k) CHECK(t->create_index(files.indexes[size_t(k)], kIndexes[k], false, &number));
+  CHECK(t->close());
+  phase->seconds = seconds_since(start) - generating;
+  return "";
+}
+
+// Exact lookup of each name, reading its whole group.
+std::string exact(const Workload& w, xbase::Table& t, Phase* phase) {
+  CHECK(t.select_index(1));
   RecipeRow row;
+  RowSum sum;
+  QueryTimes times(w.exact_names.size());
   xbase::SeekResult found;
   xbase::SkipResult step;
-  {   // Exact lookup of a name, reading its whole group.
-    CHECK(t->select_index(1));
-    auto start = Clock::now();
-    for (const std::string& name : w.exact_names) {
-      std::string key = name + std::string(30 - name.size(), ' ');
-      CHECK(t->seek(key, &found));
-      while (found == xbase::SeekResult::kEqual) {
-        unpack(t->record(), &row);
-        ++f->rows_exact;
-        CHECK(t->skip(1, &step));
-        if (step != xbase::SkipResult::kMoved || std::memcmp(t->record() + 4, key.data(), 30) != 0) break;
-      }
+  auto start = Clock::now();
+  for (const std::string& name : w.exact_names) {
+    auto query = Clock::now();
+    const std::string key = name + std::string(30 - name.size(), ' ');
+    CHECK(t.seek(key, &found));
+    while (found == xbase::SeekResult::kEqual) {
+      unpack(t.record(), &row);
+      sum.add(row);
+      CHECK(t.skip(1, &step));
+      if (step != xbase::SkipResult::kMoved || std::memcmp(t.record() + 4, key.data(), 30) != 0) break;
     }
-    f->exact = since(start);
+    times.add(seconds_since(query));
   }
-  {   // The first name at or after a prefix and the next 20.
-    auto start = Clock::now();
-    for (const std::string& prefix : w.prefixes) {
-      CHECK(t->seek(prefix, &found));
-      if (found == xbase::SeekResult::kNone) continue;
-      unpack(t->record(), &row);
-      ++f->rows_prefix;
-      for (int k = 0; k < 20; ++k) {
-        CHECK(t->skip(1, &step));
+  phase->seconds = seconds_since(start);
+  phase->median_query = times.median();
+  sum.put_into(phase);
+  return "";
+}
+
+// The first name at or after each prefix and the next 20.
+std::string prefix(const Workload& w, xbase::Table& t, Phase* phase) {
+  RecipeRow row;
+  RowSum sum;
+  QueryTimes times(w.prefixes.size());
+  xbase::SeekResult found;
+  xbase::SkipResult step;
+  auto start = Clock::now();
+  for (const std::string& prefix : w.prefixes) {
+    auto query = Clock::now();
+    CHECK(t.seek(prefix, &found));
+    for (int k = 0; k <= 20 && found != xbase::SeekResult::kNone; ++k) {
+      if (k > 0) {
+        CHECK(t.skip(1, &step));
         if (step != xbase::SkipResult::kMoved) break;
-        unpack(t->record(), &row);
-        ++f->rows_prefix;
       }
+      unpack(t.record(), &row);
+      sum.add(row);
     }
-    f->prefix = since(start);
+    times.add(seconds_since(query));
   }
-  {   // A full scan in category order, a 44-line block per record.
-    std::FILE* out = std::fopen(w.scan_output.c_str(), "w");
-    std::string block;
-    CHECK(t->select_index(2));
-    auto start = Clock::now();
-    bool any;
-    CHECK(t->first(&any));
-    while (any) {
-      unpack(t->record(), &row);
-      format_block(row, &block);
-      std::fwrite(block.data(), 1, block.size(), out);
-      ++f->rows_scan;
-      CHECK(t->skip(1, &step));
-      any = step == xbase::SkipResult::kMoved;
-    }
-    std::fclose(out);
-    f->scan = since(start);
+  phase->seconds = seconds_since(start);
+  phase->median_query = times.median();
+  sum.put_into(phase);
+  return "";
+}
+
+// A full scan in category order, each record's 44-line block to a file.
+std::string scan(const Workload& w, xbase::Table& t, Phase* phase, uint64_t* bytes) {
+  RecipeRow row;
+  RowSum sum;
+  std::string block;
+  ScanFile out;
+  CHECK(t.select_index(2));
+  const std::string path = w.dir + "/scan-kit.txt";
+  auto start = Clock::now();
+  std::string error = out.open(path);
+  if (!error.empty()) return error;
+  bool any;
+  xbase::SkipResult step;
+  CHECK(t.first(&any));
+  while (any) {
+    unpack(t.record(), &row);
+    sum.add(row);
+    format_block(row, &block);
+    out.write(block);
+    CHECK(t.skip(1, &step));
+    any = step == xbase::SkipResult::kMoved;
   }
-  {   // Durable updates of an indexed field.
-    auto start = Clock::now();
-    for (const auto& [recno, name] : w.updates) {
-      bool exists, not_unique;
-      CHECK(t->go(recno, &exists));
-      put_text(t->record() + 4, 30, name);
-      CHECK(t->write(recno, &not_unique));
-    }
-    f->update = since(start);
+  error = out.close();
+  phase->seconds = seconds_since(start);
+  std::remove(path.c_str());
+  sum.put_into(phase);
+  *bytes = out.bytes();
+  return error;
+}
+
+// Durable updates of an indexed field, then a deletion of 10% and a pack.
+std::string update_and_pack(const Workload& w, xbase::Table& t, Phase* update, Phase* pack) {
+  auto start = Clock::now();
+  for (const auto& [recno, name] : w.updates) {
+    bool exists, not_unique;
+    CHECK(t.go(recno, &exists));
+    put_text(t.record() + 4, 30, name);
+    CHECK(t.write(recno, &not_unique));
   }
-  {   // Delete 10% and pack.
-    auto start = Clock::now();
-    CHECK(t->remove_records(w.deletes));
-    CHECK(t->pack());
-    f->pack = since(start);
-    uint32_t left;
-    CHECK(t->record_count(&left));
-    f->left_after_pack = left;
+  update->seconds = seconds_since(start);
+  update->rows = w.updates.size();
+  start = Clock::now();
+  CHECK(t.remove_records(w.deletes));
+  CHECK(t.pack());
+  pack->seconds = seconds_since(start);
+  uint32_t left;
+  CHECK(t.record_count(&left));
+  pack->rows = left;
+  return "";
+}
+
+}  // namespace
+
+std::string run_kit(const Workload& w, RecipeGenerator& gen, Figures* f) {
+  Files files{w.dir + "/RECIPES.DBF", {}};
+  for (int k = 1; k <= 6; ++k) files.indexes.push_back(w.dir + "/RECIPES" + std::to_string(k) + ".NTX");
+  std::string error = load(w, files, gen, &f->load);
+  if (!error.empty()) return error;
+  std::unique_ptr<xbase::Table> t;
+  CHECK(xbase::Table::open(files.data, options_of(w), &t));
+  int number;
+  for (const std::string& path : files.indexes) CHECK(t->open_index(path, &number));
+  for (auto step : {&exact, &prefix}) {
+    error = step(w, *t, step == &exact ? &f->exact : &f->prefix);
+    if (!error.empty()) return error;
   }
+  error = scan(w, *t, &f->scan, &f->scan_bytes);
+  if (error.empty()) error = update_and_pack(w, *t, &f->update, &f->pack);
+  if (!error.empty()) return error;
   CHECK(t->close());
   return "";
 }

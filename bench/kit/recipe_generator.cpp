@@ -60,7 +60,8 @@ void RecipeGenerator::next(Recipe* r) {
   std::mt19937& rng = rng_;
   *r = Recipe();
   r->number = int(rng() % 1099) - 99;
-  r->name = names_[rng() % names_.size()];
+  name_index_ = rng() % names_.size();
+  r->name = names_[name_index_];
   r->catagory = pick(rng, kCategories);
   int n_items = 5 + int(rng() % 11);
   for (int k = 0; k < n_items; ++k)
@@ -71,65 +72,6 @@ void RecipeGenerator::next(Recipe* r) {
   r->hint2 = rng() % 2 ? "Freezes well" : "Best served fresh";
   r->preptime = 5 + int(rng() % 180);
   r->remarks = "From the family collection, card " + std::to_string(rng() % 10000);
-}
-
-namespace {
-
-// Appends a fixed field's text (up to its first NUL).
-void put_field(std::string* out, const char* p, size_t width) { out->append(p, strnlen(p, width)); }
-
-// Appends `v` right-aligned in `width` columns.
-void put_number(std::string* out, int v, size_t width) {
-  char buf[16];
-  int n = std::snprintf(buf, sizeof buf, "%*d", int(width), v);
-  out->append(buf, size_t(n));
-}
-
-void put_padded(std::string* out, const char* p, size_t width, size_t columns) {
-  size_t n = strnlen(p, width);
-  out->append(p, n);
-  out->append(columns > n ? columns - n : 0, ' ');
-}
-
-const char kRule[] = "------------------------------------------------------------------------\n";
-
-}  // namespace
-
-void format_block(const RecipeRow& row, std::string* out) {
-  out->clear();
-  out->append("Recipe ");
-  put_number(out, row.number, 4);
-  out->append("  ");
-  put_padded(out, row.name, 30, 30);
-  out->append("  ");
-  put_field(out, row.catagory, 20);
-  out->append("\n");
-  out->append(kRule);
-  out->append("Ingredients:\n");
-  for (int k = 0; k < 15; ++k) {
-    out->append("  ");
-    put_number(out, k + 1, 2);
-    out->append("  ");
-    put_field(out, row.items[k], 30);
-    out->append("\n");
-  }
-  out->append("Instructions:\n");
-  for (int k = 0; k < 15; ++k) {
-    out->append("  ");
-    put_field(out, row.hows[k], 70);
-    out->append("\n");
-  }
-  out->append("\nHints: ");
-  put_field(out, row.hint1, 32);
-  out->append("\n       ");
-  put_field(out, row.hint2, 32);
-  out->append("\nPreparation time: ");
-  put_number(out, row.preptime, 1);
-  out->append(" minutes\nRemarks: ");
-  put_field(out, row.remarks, 70);
-  out->append("\n");
-  out->append(kRule);
-  out->append("\n\n\n\n");
 }
 
 }  // namespace bench

@@ -40,13 +40,13 @@ class RecipeGenerator {
   void next(Recipe* recipe);
   // The names rows are drawn from (each used about three times).
   const std::vector<std::string>& names() const { return names_; }
+  // Where in names() the name of the row made last is.
+  size_t last_name_index() const { return name_index_; }
 
  private:
   std::mt19937 rng_;
   std::vector<std::string> names_;
+  size_t name_index_ = 0;
 };
-
-// Writes the 44-line text block of a recipe, as a report page prints it.
-void format_block(const RecipeRow& row, std::string* out);
 
 }  // namespace bench

@@ -1,18 +1,17 @@
 // SQLite's side of the benchmark: one table with six equivalent indexes,
-// default settings (rollback journal, full sync).
+// default settings (rollback journal, full sync); with --exclusive, its
+// exclusive locking mode.
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "bench/kit/engines.h"
+#include "bench/kit/report_block.h"
+#include "bench/kit/row_checks.h"
 
 namespace bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 class Db {
  public:
@@ -21,7 +20,6 @@ class Db {
     if (db_) sqlite3_close(db_);
   }
   std::string open(const std::string& path) {
-    std::remove(path.c_str());
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) return error("open");
     return "";
   }
@@ -74,114 +72,143 @@ const char* const kColumns =
     if (!e_.empty()) return e_;         \
   } while (0)
 
-}  // namespace
+void bind_recipe(sqlite3_stmt* ins, const Recipe& r) {
+  auto bind = [&](int col, const std::string& s) { sqlite3_bind_text(ins, col, s.data(), int(s.size()), SQLITE_STATIC); };
+  sqlite3_bind_int(ins, 1, r.number);
+  bind(2, r.name);
+  bind(3, r.catagory);
+  for (int k = 0; k < 15; ++k) bind(4 + k, r.items[size_t(k)]);
+  for (int k = 0; k < 15; ++k) bind(19 + k, r.hows[size_t(k)]);
+  bind(34, r.hint1);
+  bind(35, r.hint2);
+  sqlite3_bind_int(ins, 36, r.preptime);
+  bind(37, r.remarks);
+}
 
-std::string run_sqlite(const Workload& w, Figures* f) {
-  Db db;
-  CHECK(db.open(w.dir + "/recipes.sqlite"));
-  {   // Load with index build.
-    std::string create = std::string("CREATE TABLE recipes (") + kColumns + ")";
-    CHECK(db.exec(create));
-    std::string insert = std::string("INSERT INTO recipes (") + kColumns + ") VALUES (?1";
-    for (int k = 2; k <= 37; ++k) insert += ", ?" + std::to_string(k);
-    insert += ")";
-    RecipeGenerator gen(w.count, w.seed);
-    auto start = Clock::now();
-    CHECK(db.exec("BEGIN"));
-    sqlite3_stmt* ins = db.prepare(insert);
-    Recipe r;
-    double generating = 0;
-    for (size_t i = 0; i < w.count; ++i) {
-      auto g = Clock::now();
-      gen.next(&r);
-      generating += since(g);
-      auto bind = [&](int col, const std::string& s) { sqlite3_bind_text(ins, col, s.data(), int(s.size()), SQLITE_STATIC); };
-      sqlite3_bind_int(ins, 1, r.number);
-      bind(2, r.name);
-      bind(3, r.catagory);
-      for (int k = 0; k < 15; ++k) bind(4 + k, r.items[size_t(k)]);
-      for (int k = 0; k < 15; ++k) bind(19 + k, r.hows[size_t(k)]);
-      bind(34, r.hint1);
-      bind(35, r.hint2);
-      sqlite3_bind_int(ins, 36, r.preptime);
-      bind(37, r.remarks);
-      if (sqlite3_step(ins) != SQLITE_DONE) return db.error("insert");
-      sqlite3_reset(ins);
-    }
-    CHECK(db.exec("COMMIT"));
-    const char* const columns[] = {"number", "name", "catagory", "item1", "item2", "item3"};
-    for (int k = 0; k < 6; ++k)
-      CHECK(db.exec(std::string("CREATE INDEX recipes") + std::to_string(k + 1) + " ON recipes(" + columns[k] + ")"));
-    f->load = since(start) - generating;
+// Opens a new database, makes the table, inserts the generated rows in one
+// transaction and builds the six indexes; the generator's own time is left
+// out.
+std::string load(const Workload& w, Db& db, RecipeGenerator& gen, Phase* phase) {
+  const std::string path = w.dir + "/recipes.sqlite";
+  std::remove(path.c_str());
+  std::remove((path + "-journal").c_str());
+  auto start = Clock::now();
+  double generating = 0;
+  CHECK(db.open(path));
+  if (w.exclusive) CHECK(db.exec("PRAGMA locking_mode=EXCLUSIVE"));
+  CHECK(db.exec(std::string("CREATE TABLE recipes (") + kColumns + ")"));
+  std::string insert = std::string("INSERT INTO recipes (") + kColumns + ") VALUES (?1";
+  for (int k = 2; k <= 37; ++k) insert += ", ?" + std::to_string(k);
+  insert += ")";
+  CHECK(db.exec("BEGIN"));
+  sqlite3_stmt* ins = db.prepare(insert);
+  Recipe r;
+  for (size_t i = 0; i < w.count; ++i) {
+    auto g = Clock::now();
+    gen.next(&r);
+    generating += seconds_since(g);
+    bind_recipe(ins, r);
+    if (sqlite3_step(ins) != SQLITE_DONE) return db.error("insert");
+    sqlite3_reset(ins);
   }
+  CHECK(db.exec("COMMIT"));
+  const char* const columns[] = {"number", "name", "catagory", "item1", "item2", "item3"};
+  for (int k = 0; k < 6; ++k)
+    CHECK(db.exec(std::string("CREATE INDEX recipes") + std::to_string(k + 1) + " ON recipes(" + columns[k] + ")"));
+  phase->seconds = seconds_since(start) - generating;
+  return "";
+}
+
+// Runs `s` once per query text, reading every row it returns.
+void lookups(sqlite3_stmt* s, const std::vector<std::string>& texts, Phase* phase) {
   RecipeRow row;
-  {   // Exact lookup of a name, reading its whole group.
-    sqlite3_stmt* s = db.prepare(std::string("SELECT ") + kColumns + " FROM recipes WHERE name = ?1");
-    auto start = Clock::now();
-    for (const std::string& name : w.exact_names) {
-      sqlite3_bind_text(s, 1, name.data(), int(name.size()), SQLITE_STATIC);
-      while (sqlite3_step(s) == SQLITE_ROW) {
-        read_row(s, &row);
-        ++f->rows_exact;
-      }
-      sqlite3_reset(s);
-    }
-    f->exact = since(start);
-  }
-  {   // The first name at or after a prefix and the next 20.
-    sqlite3_stmt* s =
-        db.prepare(std::string("SELECT ") + kColumns + " FROM recipes WHERE name >= ?1 ORDER BY name LIMIT 21");
-    auto start = Clock::now();
-    for (const std::string& prefix : w.prefixes) {
-      sqlite3_bind_text(s, 1, prefix.data(), int(prefix.size()), SQLITE_STATIC);
-      while (sqlite3_step(s) == SQLITE_ROW) {
-        read_row(s, &row);
-        ++f->rows_prefix;
-      }
-      sqlite3_reset(s);
-    }
-    f->prefix = since(start);
-  }
-  {   // A full scan in category order, a 44-line block per record.
-    std::FILE* out = std::fopen(w.scan_output.c_str(), "w");
-    std::string block;
-    sqlite3_stmt* s = db.prepare(std::string("SELECT ") + kColumns + " FROM recipes ORDER BY catagory");
-    auto start = Clock::now();
+  RowSum sum;
+  QueryTimes times(texts.size());
+  auto start = Clock::now();
+  for (const std::string& text : texts) {
+    auto query = Clock::now();
+    sqlite3_bind_text(s, 1, text.data(), int(text.size()), SQLITE_STATIC);
     while (sqlite3_step(s) == SQLITE_ROW) {
       read_row(s, &row);
-      format_block(row, &block);
-      std::fwrite(block.data(), 1, block.size(), out);
-      ++f->rows_scan;
+      sum.add(row);
     }
-    std::fclose(out);
-    f->scan = since(start);
+    sqlite3_reset(s);
+    times.add(seconds_since(query));
   }
-  {   // Durable updates of an indexed field, one transaction each.
-    sqlite3_stmt* s = db.prepare("UPDATE recipes SET name = ?1 WHERE rowid = ?2");
-    auto start = Clock::now();
-    for (const auto& [recno, name] : w.updates) {
-      sqlite3_bind_text(s, 1, name.data(), int(name.size()), SQLITE_STATIC);
-      sqlite3_bind_int64(s, 2, recno);
-      if (sqlite3_step(s) != SQLITE_DONE) return db.error("update");
-      sqlite3_reset(s);
-    }
-    f->update = since(start);
+  phase->seconds = seconds_since(start);
+  phase->median_query = times.median();
+  sum.put_into(phase);
+}
+
+// A full scan in category order, each record's 44-line block to a file.
+std::string scan(const Workload& w, Db& db, Phase* phase, uint64_t* bytes) {
+  RecipeRow row;
+  RowSum sum;
+  std::string block;
+  ScanFile out;
+  sqlite3_stmt* s = db.prepare(std::string("SELECT ") + kColumns + " FROM recipes ORDER BY catagory");
+  const std::string path = w.dir + "/scan-sqlite.txt";
+  auto start = Clock::now();
+  std::string error = out.open(path);
+  if (!error.empty()) return error;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    read_row(s, &row);
+    sum.add(row);
+    format_block(row, &block);
+    out.write(block);
   }
-  {   // Delete 10% and VACUUM.
-    sqlite3_stmt* s = db.prepare("DELETE FROM recipes WHERE rowid = ?1");
-    auto start = Clock::now();
-    CHECK(db.exec("BEGIN"));
-    for (uint32_t recno : w.deletes) {
-      sqlite3_bind_int64(s, 1, recno);
-      if (sqlite3_step(s) != SQLITE_DONE) return db.error("delete");
-      sqlite3_reset(s);
-    }
-    CHECK(db.exec("COMMIT"));
-    CHECK(db.exec("VACUUM"));
-    f->pack = since(start);
-    sqlite3_stmt* c = db.prepare("SELECT count(*) FROM recipes");
-    if (sqlite3_step(c) == SQLITE_ROW) f->left_after_pack = uint64_t(sqlite3_column_int64(c, 0));
+  error = out.close();
+  phase->seconds = seconds_since(start);
+  std::remove(path.c_str());
+  sum.put_into(phase);
+  *bytes = out.bytes();
+  return error;
+}
+
+// Durable updates of an indexed field, one transaction each.
+std::string update(const Workload& w, Db& db, Phase* phase) {
+  sqlite3_stmt* s = db.prepare("UPDATE recipes SET name = ?1 WHERE rowid = ?2");
+  auto start = Clock::now();
+  for (const auto& [recno, name] : w.updates) {
+    sqlite3_bind_text(s, 1, name.data(), int(name.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 2, recno);
+    if (sqlite3_step(s) != SQLITE_DONE) return db.error("update");
+    sqlite3_reset(s);
   }
+  phase->seconds = seconds_since(start);
+  phase->rows = w.updates.size();
+  return "";
+}
+
+// Deletes 10% in one transaction and vacuums.
+std::string pack(const Workload& w, Db& db, Phase* phase) {
+  sqlite3_stmt* s = db.prepare("DELETE FROM recipes WHERE rowid = ?1");
+  auto start = Clock::now();
+  CHECK(db.exec("BEGIN"));
+  for (uint32_t recno : w.deletes) {
+    sqlite3_bind_int64(s, 1, recno);
+    if (sqlite3_step(s) != SQLITE_DONE) return db.error("delete");
+    sqlite3_reset(s);
+  }
+  CHECK(db.exec("COMMIT"));
+  CHECK(db.exec("VACUUM"));
+  phase->seconds = seconds_since(start);
+  sqlite3_stmt* c = db.prepare("SELECT count(*) FROM recipes");
+  if (sqlite3_step(c) == SQLITE_ROW) phase->rows = uint64_t(sqlite3_column_int64(c, 0));
+  return "";
+}
+
+}  // namespace
+
+std::string run_sqlite(const Workload& w, RecipeGenerator& gen, Figures* f) {
+  Db db;
+  CHECK(load(w, db, gen, &f->load));
+  lookups(db.prepare(std::string("SELECT ") + kColumns + " FROM recipes WHERE name = ?1"), w.exact_names, &f->exact);
+  lookups(db.prepare(std::string("SELECT ") + kColumns + " FROM recipes WHERE name >= ?1 ORDER BY name LIMIT 21"),
+          w.prefixes, &f->prefix);
+  CHECK(scan(w, db, &f->scan, &f->scan_bytes));
+  CHECK(update(w, db, &f->update));
+  CHECK(pack(w, db, &f->pack));
   return "";
 }
 
