@@ -1,6 +1,6 @@
 // The only door to files: opening, reading and writing at an offset or
-// where the file stands, sizes, flushing, whole-file and byte-range locks,
-// rename and remove, and watching files for changes. The real
+// where the file stands, read-only views of files on local disks, sizes,
+// flushing, whole-file and byte-range locks, rename and remove. The real
 // implementation is plain POSIX (posix_file_system.cpp); crash tests put a
 // fault-injecting one in its place (faulty_file_system.h). Failures are
 // platform Status values carrying the system's error number; callers choose
@@ -29,6 +29,19 @@ enum class OpenMode {
 
 enum class LockKind { kShared, kExclusive };
 
+// A read-only view of the first bytes of a file through a mapping of its
+// pages: every write to the file by any process on this machine shows in
+// it at once, and a read costs no system call. A read of bytes the file no
+// longer has (another program cut it short) fails with EIO instead of
+// ending the program.
+class FileView {
+ public:
+  virtual ~FileView() = default;
+  virtual uint64_t length() const = 0;
+  // Copies out.size() bytes at `offset`; they must lie within length().
+  virtual Status read(uint64_t offset, std::span<uint8_t> out) = 0;
+};
+
 class File {
  public:
   virtual ~File() = default;
@@ -45,6 +58,14 @@ class File {
   virtual Status sync() = 0;
   // Whether it is a plain file (not a device, pipe or directory).
   virtual bool regular() = 0;
+  // A view of the file's first `length` bytes (more than 0), or nullptr
+  // where there is none to be had: a file on a network or user-space file
+  // system (where another machine's writes need not show in a mapping), a
+  // stand-in file of a test, a mapping the system refused.
+  virtual std::unique_ptr<FileView> view(uint64_t length) {
+    (void)length;
+    return nullptr;
+  }
   // Whole-file flock without waiting; *granted false when another holds it.
   virtual Status lock_file(LockKind kind, bool* granted) = 0;
   // Byte-range lock of this open file description (never of the process);
@@ -61,27 +82,9 @@ class File {
   }
 };
 
-// Tells which of a set of open files were written or truncated since the
-// last look, by this process or any other on this machine. What a cache
-// holds of a file stays valid while its watch reports nothing.
-class ChangeWatch {
- public:
-  virtual ~ChangeWatch() = default;
-  // Watches an open file from now on under `id`; false when it cannot be
-  // watched (a network file system, no watch left): its caches are then
-  // checked against the file itself.
-  virtual bool add(File& file, size_t id) = 0;
-  // Sets (*changed)[id] for every watched file changed since the last call,
-  // and for every one when the watch lost track; false when it set none.
-  // One system call when nothing happened.
-  virtual bool poll(std::vector<bool>* changed) = 0;
-};
-
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // A new change watch, or nullptr where changes cannot be watched.
-  virtual std::unique_ptr<ChangeWatch> watch_changes() { return nullptr; }
   virtual Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) = 0;
   // A file of that name, or a link to one.
   virtual bool exists(const std::string& path) = 0;

@@ -1,21 +1,18 @@
 // POSIX implementation of the file door: retries interrupted calls, moves
 // whole transfers through the one transfer loop, and uses open-file-
 // description locks so that closing one descriptor drops no lock of
-// another. Change watches are Linux inotify watches on the open files' inodes.
+// another. Views are shared mappings (posix_file_view.h).
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "platform/file_system.h"
+#include "platform/posix_file_view.h"
 #include "platform/transfer_loop.h"
 
 namespace platform {
@@ -88,6 +85,8 @@ class PosixFile final : public File {
     return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
   }
 
+  std::unique_ptr<FileView> view(uint64_t length) override { return view_of_descriptor(fd_, path_, length); }
+
   Status lock_file(LockKind kind, bool* granted) override {
     int op = (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     while (::flock(fd_, op) != 0) {
@@ -145,85 +144,6 @@ class PosixFile final : public File {
   std::string path_;
 };
 
-// Local file systems, where every write(2) and truncation of a file, by any
-// process, raises its inotify event before the call returns. (Network file
-// systems do not report other machines' writes.)
-bool on_local_disk(int fd) {
-  struct statfs fs;
-  if (::fstatfs(fd, &fs) != 0) return false;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:   // also ext2 and ext3
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// One inotify instance for a set of files, each watched through its open
-// descriptor (so the watch is on the very inode read, whatever its path
-// names now). Files written through a shared memory mapping raise no event;
-// the programs sharing these files write with write(2).
-class InotifyWatch final : public ChangeWatch {
- public:
-  explicit InotifyWatch(int fd) : fd_(fd) {}
-  ~InotifyWatch() override { ::close(fd_); }
-
-  bool add(File& file, size_t id) override {
-    auto* posix = dynamic_cast<PosixFile*>(&file);
-    if (posix == nullptr || !on_local_disk(posix->descriptor())) return false;
-    std::string link = "/proc/self/fd/" + std::to_string(posix->descriptor());
-    int wd = ::inotify_add_watch(fd_, link.c_str(), IN_MODIFY);
-    if (wd < 0) return false;
-    ids_[wd].push_back(id);   // one inode added twice has one watch
-    return true;
-  }
-
-  bool poll(std::vector<bool>* changed) override {
-    alignas(struct inotify_event) char buf[4096];
-    bool any = !lost_.empty(), everything = false;
-    for (;;) {
-      ssize_t n = ::read(fd_, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno == EAGAIN) break;
-      if (n <= 0) {   // cannot tell what happened: trust nothing
-        everything = true;
-        break;
-      }
-      any = true;
-      for (ssize_t at = 0; at < n;) {
-        const auto* e = reinterpret_cast<const struct inotify_event*>(buf + at);
-        at += ssize_t(sizeof(struct inotify_event) + e->len);
-        if (e->mask & IN_Q_OVERFLOW) everything = true;
-        auto it = ids_.find(e->wd);
-        if (it == ids_.end()) continue;
-        for (size_t id : it->second) mark(changed, id);
-        // The watch is gone (the file removed, its file system unmounted):
-        // from now on that file counts as changed at every look.
-        if (e->mask & IN_IGNORED) {
-          lost_.insert(lost_.end(), it->second.begin(), it->second.end());
-          ids_.erase(it);
-        }
-      }
-    }
-    for (size_t id : lost_) mark(changed, id);
-    if (everything) changed->assign(changed->size(), true);
-    return any;
-  }
-
- private:
-  static void mark(std::vector<bool>* changed, size_t id) {
-    if (id < changed->size()) (*changed)[id] = true;
-  }
-
-  int fd_;
-  std::unordered_map<int, std::vector<size_t>> ids_;   // watch descriptor to ids
-  std::vector<size_t> lost_;
-};
-
 int open_flags(OpenMode mode) {
   const int always = O_CLOEXEC | O_NOCTTY;
   switch (mode) {
@@ -238,12 +158,6 @@ int open_flags(OpenMode mode) {
 
 class PosixFileSystem final : public FileSystem {
  public:
-  std::unique_ptr<ChangeWatch> watch_changes() override {
-    int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0) return nullptr;
-    return std::make_unique<InotifyWatch>(fd);
-  }
-
   Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override {
     int fd;
     do {

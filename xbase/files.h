@@ -12,7 +12,7 @@
 
 namespace xbase {
 
-using platform::ChangeWatch;
+using platform::FileView;
 using platform::File;
 using platform::FileSystem;
 using platform::LockKind;

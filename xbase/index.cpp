@@ -16,6 +16,10 @@ Status Index::damaged(const std::string& why) const {
 Index::Index(std::string path, std::unique_ptr<File> file, Sharing sharing)
     : path_(std::move(path)), file_(std::move(file)), sharing_(sharing), cache_(1024) {}
 
+void Index::view_header() {
+  if (sharing_ == Sharing::kShared) header_view_ = file_->view(ntx::kPageSize);
+}
+
 int Index::compare(const uint8_t* a, const uint8_t* b, size_t n) const {
   int c = std::memcmp(a, b, n);
   return header_.descending ? -c : c;
@@ -63,6 +67,7 @@ Status Index::create(FileSystem& fs, const std::string& path, const KeyExpressio
     if (!s.ok()) return s;
   }
   std::unique_ptr<Index> index(new Index(path, std::move(file), sharing));
+  index->view_header();
   index->header_ = h;
   std::memcpy(index->header_page_, bytes.data(), ntx::kPageSize);
   index->expression_ = expression;
@@ -97,6 +102,7 @@ Status Index::attach(const std::string& path, std::unique_ptr<File> file,
   s = index->read_header(&changed);
   if (sharing == Sharing::kShared) index->file_->unlock_range(ntx::kLockByte, 1);
   if (!s.ok()) return s;
+  index->view_header();
   const IndexHeader& h = index->header_;
   if (sharing == Sharing::kShared && (h.signature & ntx::kExtendedLocks))
     return Status(kUnsupportedIndex, "index " + path + " uses the extended lock scheme; open it exclusive");
@@ -117,10 +123,7 @@ Status Index::read_header(bool* changed) {
   if (!s.ok()) return s;
   if (got < sizeof buf) return Status(kNotIndexFile, "not an index file: " + path_ + " shorter than a header page");
   *changed = std::memcmp(buf, header_page_, ntx::kHeaderFieldsEnd) != 0;
-  if (!*changed && header_.root != 0) {
-    header_current_ = watched_;
-    return Status();
-  }
+  if (!*changed && header_.root != 0) return Status();
   uint64_t size = 0;
   s = file_status(kReadFile, file_->size(&size));
   if (!s.ok()) return s;
@@ -130,12 +133,10 @@ Status Index::read_header(bool* changed) {
   header_ = h;
   std::memcpy(header_page_, buf, sizeof buf);
   file_size_ = size;
-  header_current_ = watched_;
   return Status();
 }
 
 Status Index::reload() {
-  header_current_ = false;
   std::memset(header_page_, 0, sizeof header_page_);
   cache_.clear();
   ++tree_epoch_;
@@ -148,18 +149,10 @@ Status Index::begin_read(bool optimistic) {
   optimistic_ = false;
   read_locked_ = false;
   if (sharing_ == Sharing::kExclusive) return Status();
-  if (optimistic && header_.root != 0) {
-    if (header_current_) {   // the watch saw no write since the header was read
-      optimistic_ = true;
-      return Status();
-    }
+  if (optimistic && header_.root != 0 && header_view_) {
     uint8_t head[ntx::kHeaderFieldsEnd];
-    size_t got = 0;
-    Status s = file_status(kReadFile, file_->read_at(0, head, &got));
-    if (!s.ok()) return s;
-    if (got == sizeof head && std::memcmp(head, header_page_, sizeof head) == 0) {
+    if (header_view_->read(0, head).ok() && std::memcmp(head, header_page_, sizeof head) == 0) {
       optimistic_ = true;
-      header_current_ = watched_;
       return Status();
     }
   }
@@ -329,7 +322,6 @@ Status Index::flush() {
 }
 
 void Index::drop_changes() {
-  header_current_ = false;
   cache_.clear();
   std::memcpy(header_page_, header_original_, ntx::kPageSize);
   IndexHeader h;

@@ -56,24 +56,18 @@ class Index {
   // lock byte shared (shared use only) and drops cached pages when another
   // program changed the file; a write session takes it exclusive.
   //
-  // An optimistic read session takes no lock while the header is unchanged
-  // and every page it needs is cached: cached pages all come from the state
-  // of that header, so they are consistent. When it needs a page from the
-  // file it takes the lock; if the header moved meanwhile, the operation
-  // fails with kRetryLocked and must be run again in a locked session.
-  //
-  // With a change watch over the file (set_watched), a header checked since
-  // the watch last reported a change needs no reading either.
+  // An optimistic read session takes no lock while the header, looked at
+  // through a view of the file (files on a local disk, where every write
+  // shows in a view at once), is unchanged and every page it needs is
+  // cached: cached pages all come from the state of that header, so they
+  // are consistent. When it needs a page from the file it takes the lock; if
+  // the header moved meanwhile, the operation fails with kRetryLocked and
+  // must be run again in a locked session. Without a view (a network file
+  // system) every read session takes the lock, which makes the file system
+  // show other machines' writes.
   Status begin_read(bool optimistic = false);
   void end_read();
   static constexpr int kRetryLocked = -1;
-  // The table's change watch covers this file (or no longer does); it calls
-  // file_changed() for every write to it the watch reports.
-  void set_watched(bool watched) {
-    watched_ = watched;
-    header_current_ = false;
-  }
-  void file_changed() { header_current_ = false; }
   // Counts the cached pages against a pool shared with other indexes from
   // now on (forgetting them); outside sessions only.
   void share_pages(PagePool& pool) { cache_.share(pool); }
@@ -119,6 +113,8 @@ class Index {
 
  private:
   Index(std::string path, std::unique_ptr<File> file, Sharing sharing);
+  // A view of the header page for optimistic reads (shared use only).
+  void view_header();
   Status keep_cursor(Status s);
   Status first_step();
   Status last_step();
@@ -192,8 +188,7 @@ class Index {
   bool writing_ = false;
   bool optimistic_ = false;   // in a read session without the lock (yet)
   bool read_locked_ = false;  // the lock byte is held shared
-  bool watched_ = false;
-  bool header_current_ = false;   // watched, and not written since its header was read
+  std::unique_ptr<FileView> header_view_;   // the header page, where the file gives views
 
   std::vector<Step> path_steps_;
   Where where_ = Where::kBeforeFirst;

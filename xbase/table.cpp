@@ -132,25 +132,20 @@ Status Table::load_header() {
   return Status();
 }
 
-void Table::reset_caches(bool keep_watch) {
+void Table::reset_caches() {
   for (auto& ix : indexes_) ix->share_pages(pages_);
-  if (!keep_watch || !watch_) watch_ = fs_.watch_changes();
-  records_watched_ = watch_ && watch_->add(*file_, 0);
-  records_.reset(records_watched_ ? size_t(header_.record_length) : 0);
-  for (size_t i = 0; i < indexes_.size(); ++i)
-    indexes_[i]->set_watched(watch_ && watch_->add(indexes_[i]->file(), i + 1));
-  changed_.assign(indexes_.size() + 1, false);
+  records_view_.reset();
+  views_offered_ = true;
 }
 
 void Table::notice_changes() {
-  if (!watch_ || !watch_->poll(&changed_)) return;
-  if (changed_[0]) {
-    records_.clear();
-    if (sharing_ == Sharing::kShared) refresh_count();   // on failure the next read tells
+  if (sharing_ == Sharing::kExclusive) return;
+  uint8_t head[sizeof seen_head_];
+  if (records_view_ && records_view_->read(0, head).ok()) {
+    if (std::memcmp(head, seen_head_, sizeof head) == 0) return;
+    std::memcpy(seen_head_, head, sizeof head);
   }
-  for (size_t i = 0; i < indexes_.size(); ++i)
-    if (changed_[i + 1]) indexes_[i]->file_changed();
-  std::fill(changed_.begin(), changed_.end(), false);
+  refresh_count();   // on failure the next read tells
 }
 
 Status Table::close() {
@@ -180,9 +175,7 @@ Status Table::close() {
       if (journal_.read(&valid, &j).ok() && !valid) journal_.remove();
     }
   }
-  watch_.reset();
-  records_watched_ = false;
-  records_.clear();
+  records_view_.reset();
   indexes_.clear();
   index_paths_.clear();
   rebuilt_.clear();
@@ -195,7 +188,33 @@ Status Table::refresh_count() {
   Status s = file_status(kReadFile, file_->size(&size));
   if (!s.ok()) return s;
   count_ = records_that_fit(size, header_);
+  if (records_view_ && records_view_->length() > record_offset(count_ + 1)) records_view_.reset();
   return Status();
+}
+
+bool Table::view_covers(uint64_t end) {
+  if (records_view_ && records_view_->length() >= end) return true;
+  const uint64_t counted = record_offset(count_ + 1);
+  if (!views_offered_ || end > counted) return false;
+  records_view_ = file_->view(counted);
+  views_offered_ = records_view_ != nullptr;
+  return views_offered_;
+}
+
+Status Table::read_record(uint32_t r, std::span<uint8_t> into) {
+  const uint64_t at = record_offset(r);
+  if (view_covers(at + into.size())) {
+    Status s = file_status(kReadFile, records_view_->read(at, into));
+    if (s.ok()) return s;
+    records_view_.reset();   // the file was cut short: made again from the new count
+    refresh_count();
+    return s;
+  }
+  size_t got = 0;
+  Status s = file_status(kReadFile, file_->read_at(at, into, &got));
+  if (s.ok() && got < into.size())
+    s = Status(kDamagedRecord, "record " + std::to_string(r) + " of " + path_ + " is beyond the end of the file");
+  return s;
 }
 
 Status Table::record_count(uint32_t* count) {

@@ -3,16 +3,16 @@
 // up to date and survive a crash at any moment (journal first, then the
 // files, each flushed before the write returns), pack, and record locks.
 //
-// A table opened shared sees what other programs wrote: the record count
-// comes from the file size, and each index drops its cached pages when its
-// update counter moved. Writers take the header lock of the data file and
-// the lock byte of each index for the whole change.
+// A table opened shared sees what other programs wrote at its next
+// operation: the record count comes from the file size, looked at again
+// when the data file's header changed, and each index drops its cached
+// pages when its update counter moved. Writers take the header lock of the
+// data file and the lock byte of each index for the whole change.
 //
-// Where the file layer can watch the files for changes (every write and
-// truncation by any process on this machine), each read first asks the
-// watch once: an index not written since its header was read is used
-// without reading the header, and records read again are served from a
-// bounded record cache, emptied at every change of the data file.
+// Where the files lie on a local disk, records are read through a view of
+// the data file (a mapping, which every process's writes show in at once,
+// limited to the records counted) and the headers are looked at through
+// views too: a read that finds its index pages cached makes no system call.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,6 @@
 #include "xbase/index.h"
 #include "xbase/index_build.h"
 #include "xbase/journal.h"
-#include "xbase/record_cache.h"
 #include "xbase/sharing.h"
 #include "xbase/status.h"
 
@@ -106,6 +105,11 @@ class Table {
   Status seek(std::string_view text, SeekResult* result);
   Status seek(double value, SeekResult* result);
   Status skip(int direction, SkipResult* result);
+  // Moves on to the next record of the group the current one is in: the
+  // next entry of the selected index whose key equals the current entry's
+  // key. At the end of the group *more is false and nothing moves; the
+  // record after the group is not read. kSeekWithoutIndex without an index.
+  Status next_in_group(bool* more);
 
   // Writes the record buffer as record r, or appends it when r is 0 (the
   // new number is then the current one). Every open index is updated; when
@@ -134,15 +138,19 @@ class Table {
   Status reopen();
   Status load_header();
   // Starts what the table keeps of its files afresh, after they were
-  // opened or replaced: every index's pages in the table's page pool, the
-  // change watch over the data file and every index. Nothing cached stays.
-  // With `keep_watch` (an index was added, the other files are the same)
-  // the watch in place takes the new file too: making a new one costs the
-  // old one's close, which the system makes wait some milliseconds.
-  void reset_caches(bool keep_watch = false);
-  // Takes in the changes the watch saw since the last look.
+  // opened or replaced: every index's pages in the table's page pool, no
+  // view of the records yet.
+  void reset_caches();
+  // Once per operation in shared use: the record count again when the data
+  // file's header changed (or always, without a view to look through).
   void notice_changes();
+  // The record count from the file size; a view of more records than that
+  // goes.
   Status refresh_count();
+  // Reads record r into `into` through the view of the records (made or
+  // widened when it does not reach r) or from the file.
+  Status read_record(uint32_t r, std::span<uint8_t> into);
+  bool view_covers(uint64_t end);
   uint64_t record_offset(uint32_t r) const { return header_.header_length + uint64_t(r - 1) * header_.record_length; }
   static constexpr size_t kScanBytes = 256 * 1024;   // read size of sequential scans
 
@@ -158,6 +166,8 @@ class Table {
   // *result tells where it stopped, when it did.
   Status step_physical(int step, SkipResult* result);
   Status step_in_index(int step, SkipResult* result);
+  // The body of next_in_group() in a read session of `index`.
+  Status step_in_group(Index& index, bool* more);
 
   // Changes with their journal, and recovery (table_change.cpp).
   Status begin_change();
@@ -260,11 +270,11 @@ class Table {
   std::vector<bool> rebuilt_;              // by open_index's check
   std::string absolute_path_;
   int selected_ = -1;
-  std::unique_ptr<ChangeWatch> watch_;
-  bool records_watched_ = false;   // the data file is under the watch
-  std::vector<bool> changed_;      // per watched file: 0 the data file, 1 + n index n
-  RecordCache records_;
+  std::unique_ptr<FileView> records_view_;   // the header and the records counted when it was made
+  bool views_offered_ = true;                // false once the data file gave none
+  uint8_t seen_head_[8] = {};                // the header's version, date and count at the last look
   std::vector<uint8_t> record_;
+  std::vector<uint8_t> group_key_;   // the key a group step compares with
   uint32_t recno_ = 0;
   bool at_end_ = false;   // positioned after the last record
 };

@@ -12,7 +12,6 @@
 namespace xbase {
 
 Status Table::begin_change() {
-  records_.clear();   // this change is seen by the watch too; forget at once
   if (sharing_ == Sharing::kShared) {
     bool granted;
     Status s = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
@@ -42,9 +41,7 @@ Status Table::write(uint32_t r, bool* not_unique) {
   std::vector<uint8_t> old;
   if (r != 0) {
     old.resize(record_.size());
-    size_t got = 0;
-    s = file_status(kReadFile, file_->read_at(record_offset(r), old, &got));
-    if (s.ok() && got < old.size()) s = Status(kDamagedRecord, "record " + std::to_string(r) + " cut short");
+    s = read_record(r, old);
   }
   uint32_t target = r == 0 ? count_ + 1 : r;
   if (s.ok()) s = write_changes(r, r == 0, old.data(), record_, 1, not_unique);
@@ -362,7 +359,6 @@ Status Table::recover(bool may_reopen) {
   if (s.ok() && valid)
     for (auto& ix : indexes_)
       if (s.ok()) s = ix->reload();
-  if (valid) records_.clear();
   if (s.ok() && renamed && !record_.empty()) reset_caches();
   return s;
 }

@@ -101,7 +101,7 @@ Status Table::create_index(const std::string& path, std::string_view expression,
   if (count_ > 0) s = rebuild_newest_index();
   end_change();
   if (!s.ok()) drop_newest_index();
-  reset_caches(s.ok());
+  reset_caches();
   return s;
 }
 
@@ -148,7 +148,7 @@ Status Table::open_index(const std::string& path, int* number) {
   }
   if (changing) end_change();
   if (!s.ok()) drop_newest_index();
-  reset_caches(s.ok());
+  reset_caches();
   return s;
 }
 

@@ -12,26 +12,14 @@ namespace xbase {
 void Table::unload() { record_[0] = 0; }
 
 Status Table::load(uint32_t r) {
-  if (const uint8_t* kept = records_watched_ ? records_.find(r) : nullptr) {
-    std::memcpy(record_.data(), kept, record_.size());
-    recno_ = r;
-    at_end_ = false;
-    return Status();
-  }
-  size_t got = 0;
-  Status s = file_status(kReadFile, file_->read_at(record_offset(r), record_, &got));
+  Status s = read_record(r, record_);
   if (!s.ok()) {
     unload();
     return s;
   }
-  if (got < record_.size()) {
-    unload();
-    return Status(kDamagedRecord, "record " + std::to_string(r) + " of " + path_ + " is beyond the end of the file");
-  }
   // Any flag but '*' is a live record, as other xBase readers take it
   // (xbtool check reports such flags).
   if (record_[0] != dbf::kDeleted) record_[0] = dbf::kLive;
-  if (records_watched_) records_.offer(r, record_.data());
   recno_ = r;
   at_end_ = false;
   return Status();
@@ -173,10 +161,9 @@ Status Table::seek(double value, SeekResult* result) {
 Status Table::position_in_index(Index& ix) {
   if (ix.where() == Index::Where::kOn && ix.recno() == recno_) return Status();
   std::vector<uint8_t> rec(record_.size());
-  size_t got = 0;
-  Status s = file_status(kReadFile, file_->read_at(record_offset(recno_), rec, &got));
+  Status s = read_record(recno_, rec);
+  if (s.number() == kDamagedRecord) return Status(kNoRecord, "record " + std::to_string(recno_) + " no longer exists");
   if (!s.ok()) return s;
-  if (got < rec.size()) return Status(kNoRecord, "record " + std::to_string(recno_) + " no longer exists");
   std::vector<uint8_t> key(ix.key_size());
   ix.expression().make_key(rec.data(), key.data());
   bool found = false;
@@ -254,6 +241,28 @@ Status Table::step_in_index(int step, SkipResult* result) {
   if (s.ok() && *result == SkipResult::kMoved && !found)
     *result = at_end_ ? SkipResult::kAfterLast : SkipResult::kBeforeFirst;
   return s;
+}
+
+Status Table::next_in_group(bool* more) {
+  *more = false;
+  if (selected_ < 0) return Status(kSeekWithoutIndex, "group step in " + path_ + " with no index selected");
+  Index& ix = *indexes_[size_t(selected_)];
+  return read_with(ix, [&] { return step_in_group(ix, more); });
+}
+
+Status Table::step_in_group(Index& ix, bool* more) {
+  *more = false;   // a read run again starts afresh
+  if (at_end_ || recno_ == 0) return Status();
+  Status s = position_in_index(ix);
+  if (!s.ok()) return s;
+  group_key_.assign(ix.key(), ix.key() + ix.key_size());
+  s = ix.next();
+  if (!s.ok()) return s;
+  if (ix.where() != Index::Where::kOn || ix.compare(ix.key(), group_key_.data(), group_key_.size()) != 0)
+    return ix.prev();   // back on the current entry
+  *more = true;
+  bool found;
+  return load_from_cursor(ix, &found);
 }
 
 }  // namespace xbase

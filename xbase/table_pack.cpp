@@ -50,7 +50,6 @@ Status Table::pack() {
     back_to_shared();
     return s;
   }
-  records_.reset(0);   // its memory goes to the sort; nothing kept survives the pack
   PackedFiles packed;
   packed.aside = path_ + ".new";
   s = refresh_count();

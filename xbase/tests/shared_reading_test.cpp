@@ -1,6 +1,8 @@
-// A table whose files are watched for changes serves records read again
-// from its record cache and uses an index without reading its header; every
-// change by another program must still show at the next read.
+// A table opened shared reads its records through a view of the data file
+// and uses cached index pages while the index header, looked at through a
+// view, is unchanged; without views (a network file system) it takes the
+// lock for each read. Either way every change by another program must show
+// at the next read.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,7 +12,6 @@
 #include <functional>
 
 #include "platform/faulty_file_system.h"
-#include "xbase/record_cache.h"
 #include "xbase/tests/test_support.h"
 
 namespace xbase {
@@ -181,7 +182,7 @@ void expect_the_packed_table(Table& t) {
   EXPECT_EQ(t.record_number(), 1u);
 }
 
-TEST(WatchedCaches, EveryKindOfChangeByAnotherProgramShowsAtTheNextRead) {
+TEST(SharedReading, EveryKindOfChangeByAnotherProgramShowsAtTheNextRead) {
   struct Case {
     const char* what;
     std::function<void(const Files&, const TempDir&)> change;
@@ -197,19 +198,42 @@ TEST(WatchedCaches, EveryKindOfChangeByAnotherProgramShowsAtTheNextRead) {
       {"a program outside the kit packs both files in place", pack_both_files_in_place_outside_the_kit,
        expect_the_packed_table},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempDir dir;
-    Files f = make_table(dir, 100);
-    auto reader = open_table(f);
-    read_all_thrice(*reader);
-    EXPECT_EQ(category_of(*reader, 50), "old");
-    c.change(f, dir);
-    c.expect(*reader);
+  platform::FaultyFileSystem without_views(0);   // its files give no views, as a network file system's
+  for (FileSystem* door : {static_cast<FileSystem*>(nullptr), static_cast<FileSystem*>(&without_views)}) {
+    SCOPED_TRACE(door ? "without views" : "through views");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      TempDir dir;
+      Files f = make_table(dir, 100);
+      auto reader = open_table(f, door);
+      read_all_thrice(*reader);
+      EXPECT_EQ(category_of(*reader, 50), "old");
+      c.change(f, dir);
+      c.expect(*reader);
+    }
   }
 }
 
-TEST(WatchedCaches, ThisTablesOwnPackLeavesNothingStale) {
+// Another program cuts the data file short under a reader whose view
+// reaches past the new end: a read there is an error, never a crash, and
+// the reader goes on with the records that are left.
+TEST(SharedReading, ADataFileCutShortUnderAViewIsAnErrorNotACrash) {
+  TempDir dir;
+  Files f = make_table(dir, 400);
+  auto reader = open_table(f);
+  read_all_thrice(*reader);
+  const uint64_t kept = uint64_t(reader->header_length()) + 100 * kRecordLength;
+  test::truncate_file(f.data, kept);
+  bool exists = true;
+  Status s = reader->go(390, &exists);   // the header did not change: the count is the old one
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.reason().find("cut short"), std::string::npos) << s.reason();
+  ASSERT_TRUE(reader->go(390, &exists).ok());
+  EXPECT_FALSE(exists) << "the count was taken again";
+  EXPECT_EQ(category_of(*reader, 100), "old");
+}
+
+TEST(SharedReading, ThisTablesOwnPackLeavesNothingStale) {
   TempDir dir;
   Files f = make_table(dir, 100);
   std::unique_ptr<Table> t;
@@ -229,90 +253,6 @@ TEST(WatchedCaches, ThisTablesOwnPackLeavesNothingStale) {
   EXPECT_EQ(test::get_field(*t, "NAME"), "k1099");
   ASSERT_TRUE(t->go(98, &exists).ok());
   EXPECT_FALSE(exists);
-}
-
-// A watch that reports what the test tells it, over the POSIX files.
-class ToldFileSystem : public platform::FaultyFileSystem {
- public:
-  bool changed = false;   // reported at the next look, then forgotten
-
-  std::unique_ptr<ChangeWatch> watch_changes() override { return std::make_unique<Told>(&changed); }
-
- private:
-  class Told : public ChangeWatch {
-   public:
-    explicit Told(bool* changed) : changed_(changed) {}
-    bool add(File&, size_t) override { return true; }
-    bool poll(std::vector<bool>* changed) override {
-      bool any = *changed_;
-      if (any) changed->assign(changed->size(), true);
-      *changed_ = false;
-      return any;
-    }
-
-   private:
-    bool* changed_;
-  };
-};
-
-// The watch alone decides: while it reports nothing, records read again and
-// the index come from the caches (a write the watch missed stays unseen);
-// once it reports a change, the files are read again.
-TEST(WatchedCaches, TheCachesServeUntilTheWatchReportsAChange) {
-  TempDir dir;
-  Files f = make_table(dir, 100);
-  ToldFileSystem fs;
-  auto reader = open_table(f, &fs);
-  read_all_thrice(*reader);
-  auto writer = open_table(f);
-  bool exists, not_unique;
-  ASSERT_TRUE(writer->go(50, &exists).ok());
-  test::set_field(*writer, "CATAGORY", "new");
-  ASSERT_TRUE(writer->write(50, &not_unique).ok());
-  test::fill_small(*writer, 7, "k0999", "added");   // first in the index
-  ASSERT_TRUE(writer->write(0, &not_unique).ok());
-
-  EXPECT_EQ(category_of(*reader, 50), "old");
-  bool any;
-  ASSERT_TRUE(reader->first(&any).ok());
-  EXPECT_EQ(test::get_field(*reader, "NAME"), "k1000");
-
-  fs.changed = true;
-  EXPECT_EQ(category_of(*reader, 50), "new");
-  fs.changed = true;
-  ASSERT_TRUE(reader->first(&any).ok());
-  EXPECT_EQ(test::get_field(*reader, "NAME"), "k0999");
-}
-
-TEST(RecordCache, GivesBackARecordsOwnBytesOrNothingWithinItsBudget) {
-  for (size_t length : {size_t(22), size_t(1691), size_t(65535)}) {
-    SCOPED_TRACE(length);
-    RecordCache cache;
-    cache.reset(length);
-    auto bytes_of = [&](uint32_t r) {
-      std::vector<uint8_t> b(length);
-      for (size_t k = 0; k < length; ++k) b[k] = uint8_t(r * 31 + k);
-      return b;
-    };
-    const uint32_t records = 20000;
-    for (uint32_t r = 1; r <= records; ++r) {
-      cache.offer(r, bytes_of(r).data());
-      cache.offer(r, bytes_of(r).data());   // read twice: kept
-    }
-    size_t kept = 0;
-    for (uint32_t r = 1; r <= records; ++r)
-      if (const uint8_t* got = cache.find(r)) {
-        ++kept;
-        ASSERT_EQ(std::memcmp(got, bytes_of(r).data(), length), 0) << r;
-      }
-    EXPECT_GT(kept, 0u);
-    EXPECT_LE(kept * length, RecordCache::kBytes);
-    EXPECT_NE(cache.find(records), nullptr);   // the last kept stays
-    cache.clear();
-    for (uint32_t r = 1; r <= records; ++r) ASSERT_EQ(cache.find(r), nullptr);
-    cache.offer(5, bytes_of(5).data());   // once after clear: offered, not yet kept
-    EXPECT_EQ(cache.find(5), nullptr);
-  }
 }
 
 }  // namespace
