@@ -4,12 +4,13 @@
 // delete 10% and pack. Each engine runs in a child process of its own; the
 // two take turns in which goes first.
 //
-//   kit_bench [--exclusive] [--runs N] [--queries N] DIR [COUNT ...]
+//   kit_bench [--exclusive] [--runs N] [--queries N] [--only kit|sqlite] DIR [COUNT ...]
 //
 // Defaults: 5 runs, 20,000 queries of each kind, 100,000 and 1,000,000
 // recipes. --exclusive has both engines keep their files to themselves (the
 // kit opens them exclusive, SQLite takes its exclusive locking mode); by
-// default the kit opens them shared, as the suite's programs do.
+// default the kit opens them shared, as the suite's programs do. --only runs
+// one engine and prints nothing (for a profiler).
 //
 // Prints, per figure, the least, median and greatest value of each engine
 // over the runs, and the same of the ratio kit/SQLite within each run,
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
   bool exclusive = false;
   int runs = 5;
   size_t queries = 20000;
+  std::string only;
   for (; argc > 1 && argv[1][0] == '-'; --argc, ++argv) {
     if (std::strcmp(argv[1], "--exclusive") == 0) {
       exclusive = true;
@@ -177,12 +179,13 @@ int main(int argc, char** argv) {
     if (argc < 3) break;
     if (std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
     else if (std::strcmp(argv[1], "--queries") == 0) queries = std::max(1ul, std::strtoul(argv[2], nullptr, 10));
+    else if (std::strcmp(argv[1], "--only") == 0) only = argv[2];
     else break;
     --argc;
     ++argv;
   }
   if (argc < 2 || argv[1][0] == '-') {
-    std::fprintf(stderr, "usage: kit_bench [--exclusive] [--runs N] [--queries N] DIR [COUNT ...]\n");
+    std::fprintf(stderr, "usage: kit_bench [--exclusive] [--runs N] [--queries N] [--only kit|sqlite] DIR [COUNT ...]\n");
     return 2;
   }
   std::string dir = argv[1];
@@ -193,6 +196,11 @@ int main(int argc, char** argv) {
   for (size_t count : counts) {
     const Workload w = make_workload(count, queries, dir, exclusive);
     std::vector<Figures> kit(static_cast<size_t>(runs)), sqlite(static_cast<size_t>(runs));
+    if (!only.empty()) {
+      for (Figures& f : only == "kit" ? kit : sqlite)
+        if (!run_child(only == "kit" ? run_kit : run_sqlite, w, &f)) return 1;
+      continue;
+    }
     for (size_t run = 0; run < size_t(runs); ++run) {
       const bool kit_first = run % 2 == 0;
       if (!run_child(kit_first ? run_kit : run_sqlite, w, kit_first ? &kit[run] : &sqlite[run])) return 1;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "bench/kit/engines.h"
+#include "bench/kit/kit_side.h"
 #include "bench/kit/report_block.h"
 #include "bench/kit/row_checks.h"
 #include "xbase/table.h"
@@ -78,19 +78,19 @@ struct Files {
   std::vector<std::string> indexes;
 };
 
-xbase::TableOptions options_of(const Workload& w) {
-  return xbase::TableOptions{w.exclusive ? xbase::Sharing::kExclusive : xbase::Sharing::kShared, nullptr};
+xbase::TableOptions options_of(const Workload& w, const KitRun& how) {
+  return xbase::TableOptions{w.exclusive ? xbase::Sharing::kExclusive : xbase::Sharing::kShared, how.fs};
 }
 
 // Creates the table, appends the generated rows in batches and builds the
 // six indexes; the generator's own time is left out.
-std::string load(const Workload& w, const Files& files, RecipeGenerator& gen, Phase* phase) {
+std::string load(const Workload& w, const KitRun& how, const Files& files, RecipeGenerator& gen, Phase* phase) {
   std::unique_ptr<xbase::Table> t;
   std::remove(files.data.c_str());   // as SQLite's side starts without its old file
   for (const std::string& path : files.indexes) std::remove(path.c_str());
   auto start = Clock::now();
   double generating = 0;
-  CHECK(xbase::Table::create(files.data, recipe_fields(), true, options_of(w), &t));
+  CHECK(xbase::Table::create(files.data, recipe_fields(), true, options_of(w, how), &t));
   const uint32_t batch = 2048;
   std::vector<uint8_t> records(batch * kRecordLength);
   Recipe r;
@@ -112,24 +112,22 @@ std::string load(const Workload& w, const Files& files, RecipeGenerator& gen, Ph
   return "";
 }
 
-// Exact lookup of each name, reading its whole group.
+// Exact lookup of each name, reading its whole group; the group ends on the
+// index key.
 std::string exact(const Workload& w, xbase::Table& t, Phase* phase) {
   CHECK(t.select_index(1));
   RecipeRow row;
   RowSum sum;
   QueryTimes times(w.exact_names.size());
   xbase::SeekResult found;
-  xbase::SkipResult step;
   auto start = Clock::now();
   for (const std::string& name : w.exact_names) {
     auto query = Clock::now();
-    const std::string key = name + std::string(30 - name.size(), ' ');
-    CHECK(t.seek(key, &found));
-    while (found == xbase::SeekResult::kEqual) {
+    CHECK(t.seek(name, &found));
+    for (bool more = found == xbase::SeekResult::kEqual; more;) {
       unpack(t.record(), &row);
       sum.add(row);
-      CHECK(t.skip(1, &step));
-      if (step != xbase::SkipResult::kMoved || std::memcmp(t.record() + 4, key.data(), 30) != 0) break;
+      CHECK(t.next_in_group(&more));
     }
     times.add(seconds_since(query));
   }
@@ -197,7 +195,8 @@ std::string scan(const Workload& w, xbase::Table& t, Phase* phase, uint64_t* byt
 }
 
 // Durable updates of an indexed field, then a deletion of 10% and a pack.
-std::string update_and_pack(const Workload& w, xbase::Table& t, Phase* update, Phase* pack) {
+std::string update_and_pack(const Workload& w, xbase::Table& t, Phase* update, Phase* pack,
+                            const std::function<void(const char*)>& after) {
   auto start = Clock::now();
   for (const auto& [recno, name] : w.updates) {
     bool exists, not_unique;
@@ -207,6 +206,7 @@ std::string update_and_pack(const Workload& w, xbase::Table& t, Phase* update, P
   }
   update->seconds = seconds_since(start);
   update->rows = w.updates.size();
+  after("update");
   start = Clock::now();
   CHECK(t.remove_records(w.deletes));
   CHECK(t.pack());
@@ -214,29 +214,40 @@ std::string update_and_pack(const Workload& w, xbase::Table& t, Phase* update, P
   uint32_t left;
   CHECK(t.record_count(&left));
   pack->rows = left;
+  after("pack");
   return "";
 }
 
 }  // namespace
 
-std::string run_kit(const Workload& w, RecipeGenerator& gen, Figures* f) {
+std::string run_kit_phases(const Workload& w, RecipeGenerator& gen, Figures* f, const KitRun& how) {
+  auto after = [&](const char* phase) {
+    if (how.after_phase) how.after_phase(phase);
+  };
   Files files{w.dir + "/RECIPES.DBF", {}};
   for (int k = 1; k <= 6; ++k) files.indexes.push_back(w.dir + "/RECIPES" + std::to_string(k) + ".NTX");
-  std::string error = load(w, files, gen, &f->load);
+  std::string error = load(w, how, files, gen, &f->load);
   if (!error.empty()) return error;
+  after("load");
   std::unique_ptr<xbase::Table> t;
-  CHECK(xbase::Table::open(files.data, options_of(w), &t));
+  CHECK(xbase::Table::open(files.data, options_of(w, how), &t));
   int number;
   for (const std::string& path : files.indexes) CHECK(t->open_index(path, &number));
+  after("open");
   for (auto step : {&exact, &prefix}) {
     error = step(w, *t, step == &exact ? &f->exact : &f->prefix);
     if (!error.empty()) return error;
+    after(step == &exact ? "exact" : "prefix");
   }
   error = scan(w, *t, &f->scan, &f->scan_bytes);
-  if (error.empty()) error = update_and_pack(w, *t, &f->update, &f->pack);
+  if (!error.empty()) return error;
+  after("scan");
+  error = update_and_pack(w, *t, &f->update, &f->pack, after);
   if (!error.empty()) return error;
   CHECK(t->close());
   return "";
 }
+
+std::string run_kit(const Workload& w, RecipeGenerator& gen, Figures* f) { return run_kit_phases(w, gen, f, KitRun{}); }
 
 }  // namespace bench
