@@ -148,7 +148,8 @@ class MenuTest(unittest.TestCase):
             menu.wait_for(lambda: "PRN not ready:" in menu.row(23), "the message line")
             self.assertIn("printer.prn: No such file or directory", menu.row(23))
             self.assertTrue(menu.row(23).rstrip().endswith("CR to Continue"))
-            self.assertIn(b"\a", bytes(menu.received[before:]), "the bell")
+            # The bell comes after the message is on the screen.
+            menu.wait_for(lambda: b"\a" in bytes(menu.received[before:]), "the bell")
             self.assertIn("║Print - the grocery.lst file ║", menu.row(7), "the menu stands")
             menu.press(ENTER, lambda: menu.row(23) == legend, "the key legend back")
             self.assertFalse(os.path.exists(os.path.dirname(prn)))

@@ -180,7 +180,7 @@ TEST_F(BuiltinsTest, RefusalsGoToTheConsoleAndLeaveNoEntries) {
       {"DIR /X > out.txt", "Invalid switch - /X", false},
   };
   for (const Case& c : cases) {
-    use_headless();
+    display_ = &use_headless();
     bios_set_cursor_position(0, 0, 0);
     EXPECT_EQ(run(c.line).value(), 1) << c.line;
     EXPECT_EQ(console(), c.message) << c.line;
@@ -221,7 +221,7 @@ TEST_F(BuiltinsTest, EraseRemovesMatchingFilesOnly) {
   EXPECT_TRUE(std::filesystem::exists(work_ / ".tmpdir")) << "hidden files stay";
   EXPECT_TRUE(std::filesystem::exists(work_ / "KEEP.TXT"));
 
-  use_headless();
+  display_ = &use_headless();
   bios_set_cursor_position(0, 0, 0);
   EXPECT_EQ(run("ERASE TMPDIR.$$$").value(), 1);
   EXPECT_EQ(console(), "File not found");
@@ -253,7 +253,7 @@ TEST_F(BuiltinsTest, LabelRunsTheRelabelToolOfARemovableFatMediumOnly) {
       {"LABEL A:A.B", stick("vfat", true), {}, "Invalid characters in volume label"},
   };
   for (const Case& c : cases) {
-    use_headless();
+    display_ = &use_headless();
     bios_set_cursor_position(0, 0, 0);
     FakeProcesses processes;
     CommandInterpreter interpreter(processes, settings(c.volumes));
@@ -267,7 +267,7 @@ TEST_F(BuiltinsTest, LabelToolThatFailsOrIsMissingIsTold) {
   processes_.queue_run_result(1);
   EXPECT_EQ(run("LABEL A:BACKUP").value(), 1);
   EXPECT_EQ(console(), "Cannot change the volume label: fatlabel ended with status 1");
-  use_headless();
+  display_ = &use_headless();
   bios_set_cursor_position(0, 0, 0);
   processes_.queue_run_result(Error{ENOENT, "cannot find program fatlabel"});
   EXPECT_EQ(run("LABEL A:BACKUP").value(), 1);
