@@ -18,6 +18,8 @@ constexpr std::int16_t kMessageAttribute = screen::attribute::kMessage;
 constexpr std::int16_t kMessageScreenRow = 24;  // 1-based: the 24th line
 constexpr std::int16_t kShownCharacters = 64;
 
+runtime::MessageSink message_sink = nullptr;
+
 }  // namespace
 
 std::int16_t ERRMSG(const char* format, ...) {
@@ -26,6 +28,10 @@ std::int16_t ERRMSG(const char* format, ...) {
   va_start(arguments, format);
   if (std::vsnprintf(message, sizeof message, format, arguments) < 0) message[0] = '\0';
   va_end(arguments);
+  if (message_sink != nullptr) {
+    message_sink(message);
+    return 1;
+  }
 
   CREATE_W(kMessageScreenRow, 1, 1, 80);
   REPHORIZ_W(1, 1, kMessageAttribute, 80, ' ');
@@ -46,6 +52,8 @@ void DO_BELL() {
 }
 
 namespace runtime {
+
+void use_message_sink(MessageSink sink) { message_sink = sink; }
 
 std::string message_with_reason(std::string_view prefix, std::string_view reason) {
   const std::string whole = std::string(prefix) + std::string(reason);

@@ -18,6 +18,13 @@ void DO_BELL();
 
 namespace runtime {
 
+// Where ERRMSG's messages go in a program that runs without a screen (a
+// command-line tool): each formatted message is handed over whole and
+// ERRMSG returns 1 at once, drawing nothing and waiting for no key. Null
+// puts the message line back (the state at program start).
+using MessageSink = void (*)(const char* message);
+void use_message_sink(MessageSink sink);
+
 // `prefix` and `reason` ("PATH: ERROR", "NAME ended with status 1: ...") as
 // one message for the 64 characters the message line shows: when too long,
 // a path at the start of the reason (up to its first ": ") keeps only its

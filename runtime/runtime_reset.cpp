@@ -1,6 +1,7 @@
 #include "runtime/runtime_reset.h"
 
 #include "runtime/clock_device.h"
+#include "runtime/message_line.h"
 #include "runtime/printer_device.h"
 #include "runtime/program_services.h"
 #include "runtime/record_files.h"
@@ -12,6 +13,7 @@ screen::FreshScreen reset_runtime(const platform::HeadlessSetup& setup) {
   use_processes(nullptr);
   use_printer(nullptr);
   use_clock(nullptr);
+  use_message_sink(nullptr);
   return screen::reset_screen_core(setup);
 }
 

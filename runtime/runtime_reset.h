@@ -1,6 +1,6 @@
 // The reset of the run-time services (message line, chaining, DOS command,
 // record files, printer, clock) for tests: no record file open, the real
-// processes, printer and clock, then the screen core's reset below it.
+// processes, printer and clock, messages on the message line, then the screen core's reset below it.
 #pragma once
 
 #include "screen/screen_core_reset.h"

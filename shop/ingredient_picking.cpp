@@ -10,7 +10,7 @@
 #include "screen/key_codes.h"
 #include "screen/key_legend.h"
 #include "shop/grocery_list_file.h"
-#include "shop/recipe_fields.h"
+#include "data/recipe_fields.h"
 #include "shop/shopping_run.h"
 
 namespace shop {

@@ -7,9 +7,9 @@
 #include "screen/key_codes.h"
 #include "screen/key_legend.h"
 #include "shop/ingredient_picking.h"
-#include "shop/recipe_fields.h"
-#include "shop/recipe_inquiry.h"
-#include "shop/search_key_entry.h"
+#include "data/recipe_fields.h"
+#include "data/recipe_inquiry.h"
+#include "data/search_key_entry.h"
 #include "shop/shopping_run.h"
 
 namespace shop {

@@ -17,9 +17,9 @@
 #include "shop/grocery_list_file.h"
 #include "shop/list_finish.h"
 #include "shop/make_list.h"
-#include "shop/recipe_fields.h"
-#include "shop/recipe_frame.h"
-#include "shop/recipe_inquiry.h"
+#include "data/recipe_fields.h"
+#include "data/recipe_frame.h"
+#include "data/recipe_inquiry.h"
 #include "shop/shop_screen.h"
 #include "shop/shopping_run.h"
 

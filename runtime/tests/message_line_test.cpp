@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "runtime/file_error_boxes.h"
 #include "screen/drawing.h"
@@ -83,6 +84,28 @@ TEST_F(MessageLineTest, BellBringsTheScreenUpToDateFirst) {
   DO_BELL();
   EXPECT_EQ(display->bells(), bells_before + 1);
   EXPECT_EQ(screen_text(2, 2, 5), "shown");
+}
+
+std::vector<std::string> sunk_messages;
+void keep_message(const char* message) { sunk_messages.emplace_back(message); }
+
+TEST_F(MessageLineTest, WithASinkTheWholeMessageGoesThereAndNothingIsShownOrAwaited) {
+  program_screen();
+  const std::string legend = screen_text(kMessageRow);
+  sunk_messages.clear();
+  use_message_sink(&keep_message);
+  const std::string long_message(70, 'm');
+  EXPECT_EQ(ERRMSG("Record %d not found", 42), 1);
+  EXPECT_EQ(ERRMSG("%s", long_message.c_str()), 1);
+  EXPECT_EQ(sunk_messages, (std::vector<std::string>{"Record 42 not found", long_message}));
+  EXPECT_EQ(display->bells(), 0);
+  FLUSHSCR();
+  EXPECT_EQ(screen_text(kMessageRow), legend);
+  use_message_sink(nullptr);
+  keys->push_bytes("\r");
+  ERRMSG("on the line again");
+  EXPECT_EQ(sunk_messages.size(), 2u);
+  EXPECT_EQ(keys->remaining(), 0u);
 }
 
 // A fatal-error box: what shows between its side lines on window rows 2,

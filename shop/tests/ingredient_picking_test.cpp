@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "shop/grocery_list_file.h"
 #include "shop/list_finish.h"
-#include "shop/recipe_fields.h"
+#include "data/recipe_fields.h"
 #include "shop/shopping_run.h"
 #include "shop_fixture.h"
 

@@ -6,8 +6,8 @@
 
 #include "data/recipe_table.h"
 #include "shop/make_list.h"
-#include "shop/recipe_fields.h"
-#include "shop/recipe_inquiry.h"
+#include "data/recipe_fields.h"
+#include "data/recipe_inquiry.h"
 #include "shop/shopping_run.h"
 #include "shop_fixture.h"
 

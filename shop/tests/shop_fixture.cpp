@@ -7,7 +7,7 @@
 #include "runtime/printer_device.h"
 #include "screen/window_stack.h"
 #include "shop/grocery_list_file.h"
-#include "shop/recipe_frame.h"
+#include "data/recipe_frame.h"
 #include "shop/shop_screen.h"
 #include "shop/shopping_run.h"
 

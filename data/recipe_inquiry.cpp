@@ -1,4 +1,4 @@
-#include "shop/recipe_inquiry.h"
+#include "data/recipe_inquiry.h"
 
 #include <cstring>
 
@@ -7,8 +7,8 @@
 #include "screen/key_codes.h"
 #include "screen/key_legend.h"
 #include "screen/keyboard.h"
-#include "shop/recipe_fields.h"
-#include "shop/search_key_entry.h"
+#include "data/recipe_fields.h"
+#include "data/search_key_entry.h"
 
 namespace recipe_screen {
 namespace {

@@ -1,4 +1,4 @@
-#include "shop/recipe_frame.h"
+#include "data/recipe_frame.h"
 
 #include "screen/drawing.h"
 #include "screen/screen_state.h"

@@ -1,27 +1,52 @@
 // The recipe screen's fields: where SHOW_RECIPE and CLEAR_RECIPE draw them,
 // the ingredient numbers, and the entry of a search key.
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
+#include "data/data_reset.h"
+#include "data/recipe_fields.h"
+#include "data/recipe_frame.h"
+#include "data/search_key_entry.h"
+#include "runtime/tests/services_fixture.h"
 #include "screen/window_stack.h"
-#include "shop/recipe_fields.h"
-#include "shop/recipe_frame.h"
-#include "shop/search_key_entry.h"
-#include "shop_fixture.h"
 
-namespace shop::testing {
+namespace recipe_screen {
 namespace {
 
-using namespace recipe_screen;
+void put(char* to, std::size_t width, std::string_view text) {
+  std::memset(to, 0, width);
+  std::memcpy(to, text.data(), std::min(width, text.size()));
+}
 
-class RecipeScreenTest : public ShopTest {
+RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view catagory,
+                  std::initializer_list<std::string_view> items, std::int16_t preptime = 0) {
+  RECIPE_REC r{};
+  r.NUMBER = number;
+  put(r.NAME, sizeof r.NAME, name);
+  put(r.CATAGORY, sizeof r.CATAGORY, catagory);
+  std::size_t line = 0;
+  for (const std::string_view item : items) put(r.ITEM[line++], sizeof r.ITEM[0], item);
+  r.PREPTIME = preptime;
+  return r;
+}
+
+// The main window with the recipe palette on a headless screen.
+class RecipeScreenTest : public runtime::testing::ServicesTest {
  protected:
   void SetUp() override {
-    ShopTest::SetUp();
+    ServicesTest::SetUp();
     CREATE_W(1, 1, kMainRows, kMainColumns);
     use_recipe_palette();
     FLUSHSCR();
   }
+  screen::FreshScreen reset_layers(const platform::HeadlessSetup& setup) override { return data::reset_data(setup); }
+
+  // The text of window (row, col) of the main window, as the screen shows it.
+  std::string window_text(int row, int col, int count) const { return screen_text(row - 1, col - 1, count); }
+  std::uint8_t window_attribute(int row, int col) const { return display->attribute_at(row - 1, col - 1); }
 };
 
 TEST_F(RecipeScreenTest, ShowRecipeDrawsEveryFieldInItsPlace) {
@@ -116,4 +141,4 @@ TEST_F(RecipeScreenTest, TheNumberIsShownAgainThroughThePicture) {
 }
 
 }  // namespace
-}  // namespace shop::testing
+}  // namespace recipe_screen

@@ -1,4 +1,4 @@
-#include "shop/search_key_entry.h"
+#include "data/search_key_entry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include "screen/drawing.h"
 #include "screen/field_entry.h"
 #include "screen/key_codes.h"
-#include "shop/recipe_fields.h"
+#include "data/recipe_fields.h"
 
 namespace recipe_screen {
 namespace {

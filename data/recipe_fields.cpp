@@ -1,4 +1,4 @@
-#include "shop/recipe_fields.h"
+#include "data/recipe_fields.h"
 
 #include <string>
 
