@@ -28,6 +28,16 @@ void sides(std::int16_t row) {
 
 }  // namespace
 
+void draw_frame_line(std::int16_t row, FrameLine kind) {
+  if (kind == FrameLine::kDivider) {
+    horizontal_line(row, kLeftTee, kRightTee);
+  } else {
+    horizontal_line(row, kBottomLeft, kBottomRight);
+  }
+}
+
+void draw_frame_sides(std::int16_t row) { sides(row); }
+
 void use_recipe_palette() { COLOUR = MONITOR != 0 ? screen::kColourPalette : screen::kMonochromePalette; }
 
 void draw_recipe_frame(const char* subtitle) {
@@ -45,7 +55,7 @@ void draw_recipe_frame(const char* subtitle) {
   horizontal_line(4, kLeftTee, kRightTee);
   DISP_W(4, 32, kLabel, " Ingredients ");
   for (std::int16_t row = 5; row <= 12; ++row) sides(row);
-  horizontal_line(13, kBottomLeft, kBottomRight);
+  draw_frame_line(13, FrameLine::kBottom);
 }
 
 }  // namespace recipe_screen

@@ -2,7 +2,8 @@
 // and the frame around one recipe's header row and ingredient lines, in the
 // full-screen main window (24 rows by 80 columns at screen row 1; row 24
 // carries the key legends). The grocery-list program draws its own lower
-// box under it; so may any other program that shows recipes this way.
+// box under it; the recipe editor goes on with the same box instead, from
+// a dividing line on row 13 (the frame lines below).
 #pragma once
 
 #include <cstdint>
@@ -22,5 +23,14 @@ void use_recipe_palette();
 // labels "No.", "Name", "Catagory" and "PrepTime" on its top line and
 // " Ingredients " on the dividing line of row 4.
 void draw_recipe_frame(const char* subtitle);
+
+// One line of the frame across the whole main window, in attribute 5.
+enum class FrameLine {
+  kBottom,   // bottom-left corner, line, bottom-right corner
+  kDivider,  // left tee, line, right tee: the box goes on below it
+};
+void draw_frame_line(std::int16_t row, FrameLine kind);
+// The frame's vertical lines at columns 1 and 80 of `row`.
+void draw_frame_sides(std::int16_t row);
 
 }  // namespace recipe_screen

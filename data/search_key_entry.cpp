@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "data/numeric_picture.h"
+#include "data/recipe_fields.h"
 #include "runtime/fixed_field.h"
 #include "screen/drawing.h"
 #include "screen/field_entry.h"
 #include "screen/key_codes.h"
-#include "data/recipe_fields.h"
 
 namespace recipe_screen {
 namespace {

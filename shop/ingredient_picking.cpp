@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/numeric_picture.h"
+#include "data/recipe_fields.h"
 #include "runtime/fixed_field.h"
 #include "runtime/message_line.h"
 #include "screen/drawing.h"
@@ -10,7 +11,6 @@
 #include "screen/key_codes.h"
 #include "screen/key_legend.h"
 #include "shop/grocery_list_file.h"
-#include "data/recipe_fields.h"
 #include "shop/shopping_run.h"
 
 namespace shop {

@@ -1,22 +1,14 @@
 #include "shop/make_list.h"
 
-#include <cstring>
-
 #include "data/key_selection.h"
-#include "data/status_messages.h"
-#include "screen/key_codes.h"
-#include "screen/key_legend.h"
-#include "shop/ingredient_picking.h"
 #include "data/recipe_fields.h"
 #include "data/recipe_inquiry.h"
-#include "data/search_key_entry.h"
+#include "screen/key_legend.h"
+#include "shop/ingredient_picking.h"
 #include "shop/shopping_run.h"
 
 namespace shop {
 namespace {
-
-using screen::key_code::esc;
-using screen::key_code::tab;
 
 constexpr std::int16_t kGaveUp = -1;
 
@@ -24,17 +16,8 @@ constexpr std::int16_t kGaveUp = -1;
 // when the user leaves with Esc.
 bool find_a_recipe(std::int16_t key, std::int16_t match) {
   ShoppingRun& state = run();
-  for (;;) {
-    std::memset(&state.recipe, 0, sizeof state.recipe);
-    CLEAR_RECIPE();
-    state.selecting = false;
-    const std::int16_t ended = recipe_screen::enter_search_key(state.recipe, key);
-    if (ended == esc) return false;
-    const std::int16_t result = ended == tab ? TBL_PREV(state.table, &state.recipe)
-                                             : recipe_screen::find_recipe(state.table, state.recipe, match);
-    SHOW_RECIPE(state.recipe);
-    if (SCRN_STATUS(result) == 0) return true;
-  }
+  state.selecting = false;
+  return recipe_screen::find_one(state.table, state.recipe, key, match);
 }
 
 }  // namespace

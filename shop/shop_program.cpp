@@ -3,6 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "data/recipe_fields.h"
+#include "data/recipe_frame.h"
+#include "data/recipe_inquiry.h"
 #include "data/recipe_table.h"
 #include "data/status_messages.h"
 #include "help/help_editor.h"
@@ -17,9 +20,6 @@
 #include "shop/grocery_list_file.h"
 #include "shop/list_finish.h"
 #include "shop/make_list.h"
-#include "data/recipe_fields.h"
-#include "data/recipe_frame.h"
-#include "data/recipe_inquiry.h"
 #include "shop/shop_screen.h"
 #include "shop/shopping_run.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "data/recipe_fields.h"
 #include "platform/console.h"
 #include "shop/grocery_list_file.h"
 #include "shop/list_finish.h"
-#include "data/recipe_fields.h"
 #include "shop/shopping_run.h"
 #include "shop_fixture.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "data/recipe_table.h"
-#include "shop/make_list.h"
 #include "data/recipe_fields.h"
 #include "data/recipe_inquiry.h"
+#include "data/recipe_table.h"
+#include "shop/make_list.h"
 #include "shop/shopping_run.h"
 #include "shop_fixture.h"
 

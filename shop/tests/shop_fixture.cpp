@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/recipe_frame.h"
 #include "runtime/clock_device.h"
 #include "runtime/printer_device.h"
 #include "screen/window_stack.h"
 #include "shop/grocery_list_file.h"
-#include "data/recipe_frame.h"
 #include "shop/shop_screen.h"
 #include "shop/shopping_run.h"
 
