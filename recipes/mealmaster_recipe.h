@@ -1,0 +1,32 @@
+// One recipe of a MealMaster text file as the file has it, before it is
+// fitted into the recipe table's record (recipe_fitting.h). The format
+// (docs/formats/mealmaster.md): a header line of at least five "M" or "-"
+// characters naming Meal-Master; the lines "Title:", "Categories:" and
+// "Yield:" (or "Servings:"); the ingredients in columns (amount in 1-7,
+// unit code in 9-10, text from 12), in one column or two, with headings of
+// their own and continuation lines that begin with "-"; the directions as
+// free text in paragraphs; an end line of "MMMMM" or of dashes alone.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace recipes {
+
+struct MealMasterIngredient {
+  std::string amount;    // "1 1/2", "3/4", "" (as written)
+  std::string unit;      // unit code, "c", "ts", "" (as written)
+  std::string text;      // with its continuation lines joined by blanks
+  bool heading = false;  // a heading inside the ingredients: `text` is its title
+};
+
+struct MealMasterRecipe {
+  int line = 0;  // line of the file (from 1) where the recipe begins
+  std::string title;
+  std::vector<std::string> categories;
+  std::string yield;  // after "Yield:"; "4 servings" for "Servings: 4"
+  std::vector<MealMasterIngredient> ingredients;
+  std::vector<std::string> directions;  // paragraphs, each on one line, blanks closed up
+};
+
+}  // namespace recipes

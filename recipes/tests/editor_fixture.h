@@ -1,0 +1,80 @@
+// The recipe editor on a headless screen: a scratch directory as the
+// current one, a key script (terminal bytes), fake processes, and the
+// messages of the message line noted at every wait for a key; recipes made
+// and read back through the table access layer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/recipe_table.h"
+#include "platform/tests/test_files.h"
+#include "platform/tests/xterm_keys.h"
+#include "recipes/editor_reset.h"
+#include "runtime/tests/services_fixture.h"
+
+namespace recipes::testing {
+
+using namespace platform::testing::xterm_keys;
+using runtime::testing::ScopedVariable;
+
+// A recipe with these fields; the lines from line 1 on.
+RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view catagory,
+                  std::initializer_list<std::string_view> items = {}, std::initializer_list<std::string_view> hows = {});
+// A fixed field's text without its padding.
+std::string text(const char* field, std::size_t width);
+template <std::size_t N>
+std::string text(const char (&field)[N]) {
+  return text(field, N);
+}
+
+// The file of the test's fixtures named `name`.
+std::string fixture(std::string_view name);
+
+// PATH names the scratch directory's "bin", which holds a "pantrix" to
+// chain to.
+class EditorTest : public runtime::testing::ServicesTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  screen::FreshScreen reset_layers(const platform::HeadlessSetup& setup) override { return reset_editor(setup); }
+
+  // Queues keys, each burst the bytes of one or more keys.
+  void press(std::initializer_list<std::string_view> bursts);
+  // Runs `look` at each wait for a key, with the number of the wait (from 1).
+  void at_each_wait(std::function<void(int wait)> look);
+
+  // RECIPES.DBF with its six indexes in the scratch directory, holding these.
+  static void make_recipes(const std::vector<RECIPE_REC>& recipes);
+  // Every recipe of RECIPES.DBF in the order of their numbers.
+  static std::vector<RECIPE_REC> stored_recipes();
+
+  // The program on its screen until it chains; the program it chained to.
+  std::string run_until_chain();
+
+  // The screen's text of window (row, col), count characters.
+  std::string window_text(int row, int col, int count) const { return screen_text(row - 1, col - 1, count); }
+  // The whole screen, one line a row.
+  std::string whole_screen() const;
+
+  platform::testing::ScratchDirectory scratch;
+  std::vector<std::string> messages;  // shown on the message line, in order
+
+ private:
+  void note_message();
+  std::function<void(int)> look_;
+  int waits_ = 0;
+  bool message_showing_ = false;
+  std::optional<platform::testing::InDirectory> in_scratch_;
+  std::optional<ScopedVariable> path_;
+  ScopedVariable ed_{"ED", std::nullopt};
+  ScopedVariable no_color_{"NO_COLOR", std::nullopt};
+};
+
+}  // namespace recipes::testing
