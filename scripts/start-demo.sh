@@ -6,10 +6,12 @@
 #   - a sample grocery list is put in only when the directory has none, so
 #     the user's own lists stay from one run to the next (each program puts
 #     in its shipped help pair, from build/share/pantrix, the same way);
-#   - the demo recipes (data/demo/recipes.tsv in the layout of
-#     data/demo/recipes.schema) are loaded with xbtool into RECIPES.DBF and
-#     its six indexes only when the directory has no RECIPES.DBF, so the
-#     user's own table stays;
+#   - the demo recipes (data/demo/recipes.mmf, MealMaster text) are
+#     imported with `recipes --import` into a new RECIPES.DBF and its six
+#     indexes only when the directory has no RECIPES.DBF, so the user's own
+#     table stays; the import shows its report of the recipe that does not
+#     fit the table and asks whether to cut it to fit or skip it (without
+#     the recipe editor built, xbtool loads data/demo/recipes.tsv instead);
 #   - VORNEX names the directory of the suite's programs (build/bin), which
 #     also goes first on PATH.
 # SUITE_BUILD names another build directory. Usage: scripts/start-demo.sh [DEMO_DIR]
@@ -30,7 +32,14 @@ demo=$(cd "$demo" && pwd)
 has_file() { [ -n "$(find "$demo" -maxdepth 1 -iname "$1" -print -quit)" ]; }
 
 if ! has_file RECIPES.DBF; then
-  "$build/xbase/xbtool" load "$root/data/demo/recipes.schema" "$root/data/demo/recipes.tsv" "$demo/RECIPES.DBF"
+  if [ -x "$bin/recipes" ]; then
+    echo "The demo recipes go into a new recipe table in $demo:"
+    if ! (cd "$demo" && "$bin/recipes" --import "$root/data/demo/recipes.mmf"); then
+      echo "start-demo.sh: the demo recipes were not imported" >&2
+    fi
+  else
+    "$build/xbase/xbtool" load "$root/data/demo/recipes.schema" "$root/data/demo/recipes.tsv" "$demo/RECIPES.DBF"
+  fi
 fi
 
 if ! has_file grocery.lst; then

@@ -26,8 +26,8 @@ CMAKE = None
 BUILD = None
 
 F1 = b"\x1bOP"
-PROGRAMS = ["pantrix", "shop", "dishbook", "tagsheet", "xbtool", "helpdump", "helpbuild"]
-PAIRS = ["pantrix", "shop", "dishbook"]
+PROGRAMS = ["pantrix", "shop", "dishbook", "recipes", "tagsheet", "xbtool", "helpdump", "helpbuild"]
+PAIRS = ["pantrix", "shop", "dishbook", "recipes"]
 NOBODY = 65534
 
 
@@ -59,7 +59,7 @@ class InstalledSuiteTest(unittest.TestCase):
             for extension in (".hlp", ".ndx"):
                 self.assertEqual(read(os.path.join(self.shipped, name + extension)),
                                  read(os.path.join(BUILD, "share", "pantrix", name + extension)))
-        for name in ("recipes.schema", "recipes.tsv"):
+        for name in ("recipes.schema", "recipes.tsv", "recipes.mmf"):
             self.assertTrue(os.path.isfile(os.path.join(self.shipped, "demo", name)), name)
         self.assertEqual(sorted(os.listdir(self.bin)), sorted(PROGRAMS), "no tests, probes or benchmarks")
 

@@ -7,6 +7,7 @@ a program that is not there yet, and Esc leaving the terminal in order.
     test_menu.py PATH_OF_start-demo.sh BUILD_DIRECTORY
 """
 import os
+import shutil
 import sys
 import tempfile
 import termios
@@ -14,6 +15,7 @@ import unittest
 
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from demo_start import answer_the_demo_import  # noqa: E402
 from pty_screen import PtySession  # noqa: E402
 
 START = None
@@ -34,8 +36,8 @@ printf '\\033[2J\\033[HEDITOR WAS HERE\\n'
 class Menu(PtySession):
     """pantrix started by the demo start-up on a pseudo-terminal, played into a screen."""
 
-    def __init__(self, demo, env, **terminal):
-        super().__init__(["/bin/bash", START, demo], env=dict(env, SUITE_BUILD=BUILD),
+    def __init__(self, demo, env, build=None, **terminal):
+        super().__init__(["/bin/bash", START, demo], env=dict(env, SUITE_BUILD=build or BUILD),
                          unset=("ED", "VISUAL", "EDITOR", "VORNEX", "PRN"), **terminal)
 
     def end(self):
@@ -51,11 +53,26 @@ def read(path):
 
 
 class MenuTest(unittest.TestCase):
-    def start(self, demo, env=None, **terminal):
-        menu = Menu(demo, env or {}, **terminal)
+    def start(self, demo, env=None, build=None, **terminal):
+        menu = Menu(demo, env or {}, build=build, **terminal)
         self.addCleanup(menu.close)
-        menu.wait_for(lambda: "SELECT" in menu.row(23), "the menu")
+        answer_the_demo_import(menu)
+        menu.wait_for(lambda: "SELECT" in menu.row(23), "the menu", timeout=30)
         return menu
+
+    def build_without_the_recipe_editor(self, folder):
+        """A build directory with everything of the real one but the program
+        recipes: the programs copied (a program looks for others beside
+        itself), the rest linked."""
+        build = os.path.join(folder, "build")
+        os.makedirs(os.path.join(build, "bin"))
+        for name in os.listdir(BUILD):
+            if name != "bin":
+                os.symlink(os.path.join(BUILD, name), os.path.join(build, name))
+        for name in os.listdir(os.path.join(BUILD, "bin")):
+            if name != "recipes":
+                shutil.copy2(os.path.join(BUILD, "bin", name), os.path.join(build, "bin", name))
+        return build
 
     def test_title_help_print_editor_and_esc(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -118,7 +135,8 @@ class MenuTest(unittest.TestCase):
     def test_a_missing_list_is_reported_and_a_program_not_built_yet_ends_the_menu(self):
         with tempfile.TemporaryDirectory() as folder:
             demo = os.path.join(folder, "demo")
-            menu = self.start(demo, {"PRN": os.path.join(folder, "printer.prn")})
+            build = self.build_without_the_recipe_editor(folder)
+            menu = self.start(demo, {"PRN": os.path.join(folder, "printer.prn")}, build=build)
             os.remove(os.path.join(demo, "grocery.lst"))
             before = len(menu.received)
             os.write(menu.master, b"p" + ENTER)
@@ -131,7 +149,7 @@ class MenuTest(unittest.TestCase):
 
             os.write(menu.master, b"r")
             # The message line shows the first 64 characters of a message.
-            message = ("Can't execute " + os.path.join(BUILD, "bin", "recipes"))[:64]
+            message = ("Can't execute " + os.path.join(build, "bin", "recipes"))[:64]
             menu.wait_for(lambda: menu.shows(message), "the message line")
             os.write(menu.master, ENTER)
             self.assertEqual(menu.end(), 0)

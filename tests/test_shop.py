@@ -13,6 +13,7 @@ import unittest
 
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from demo_start import answer_the_demo_import  # noqa: E402
 from pty_screen import PtySession  # noqa: E402
 from typical_road import ESC, walk_typical_road  # noqa: E402
 
@@ -28,7 +29,8 @@ class TypicalRoadTest(unittest.TestCase):
             suite = PtySession(["/bin/bash", START, demo], env={"SUITE_BUILD": BUILD, "PRN": prn},
                                unset=("ED", "VISUAL", "EDITOR", "VORNEX"))
             self.addCleanup(suite.close)
-            # Starting takes longest on a busy machine: the demo's table is loaded first.
+            # Starting takes longest on a busy machine: the demo's recipes are imported first.
+            answer_the_demo_import(suite)
             suite.wait_for(lambda: "SELECT" in suite.row(23) and "PANTRIX 1.0" in suite.row(0), "the menu", timeout=60)
 
             walk_typical_road(self, suite, demo, prn)
