@@ -9,6 +9,7 @@
 
 #include "data/recipe_table.h"
 #include "data/status_messages.h"
+#include "platform/program_arguments.h"
 #include "recipes/recipe_export.h"
 #include "recipes/recipe_import.h"
 #include "recipes/text_encoding.h"
@@ -17,35 +18,80 @@
 namespace recipes {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: recipes                                the recipe editor\n"
-    "       recipes --import [--cut | --skip] FILE...  import MealMaster files into RECIPES.DBF\n"
-    "       recipes --export FILE                  export every recipe as MealMaster text\n";
+constexpr const char* kProgram = "recipes";
+constexpr int kUsageError = 2;
 
+constexpr const char* kUsage =
+    "Usage: recipes [--import [--cut | --skip] FILE... | --export FILE]\n"
+    "       recipes --help | --version\n"
+    "The recipe suite's recipe editor. Without arguments it shows the recipes of\n"
+    "RECIPES.DBF in the current directory (made empty when missing) in a form to\n"
+    "add, edit, review and delete them, and imports and exports MealMaster text;\n"
+    "the menu pantrix starts it, and it goes back to pantrix at the end. From a\n"
+    "shell, without the screen:\n"
+    "\n"
+    "  --import FILE...  add the recipes of these MealMaster files to the table;\n"
+    "                    the recipes that do not fit are reported, and you are\n"
+    "                    asked whether to cut them to fit or skip them\n"
+    "  --cut, --skip     cut or skip them without being asked\n"
+    "  --export FILE     write every recipe to FILE as MealMaster text\n"
+    "  --                the next words are file names even if they begin with -\n"
+    "  --help            show this text and exit\n"
+    "  --version         show the suite's version and exit\n"
+    "\n"
+    "See recipes(1).\n";
+
+// What the command line asks for.
 struct Command {
-  bool import = false;
+  enum Kind { kHelp, kVersion, kImport, kExport } kind = kHelp;
   std::optional<Overflow> overflow;  // given by --cut or --skip
   std::vector<std::string> files;
 };
 
-std::optional<Command> parse(int argc, const char* const* argv) {
-  if (argc < 3) return std::nullopt;
-  Command command;
-  const std::string_view verb = argv[1];
-  command.import = verb == "--import";
-  if (!command.import && verb != "--export") return std::nullopt;
+// The command, or the fault of the arguments in words.
+struct Parsed {
+  std::optional<Command> command;
+  std::string fault;
+};
+
+Parsed fault(std::string what) { return {std::nullopt, std::move(what)}; }
+
+// The words after --import or --export.
+Parsed parse_files(Command command, int argc, const char* const* argv) {
+  bool options_ended = false;
   for (int i = 2; i < argc; ++i) {
     const std::string_view word = argv[i];
-    if (command.import && (word == "--cut" || word == "--skip") && !command.overflow) {
+    const bool option = !options_ended && word.size() > 1 && word[0] == '-';
+    if (option && word == "--") {
+      options_ended = true;
+    } else if (option && command.kind == Command::kImport && (word == "--cut" || word == "--skip")) {
+      if (command.overflow) return fault("--cut or --skip, not both");
       command.overflow = word == "--cut" ? Overflow::kCut : Overflow::kSkip;
-    } else if (word.starts_with("--")) {
-      return std::nullopt;
+    } else if (option) {
+      return fault("unknown option " + std::string(word));
     } else {
       command.files.emplace_back(word);
     }
   }
-  if (command.files.empty() || (!command.import && command.files.size() != 1)) return std::nullopt;
-  return command;
+  if (command.files.empty()) return fault(command.kind == Command::kImport ? "--import needs a file" : "--export needs a file");
+  if (command.kind == Command::kExport && command.files.size() > 1) return fault("--export takes one file");
+  return {command, ""};
+}
+
+Parsed parse(int argc, const char* const* argv) {
+  const std::string_view verb = argv[1];
+  Command command;
+  if (verb == "--help") return {command, ""};
+  if (verb == "--version") {
+    command.kind = Command::kVersion;
+    return {command, ""};
+  }
+  if (verb == "--import" || verb == "--export") {
+    command.kind = verb == "--import" ? Command::kImport : Command::kExport;
+    return parse_files(command, argc, argv);
+  }
+  if (verb.size() > 1 && verb[0] == '-') return fault("unknown option " + std::string(verb));
+  return fault("takes no arguments; import with --import FILE, export with --export FILE");
 }
 
 // The streams of the run.
@@ -57,7 +103,7 @@ struct Streams {
 Streams streams{&std::cin, &std::cout, &std::cerr};
 
 void say(const std::string& line) { *streams.out << as_utf8(line) << '\n'; }
-void complain(const std::string& line) { *streams.errors << "recipes: " << as_utf8(line) << '\n'; }
+void complain(const std::string& line) { *streams.errors << kProgram << ": " << as_utf8(line) << '\n'; }
 void complain_of_message(const char* message) { complain(message); }
 
 // The table in the current directory, or nothing after telling why.
@@ -165,14 +211,23 @@ bool wants_command_line(int argc, const char* const* argv) { return argc > 1 && 
 
 int run_command_line(int argc, const char* const* argv, std::istream& answers, std::ostream& out,
                      std::ostream& errors) {
-  const std::optional<Command> command = parse(argc, argv);
-  if (!command) {
-    errors << kUsage;
-    return 2;
+  const Parsed parsed = parse(argc, argv);
+  if (!parsed.command) {
+    errors << kProgram << ": " << parsed.fault << "\nTry '" << kProgram << " --help' for more information.\n";
+    return kUsageError;
+  }
+  const Command& command = *parsed.command;
+  if (command.kind == Command::kHelp) {
+    out << kUsage;
+    return 0;
+  }
+  if (command.kind == Command::kVersion) {
+    out << kProgram << ' ' << platform::suite_version() << '\n';
+    return 0;
   }
   streams = {&answers, &out, &errors};
   runtime::use_message_sink(&complain_of_message);
-  const int status = command->import ? import_files(*command) : export_file(*command);
+  const int status = command.kind == Command::kImport ? import_files(command) : export_file(command);
   runtime::use_message_sink(nullptr);
   out.flush();
   streams = {&std::cin, &std::cout, &std::cerr};

@@ -12,6 +12,7 @@
 
 #include "editor_fixture.h"
 #include "platform/file_system.h"
+#include "platform/program_arguments.h"
 #include "platform/tests/test_files.h"
 #include "recipes/command_line.h"
 #include "recipes/recipe_import.h"
@@ -197,16 +198,33 @@ TEST_P(CommandFailureTest, IsToldOnTheErrorStreamWithItsStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandFailureTest,
-    ::testing::Values(FailureCase{"import_without_a_file", {"--import"}, 2, "usage: recipes"},
-                      FailureCase{"export_of_two_files", {"--export", "a", "b"}, 2, "usage: recipes"},
-                      FailureCase{"cut_and_skip", {"--import", "--cut", "--skip", "a"}, 2, "usage: recipes"},
-                      FailureCase{"an_unknown_option", {"--frobnicate", "a"}, 2, "usage: recipes"},
-                      FailureCase{"a_missing_file", {"--import", "missing.mmf"}, 1, "recipes: cannot read missing.mmf: "},
-                      FailureCase{"a_file_without_recipes", {"--import", "letter.txt"}, 1,
-                                  "recipes: letter.txt holds no MealMaster recipe"},
-                      FailureCase{"export_without_a_table", {"--export", "out.mmf"}, 1,
-                                  "recipes: there is no recipe table RECIPES.DBF in this directory"}),
+    ::testing::Values(
+        FailureCase{"import_without_a_file", {"--import"}, 2, "recipes: --import needs a file\nTry 'recipes --help'"},
+        FailureCase{"export_of_two_files", {"--export", "a", "b"}, 2, "recipes: --export takes one file\n"},
+        FailureCase{"cut_and_skip", {"--import", "--cut", "--skip", "a"}, 2, "recipes: --cut or --skip, not both\n"},
+        FailureCase{"an_unknown_option", {"--frobnicate", "a"}, 2, "recipes: unknown option --frobnicate\n"},
+        FailureCase{"an_unknown_option_after_import", {"--import", "-x", "a"}, 2, "recipes: unknown option -x\n"},
+        FailureCase{"a_word_without_an_option", {"cases.mmf"}, 2, "recipes: takes no arguments; import with"},
+        FailureCase{"a_missing_file", {"--import", "missing.mmf"}, 1, "recipes: cannot read missing.mmf: "},
+        FailureCase{"a_file_without_recipes", {"--import", "letter.txt"}, 1,
+                    "recipes: letter.txt holds no MealMaster recipe"},
+        FailureCase{"export_without_a_table", {"--export", "out.mmf"}, 1,
+                    "recipes: there is no recipe table RECIPES.DBF in this directory"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ImportExportTest, HelpAndVersionGoToTheOutputAndAFileNamedLikeAnOptionComesAfterTheDoubleDash) {
+  const CommandRun help = command({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: recipes [--import [--cut | --skip] FILE... | --export FILE]\n"));
+  EXPECT_EQ(help.errors, "");
+  const CommandRun version = command({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "recipes " + std::string(platform::suite_version()) + "\n");
+  write_file(scratch / "-odd.mmf", "MMMMM Meal-Master\n Title: Odd\n\nStir.\n");
+  const CommandRun odd = command({"--import", "--skip", "--", "-odd.mmf"});
+  EXPECT_EQ(odd.status, 0) << odd.errors;
+  EXPECT_EQ(names_of(stored_recipes()), std::vector<std::string>{"Odd"});
+}
 
 TEST_F(ImportExportTest, AFileInUtf8IsReadInTheTablesCodePage) {
   write_file(scratch / "utf8.mmf", "MMMMM Meal-Master\n Title: Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\xC3\xA9 \xE2\x98\x95\n\nStir.\n");
