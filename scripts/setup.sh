@@ -1,17 +1,41 @@
 #!/usr/bin/env bash
-# Installs what the suite needs to build and test (Debian packages), then
-# configures and builds it in ./build. Safe to run again.
+# Installs what the suite needs (Debian packages), then configures and
+# builds it in ./build. Safe to run again.
+#
+#   scripts/setup.sh             everything: the programs, the tests, the
+#                                benchmarks (what scripts/test.sh runs first)
+#   scripts/setup.sh --programs  only what building and running the programs
+#                                needs, and only the programs, their tools and
+#                                shipped files (what scripts/demo.sh runs first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+programs_only=false
+case "${1:-}" in
+  --programs) programs_only=true ;;
+  "") ;;
+  *) echo "usage: scripts/setup.sh [--programs]" >&2; exit 2 ;;
+esac
+
+# Building and running the programs: the compiler and build tools, the
+# curses library and the terminal descriptions.
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build
   libncurses-dev ncurses-base ncurses-term
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev
-  clang libclang-rt-14-dev
-  tmux python3 python3-pyte python3-dbf
 )
+# The tests, benchmarks and fuzzers: GoogleTest, SQLite (the kit's
+# benchmark), clang with libFuzzer, tmux and Python with pyte and dbf (the
+# end-to-end tests), dpkg-dev (the package's library dependencies), man-db
+# (the man pages' check).
+if ! $programs_only; then
+  packages+=(
+    libgtest-dev libgmock-dev
+    libsqlite3-dev
+    clang libclang-rt-14-dev
+    tmux python3 python3-pyte python3-dbf
+    dpkg-dev man-db
+  )
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -30,5 +54,12 @@ fi
 # errors (the build keeps the last setting given).
 options=(-DCMAKE_BUILD_TYPE="${SUITE_BUILD_TYPE:-RelWithDebInfo}")
 [ -z "${SUITE_WARNINGS_AS_ERRORS:-}" ] || options+=(-DSUITE_WARNINGS_AS_ERRORS="$SUITE_WARNINGS_AS_ERRORS")
-cmake -S . -B build -G Ninja "${options[@]}" >/dev/null
-cmake --build build --parallel "$(nproc)"
+if $programs_only; then
+  # A build made for the tests keeps its tests; a new one has none.
+  [ -f build/CMakeCache.txt ] || options+=(-DBUILD_TESTING=OFF -DSUITE_BENCH=OFF)
+  cmake -S . -B build -G Ninja "${options[@]}" >/dev/null
+  cmake --build build --parallel "$(nproc)" --target suite_programs
+else
+  cmake -S . -B build -G Ninja "${options[@]}" -DBUILD_TESTING=ON -DSUITE_BENCH=ON >/dev/null
+  cmake --build build --parallel "$(nproc)"
+fi

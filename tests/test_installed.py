@@ -62,6 +62,13 @@ class InstalledSuiteTest(unittest.TestCase):
         for name in ("recipes.schema", "recipes.tsv", "recipes.mmf"):
             self.assertTrue(os.path.isfile(os.path.join(self.shipped, "demo", name)), name)
         self.assertEqual(sorted(os.listdir(self.bin)), sorted(PROGRAMS), "no tests, probes or benchmarks")
+        man = os.path.join(self.prefix, "share", "man")
+        for name in PROGRAMS:
+            self.assertTrue(os.path.isfile(os.path.join(man, "man1", name + ".1")), name)
+        self.assertTrue(os.path.isfile(os.path.join(man, "man7", "pantrix-settings.7")))
+        manual = os.path.join(self.prefix, "share", "doc", "pantrix")
+        for name in ("manual/README.md", "manual/pantrix.md", "formats/dbf.md"):
+            self.assertTrue(os.path.isfile(os.path.join(manual, name)), name)
 
     def test_from_an_empty_directory_along_the_typical_road(self):
         work = os.path.join(self.scratch, "work")
