@@ -1,4 +1,5 @@
 """The suite installed with `cmake --install --prefix` into a scratch folder
+(or installed already, by its Debian package into a scratch root: --prefix)
 and used from there: pantrix started in an empty directory with only the
 prefix's bin/ on PATH (no VORNEX) puts in its help pair and shows help from
 it; the shipped demo recipes loaded with the installed xbtool; then the
@@ -7,7 +8,8 @@ along PATH. In a directory that may not be written, help comes from the
 shipped pair and nothing is written (run as an unprivileged user when the
 test runs as root).
 
-    test_installed.py CMAKE BUILD_DIRECTORY
+    test_installed.py BUILD_DIRECTORY --install CMAKE
+    test_installed.py BUILD_DIRECTORY --prefix PREFIX
 """
 import os
 import shutil
@@ -24,6 +26,7 @@ from typical_road import ESC, read, walk_typical_road  # noqa: E402
 
 CMAKE = None
 BUILD = None
+PREFIX = None
 
 F1 = b"\x1bOP"
 PROGRAMS = ["pantrix", "shop", "dishbook", "recipes", "tagsheet", "xbtool", "helpdump", "helpbuild"]
@@ -35,8 +38,9 @@ class InstalledSuiteTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp(prefix="suite-installed-")
-        cls.prefix = os.path.join(cls.scratch, "prefix")
-        subprocess.run([CMAKE, "--install", BUILD, "--prefix", cls.prefix], check=True, stdout=subprocess.DEVNULL)
+        cls.prefix = PREFIX or os.path.join(cls.scratch, "prefix")
+        if not PREFIX:
+            subprocess.run([CMAKE, "--install", BUILD, "--prefix", cls.prefix], check=True, stdout=subprocess.DEVNULL)
         cls.bin = os.path.join(cls.prefix, "bin")
         cls.shipped = os.path.join(cls.prefix, "share", "pantrix")
 
@@ -116,6 +120,12 @@ class InstalledSuiteTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BUILD = os.path.abspath(sys.argv.pop(2))
-    CMAKE = sys.argv.pop(1)
+    BUILD = os.path.abspath(sys.argv[1])
+    if sys.argv[2] == "--install":
+        CMAKE = sys.argv[3]
+    elif sys.argv[2] == "--prefix":
+        PREFIX = os.path.abspath(sys.argv[3])
+    else:
+        sys.exit(__doc__)
+    del sys.argv[1:4]
     unittest.main(verbosity=2)
