@@ -8,6 +8,7 @@ export is read by the report program, whose printout is the golden one.
     test_recipes.py START_DEMO BUILD_DIRECTORY FIXTURES GOLDEN
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -48,6 +49,9 @@ class RecipeEditorTest(unittest.TestCase):
             session = self.start_demo(demo)
             report = answer_the_demo_import(session)
             self.assertIsNotNone(report, "the first start asks about the recipe that does not fit")
+            # The report's lines wrap at the screen's edge where the checkout's
+            # path puts them: read it as one run of text.
+            report = re.sub(r" +", " ", report.replace("\n", ""))
             self.assertIn("recipes.mmf: 47 recipes", report)
             self.assertIn('"Sunday Roast Chicken with', report)
             self.assertIn("title: 51 characters, 30 fit", report)
