@@ -36,17 +36,29 @@ Status KeyCollector::add(const uint8_t* key, uint32_t recno) {
   std::memcpy(&entries_[at], key, size_t(key_size_));
   put_le32(&entries_[at + size_t(key_size_)], recno);
   ++total_;
-  if (entries_.size() + entries_.size() / entry_size_ * 4 >= memory_limit_) return spill();
+  if (entries_.size() + entries_.size() / entry_size_ * kSortedBytes >= memory_limit_) return spill();
   return Status();
 }
 
+uint64_t KeyCollector::head_of(const uint8_t* key) const {
+  uint64_t head = 0;
+  for (int i = 0; i < 8; ++i) head = head << 8 | (i < key_size_ ? key[i] : 0);
+  return descending_ ? ~head : head;
+}
+
 void KeyCollector::sort_memory() {
-  size_t n = entries_.size() / entry_size_;
-  order_.resize(n);
-  for (size_t i = 0; i < n; ++i) order_[i] = uint32_t(i);
+  const size_t n = entries_.size() / entry_size_;
   const uint8_t* base = entries_.data();
-  std::stable_sort(order_.begin(), order_.end(),
-                   [&](uint32_t a, uint32_t b) { return less(base + a * entry_size_, base + b * entry_size_); });
+  order_.resize(n);
+  for (size_t i = 0; i < n; ++i) order_[i] = Sorted{head_of(base + i * entry_size_), uint32_t(i)};
+  const size_t rest = key_size_ > 8 ? size_t(key_size_) - 8 : 0;
+  // Equal keys keep record order (entries came in record order).
+  std::sort(order_.begin(), order_.end(), [&](const Sorted& a, const Sorted& b) {
+    if (a.head != b.head) return a.head < b.head;
+    int c = rest ? std::memcmp(base + a.entry * entry_size_ + 8, base + b.entry * entry_size_ + 8, rest) : 0;
+    if (descending_) c = -c;
+    return c != 0 ? c < 0 : a.entry < b.entry;
+  });
 }
 
 Status KeyCollector::spill() {
@@ -55,16 +67,23 @@ Status KeyCollector::spill() {
     if (!s.ok()) return s;
   }
   sort_memory();
-  std::vector<uint8_t> out;
-  out.reserve(entries_.size());
-  for (uint32_t i : order_) out.insert(out.end(), &entries_[i * entry_size_], &entries_[i * entry_size_] + entry_size_);
-  Status s = file_status(kWriteFile, spill_->write_at(spill_end_, out));
-  if (!s.ok()) return s;
   Run run;
   run.offset = spill_end_;
   run.count = order_.size();
+  std::vector<uint8_t> out;   // written in pieces of 64 KiB
+  out.reserve(65536 + entry_size_);
+  for (size_t i = 0; i <= order_.size(); ++i) {
+    if (i < order_.size()) {
+      const uint8_t* e = &entries_[order_[i].entry * entry_size_];
+      out.insert(out.end(), e, e + entry_size_);
+    }
+    if (out.size() < 65536 && i < order_.size()) continue;
+    Status s = file_status(kWriteFile, spill_->write_at(spill_end_, out));
+    if (!s.ok()) return s;
+    spill_end_ += out.size();
+    out.clear();
+  }
   runs_.push_back(std::move(run));
-  spill_end_ += out.size();
   entries_.clear();
   entries_.shrink_to_fit();
   order_.clear();
@@ -85,6 +104,13 @@ Status KeyCollector::refill(Run& run) {
   return Status();
 }
 
+bool KeyCollector::comes_after(size_t a, size_t b) const {
+  const uint8_t* key_a = &runs_[a].buf[runs_[a].at * entry_size_];
+  const uint8_t* key_b = &runs_[b].buf[runs_[b].at * entry_size_];
+  if (less(key_b, key_a)) return true;
+  return !less(key_a, key_b) && a > b;
+}
+
 Status KeyCollector::finish() {
   if (runs_.empty()) {
     sort_memory();
@@ -95,43 +121,47 @@ Status KeyCollector::finish() {
     Status s = spill();
     if (!s.ok()) return s;
   }
-  for (Run& run : runs_) {
-    Status s = refill(run);
+  for (size_t r = 0; r < runs_.size(); ++r) {
+    Status s = refill(runs_[r]);
     if (!s.ok()) return s;
+    if (runs_[r].held > 0) heap_.push_back(r);
   }
+  std::make_heap(heap_.begin(), heap_.end(), [this](size_t a, size_t b) { return comes_after(a, b); });
   return Status();
 }
 
 Status KeyCollector::next(const uint8_t** key, uint32_t* recno) {
   if (runs_.empty()) {
     if (next_in_memory_ >= order_.size()) return Status(kInternal, "key collector read past its end");
-    const uint8_t* e = &entries_[order_[next_in_memory_++] * entry_size_];
+    const uint8_t* e = &entries_[order_[next_in_memory_++].entry * entry_size_];
     *key = e;
     *recno = get_le32(e + key_size_);
     return Status();
   }
+  const auto after = [this](size_t a, size_t b) { return comes_after(a, b); };
   if (pending_refill_ != SIZE_MAX) {
     Status s = refill(runs_[pending_refill_]);
-    pending_refill_ = SIZE_MAX;
     if (!s.ok()) return s;
+    heap_.push_back(pending_refill_);
+    std::push_heap(heap_.begin(), heap_.end(), after);
+    pending_refill_ = SIZE_MAX;
   }
-  // The run with the smallest head; on equal keys the earlier run (records
-  // come in record order, so that keeps the build stable).
-  size_t best = SIZE_MAX;
-  for (size_t r = 0; r < runs_.size(); ++r) {
-    Run& run = runs_[r];
-    if (run.at >= run.held) continue;
-    if (best == SIZE_MAX || less(&run.buf[run.at * entry_size_], &runs_[best].buf[runs_[best].at * entry_size_]))
-      best = r;
-  }
-  if (best == SIZE_MAX) return Status(kInternal, "key collector read past its end");
+  if (heap_.empty()) return Status(kInternal, "key collector read past its end");
+  std::pop_heap(heap_.begin(), heap_.end(), after);
+  const size_t best = heap_.back();
+  heap_.pop_back();
   Run& run = runs_[best];
   const uint8_t* e = &run.buf[run.at * entry_size_];
   *key = e;
   *recno = get_le32(e + key_size_);
   ++run.at;
   // The entry stays readable until the next call: refill only then.
-  pending_refill_ = run.at >= run.held && run.taken < run.count ? best : SIZE_MAX;
+  if (run.at < run.held) {
+    heap_.push_back(best);
+    std::push_heap(heap_.begin(), heap_.end(), after);
+  } else if (run.taken < run.count) {
+    pending_refill_ = best;
+  }
   return Status();
 }
 

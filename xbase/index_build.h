@@ -42,10 +42,21 @@ class KeyCollector {
     std::vector<uint8_t> buf;
     size_t at = 0, held = 0;
   };
+  // An entry in memory to sort: its first eight key bytes as a number that
+  // orders as the keys do, and its place in entries_.
+  struct Sorted {
+    uint64_t head;
+    uint32_t entry;
+  };
+  static constexpr size_t kSortedBytes = sizeof(Sorted);
   Status spill();
   void sort_memory();
+  uint64_t head_of(const uint8_t* key) const;
   Status refill(Run& run);
   bool less(const uint8_t* a, const uint8_t* b) const;
+  // Whether run a's next key comes after run b's (on equal keys the later
+  // run comes after: runs hold records in record order).
+  bool comes_after(size_t a, size_t b) const;
 
   int key_size_;
   bool descending_;
@@ -57,9 +68,10 @@ class KeyCollector {
   uint64_t spill_end_ = 0;
   uint64_t total_ = 0;
   std::vector<uint8_t> entries_;     // key then record number, in record order
-  std::vector<uint32_t> order_;
+  std::vector<Sorted> order_;
   size_t next_in_memory_ = 0;
   std::vector<Run> runs_;            // sorted runs in the scratch file
+  std::vector<size_t> heap_;         // the runs with keys left, the one whose key comes first on top
   size_t pending_refill_ = SIZE_MAX; // a run whose buffer the last key emptied
 };
 

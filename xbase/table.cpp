@@ -82,7 +82,10 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
   Status s = t->reopen();
   if (!s.ok()) return s;
   t->absolute_path_ = fs.absolute(path);
-  s = t->recover(true);
+  // Recovery may rebuild an index from the records: their length and count first.
+  s = t->refresh_count();
+  t->record_.assign(t->header_.record_length, 0);
+  if (s.ok()) s = t->recover(true);
   if (!s.ok()) return s;
   if (fs.exists(path + ".new")) fs.remove(path + ".new");   // a pack or create that never finished
   s = t->refresh_count();
@@ -150,6 +153,8 @@ void Table::notice_changes() {
 
 Status Table::close() {
   if (!file_) return Status();
+  Status abandoned;
+  if (load_) abandoned = abandon_load(Status(kBadArgument, "the table closed during its bulk load, which was undone"));
   Status result;
   if (writable_ && (wrote_ || count_mismatch_)) {
     bool granted = true;
@@ -180,7 +185,7 @@ Status Table::close() {
   index_paths_.clear();
   rebuilt_.clear();
   file_.reset();
-  return result;
+  return abandoned.ok() ? result : abandoned;
 }
 
 Status Table::refresh_count() {

@@ -118,6 +118,17 @@ class Table {
   Status write(uint32_t r, bool* not_unique);
   // Appends `count` records laid out one after another, in one change.
   Status append_records(std::span<const uint8_t> records, uint32_t count);
+  // A bulk load: begin_load(), load_records() for each batch of records laid
+  // out one after another, end_load(). The batches are one change,
+  // journalled once at the start (the table as it was) and written with
+  // nothing flushed; at the end come the header, every open index built
+  // from the keys collected on the way, and one flush of each file. A crash
+  // before end_load() returns puts the table back as it was at the next
+  // open, a failure at once. No other change of the table runs meanwhile;
+  // an open unique index refuses a bulk load.
+  Status begin_load();
+  Status load_records(std::span<const uint8_t> records, uint32_t count);
+  Status end_load();
   // Marks record r deleted ('*'); its keys stay in the indexes.
   Status remove(uint32_t r, bool* exists);
   // Marks many records deleted in one change (one flush); numbers outside
@@ -210,6 +221,23 @@ class Table {
   Status finish_renames(const JournalContents& journal);
   Status finish_rebuild(const std::string& index_path);
 
+  // A bulk load in progress (table_load.cpp).
+  struct BulkLoad {
+    JournalContents journal;
+    std::vector<Index*> targets;
+    std::vector<KeyCollector> keys;
+    uint32_t first = 0;    // the first record of the load
+    uint32_t loaded = 0;   // records written so far
+  };
+  // The journal of a load: the header, the tail the records cover and the
+  // size, then a rebuild of every open index from the records then left.
+  Status journal_load(BulkLoad& load);
+  // Alone with the file: the end-of-file byte after record `count`, and
+  // nothing beyond.
+  Status end_file_after(uint32_t count);
+  // Puts the table back as it was before the load, ends it, returns `why`.
+  Status abandon_load(Status why);
+
   // Indexes (table_indexes.cpp).
   // The index list: an opened or created index joins it (its number is
   // returned) and leaves it again when its opening fails.
@@ -222,6 +250,11 @@ class Table {
   Status agrees(Index& index, bool* agrees);
   // Every record's keys for `targets`, sorted.
   Status collect_keys(const std::vector<Index*>& targets, std::vector<KeyCollector>* out);
+  // The keys of records 1 .. `last` for `targets` into their collectors.
+  Status add_keys_of_records(const std::vector<Index*>& targets, uint32_t last, std::vector<KeyCollector>& keys);
+  // Writes the tree of the sorted `keys` into `index` (in a write session)
+  // and flushes it.
+  Status install_keys(Index& index, KeyCollector& keys);
   // One collector for each of `targets`, sharing the sort memory.
   std::vector<KeyCollector> key_collectors(const std::vector<Index*>& targets);
   // Reads records first .. first + n - 1 into `buf`; kDamagedRecord when
@@ -275,6 +308,7 @@ class Table {
   uint8_t seen_head_[8] = {};                // the header's version, date and count at the last look
   std::vector<uint8_t> record_;
   std::vector<uint8_t> group_key_;   // the key a group step compares with
+  std::unique_ptr<BulkLoad> load_;   // while a bulk load is under way
   uint32_t recno_ = 0;
   bool at_end_ = false;   // positioned after the last record
 };

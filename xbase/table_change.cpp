@@ -12,6 +12,7 @@
 namespace xbase {
 
 Status Table::begin_change() {
+  if (load_) return Status(kBadArgument, "a bulk load of " + path_ + " is under way");
   if (sharing_ == Sharing::kShared) {
     bool granted;
     Status s = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
@@ -273,6 +274,7 @@ Status Table::undo(const JournalContents& j) {
   Status s;
   if (has_undo) s = restore_bytes(j);
   if (s.ok() && has_rename) s = finish_renames(j);
+  if (s.ok() && has_undo) s = refresh_count();   // a rebuild below reads the records as they are now
   for (const JournalEntry& e : j.entries)
     if (s.ok() && e.kind == JournalEntry::kRebuild) s = finish_rebuild(j.files[e.file]);
   if (!s.ok()) return Status(kRecovery, "undoing an interrupted write of " + path_ + ": " + s.reason());

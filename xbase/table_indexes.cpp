@@ -33,22 +33,34 @@ Status Table::add_keys(const std::vector<Index*>& targets, const uint8_t* record
   return Status();
 }
 
-Status Table::collect_keys(const std::vector<Index*>& targets, std::vector<KeyCollector>* out) {
-  *out = key_collectors(targets);
+Status Table::add_keys_of_records(const std::vector<Index*>& targets, uint32_t last, std::vector<KeyCollector>& keys) {
   const size_t rl = record_.size();
   const uint32_t per_read = uint32_t(std::max<size_t>(1, kScanBytes / rl));
   std::vector<uint8_t> buf(per_read * rl);
-  for (uint32_t r = 1; r <= count_; r += per_read) {
-    const uint32_t n = std::min(per_read, count_ - r + 1);
+  for (uint32_t r = 1; r <= last; r += per_read) {
+    const uint32_t n = std::min(per_read, last - r + 1);
     Status s = read_records(r, n, &buf);
-    for (uint32_t k = 0; s.ok() && k < n; ++k) s = add_keys(targets, buf.data() + k * rl, r + k, *out);
-    if (!s.ok()) return s;
-  }
-  for (KeyCollector& c : *out) {
-    Status s = c.finish();
+    for (uint32_t k = 0; s.ok() && k < n; ++k) s = add_keys(targets, buf.data() + k * rl, r + k, keys);
     if (!s.ok()) return s;
   }
   return Status();
+}
+
+Status Table::collect_keys(const std::vector<Index*>& targets, std::vector<KeyCollector>* out) {
+  *out = key_collectors(targets);
+  Status s = add_keys_of_records(targets, count_, *out);
+  for (KeyCollector& c : *out)
+    if (s.ok()) s = c.finish();
+  return s;
+}
+
+Status Table::install_keys(Index& ix, KeyCollector& keys) {
+  uint32_t root = 0;
+  uint64_t end = 0;
+  Status s = build_tree(ix.file(), ix.header(), keys, &root, &end);
+  if (s.ok()) s = ix.install_tree(root, end);
+  if (s.ok()) s = ix.sync();
+  return s;
 }
 
 Status Table::rebuild_index(Index& ix) {
@@ -56,11 +68,7 @@ Status Table::rebuild_index(Index& ix) {
   if (!s.ok()) return s;
   std::vector<KeyCollector> keys;
   s = collect_keys({&ix}, &keys);
-  uint32_t root = 0;
-  uint64_t end = 0;
-  if (s.ok()) s = build_tree(ix.file(), ix.header(), keys[0], &root, &end);
-  if (s.ok()) s = ix.install_tree(root, end);
-  if (s.ok()) s = ix.sync();
+  if (s.ok()) s = install_keys(ix, keys[0]);
   ix.end_write();
   return s;
 }

@@ -82,8 +82,9 @@ xbase::TableOptions options_of(const Workload& w, const KitRun& how) {
   return xbase::TableOptions{w.exclusive ? xbase::Sharing::kExclusive : xbase::Sharing::kShared, how.fs};
 }
 
-// Creates the table, appends the generated rows in batches and builds the
-// six indexes; the generator's own time is left out.
+// Creates the table and its six indexes, then loads the generated rows in
+// batches as one bulk load, which builds the indexes at its end; the
+// generator's own time is left out.
 std::string load(const Workload& w, const KitRun& how, const Files& files, RecipeGenerator& gen, Phase* phase) {
   std::unique_ptr<xbase::Table> t;
   std::remove(files.data.c_str());   // as SQLite's side starts without its old file
@@ -91,6 +92,9 @@ std::string load(const Workload& w, const KitRun& how, const Files& files, Recip
   auto start = Clock::now();
   double generating = 0;
   CHECK(xbase::Table::create(files.data, recipe_fields(), true, options_of(w, how), &t));
+  int number;
+  for (int k = 0; k < 6; ++k) CHECK(t->create_index(files.indexes[size_t(k)], kIndexes[k], false, &number));
+  CHECK(t->begin_load());
   const uint32_t batch = 2048;
   std::vector<uint8_t> records(batch * kRecordLength);
   Recipe r;
@@ -102,11 +106,10 @@ std::string load(const Workload& w, const KitRun& how, const Files& files, Recip
       generating += seconds_since(g);
       encode(r, records.data() + size_t(k) * kRecordLength);
     }
-    CHECK(t->append_records(std::span<const uint8_t>(records.data(), size_t(n) * kRecordLength), n));
+    CHECK(t->load_records(std::span<const uint8_t>(records.data(), size_t(n) * kRecordLength), n));
     done += n;
   }
-  int number;
-  for (int k = 0; k < 6; ++k) CHECK(t->create_index(files.indexes[size_t(k)], kIndexes[k], false, &number));
+  CHECK(t->end_load());
   CHECK(t->close());
   phase->seconds = seconds_since(start) - generating;
   return "";

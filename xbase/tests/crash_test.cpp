@@ -1,6 +1,6 @@
-// A child process works through appends, overwrites, deletes and packs and
-// is killed at one call after another of the file layer (a write killed
-// halfway puts half its bytes on the disk). After each kill the next open
+// A child process works through appends, overwrites, deletes, a bulk load
+// and packs and is killed at one call after another of the file layer (a
+// write killed halfway puts half its bytes on the disk). After each kill the next open
 // must find every acknowledged change, the interrupted one old or new, a
 // header count that matches, and indexes that agree with the records.
 #include <gtest/gtest.h>
@@ -20,14 +20,14 @@ namespace {
 using test::TempDir;
 
 struct Op {
-  enum Kind { kAppend, kOverwrite, kDelete, kPack } kind;
+  enum Kind { kAppend, kOverwrite, kDelete, kPack, kLoad } kind;   // a load: ids id .. id + 5
   int id = 0;
   int value = 0;
 };
 
 const Op kScript[] = {
     {Op::kAppend, 30, 1}, {Op::kOverwrite, 3, 2}, {Op::kDelete, 5, 0},    {Op::kAppend, 31, 3},
-    {Op::kOverwrite, 30, 4}, {Op::kPack, 0, 0},   {Op::kOverwrite, 7, 5}, {Op::kAppend, 32, 6},
+    {Op::kOverwrite, 30, 4}, {Op::kLoad, 40, 9},  {Op::kPack, 0, 0},   {Op::kOverwrite, 7, 5}, {Op::kAppend, 32, 6},
     {Op::kDelete, 31, 0},  {Op::kOverwrite, 1, 7}, {Op::kPack, 0, 0},     {Op::kAppend, 33, 8},
 };
 constexpr int kInitial = 30;
@@ -51,7 +51,24 @@ void apply(State& s, const Op& op) {
     case Op::kPack:
       for (auto it = s.begin(); it != s.end();) it = it->second.second ? s.erase(it) : std::next(it);
       break;
+    case Op::kLoad:
+      for (int k = 0; k < 6; ++k) s[name_of(op.id + k)] = {op.value, false};
+      break;
   }
+}
+
+// Loads ids id .. id + 5 in three batches of two.
+Status load(Table& t, const Op& op) {
+  Status s = t.begin_load();
+  for (int batch = 0; s.ok() && batch < 3; ++batch) {
+    std::vector<uint8_t> records;
+    for (int k = 0; k < 2; ++k) {
+      test::fill_small(t, op.value, name_of(op.id + 2 * batch + k), "c");
+      records.insert(records.end(), t.record(), t.record() + t.record_length());
+    }
+    s = t.load_records(records, 2);
+  }
+  return s.ok() ? t.end_load() : s;
 }
 
 class CrashTest : public ::testing::Test {
@@ -100,6 +117,7 @@ class CrashTest : public ::testing::Test {
           break;
         case Op::kDelete: s = t->remove(t->record_number(), &exists); break;
         case Op::kPack: s = t->pack(); break;
+        case Op::kLoad: s = load(*t, op); break;
       }
       if (!s.ok()) return 5;
       if (::write(ack, &step, sizeof step) != sizeof step) return 6;

@@ -276,13 +276,22 @@ TEST(IndexOpening, ReadsTheHeaderAndAFewPagesHoweverManyKeysAreEqual) {
 
 TEST(KeyCollector, SortsThroughRunsStablyWhenKeysOutgrowItsMemory) {
   TempDir dir;
-  for (bool descending : {false, true}) {
-    KeyCollector keys(6, descending, 64 * 1024, posix_file_system(), dir.path("K.srt"));
+  // Keys of 6 bytes, and of 12 whose first 8 bytes are all the same (the
+  // order is then decided past them).
+  struct Case {
+    int size;
+    std::string common;
+    bool descending;
+  };
+  const Case cases[] = {{6, "k", false}, {6, "k", true}, {12, "commonpfk", false}, {12, "commonpfk", true}};
+  for (const auto& [size, common, descending] : cases) {
+    SCOPED_TRACE(std::to_string(size) + (descending ? " descending" : " ascending"));
+    KeyCollector keys(size, descending, 64 * 1024, posix_file_system(), dir.path("K.srt"));
     std::vector<std::pair<std::string, uint32_t>> want;
     std::mt19937 rng(3);
     for (uint32_t r = 1; r <= 30000; ++r) {
-      std::string k = "k" + std::to_string(rng() % 700);
-      k.resize(6, ' ');
+      std::string k = common + std::to_string(rng() % 700);
+      k.resize(size_t(size), ' ');
       ASSERT_TRUE(keys.add(reinterpret_cast<const uint8_t*>(k.data()), r).ok());
       want.emplace_back(k, r);
     }
@@ -294,7 +303,7 @@ TEST(KeyCollector, SortsThroughRunsStablyWhenKeysOutgrowItsMemory) {
       const uint8_t* key;
       uint32_t recno;
       ASSERT_TRUE(keys.next(&key, &recno).ok());
-      ASSERT_EQ(std::string(reinterpret_cast<const char*>(key), 6), k);
+      ASSERT_EQ(std::string(reinterpret_cast<const char*>(key), size_t(size)), k);
       ASSERT_EQ(recno, r);
     }
   }
