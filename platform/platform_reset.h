@@ -1,7 +1,7 @@
 // The reset of the platform layer for tests: its swap points back to the
-// real ones (the file door), no program directory, and a fresh headless
-// display. The screen core's reset calls it; a test fixture calls the reset
-// of the highest library it uses.
+// real ones (the file door), no program directory, no work file noted, and
+// a fresh headless display. The screen core's reset calls it; a test fixture
+// calls the reset of the highest library it uses.
 #pragma once
 
 #include "platform/headless_display.h"

@@ -15,6 +15,7 @@
 
 #include "platform/terminfo_access.h"
 #include "platform/transfer_loop.h"
+#include "platform/work_files.h"
 
 namespace platform {
 
@@ -100,11 +101,13 @@ void die_by(int signal_number) {
 
 void on_ending_signal(int signal_number) {
   hand_terminal_back(Leave::below_picture);
+  remove_work_files();
   die_by(signal_number);
 }
 
 void on_crash_signal(int signal_number) {
   hand_terminal_back(Leave::below_picture);
+  remove_work_files();
   const char* program = program_invocation_short_name;
   const char* name = crash_name(signal_number);
   write_fully(STDERR_FILENO, program, std::strlen(program));

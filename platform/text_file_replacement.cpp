@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/file_system.h"
+#include "platform/work_files.h"
 
 namespace platform {
 namespace {
@@ -27,14 +28,22 @@ Result<TextFileReplacement> TextFileReplacement::open(const std::string& path) {
   // needs a directory where files may be made.
   if (!file_system().appendable(path)) return Error{EACCES, "cannot write " + path};
   const std::string aside = aside_name(path);
+  const int work_file = note_work_file(aside);
   Result<TextFileWriter> writer = TextFileWriter::open(aside, TextFileWriter::Mode::replace);
-  if (!writer.ok()) return Error{writer.error().system_error, "cannot write " + path + ": " + writer.error().reason};
-  return TextFileReplacement(std::move(writer.value()), path, aside);
+  if (!writer.ok()) {
+    forget_work_file(work_file);
+    return Error{writer.error().system_error, "cannot write " + path + ": " + writer.error().reason};
+  }
+  return TextFileReplacement(std::move(writer.value()), path, aside, work_file);
 }
 
 TextFileReplacement::TextFileReplacement(TextFileReplacement&& other) noexcept
-    : writer_(std::move(other.writer_)), path_(std::move(other.path_)), aside_(std::move(other.aside_)) {
+    : writer_(std::move(other.writer_)),
+      path_(std::move(other.path_)),
+      aside_(std::move(other.aside_)),
+      work_file_(other.work_file_) {
   other.writer_.reset();
+  other.work_file_ = -1;
 }
 
 TextFileReplacement& TextFileReplacement::operator=(TextFileReplacement&& other) noexcept {
@@ -43,7 +52,9 @@ TextFileReplacement& TextFileReplacement::operator=(TextFileReplacement&& other)
     writer_ = std::move(other.writer_);
     path_ = std::move(other.path_);
     aside_ = std::move(other.aside_);
+    work_file_ = other.work_file_;
     other.writer_.reset();
+    other.work_file_ = -1;
   }
   return *this;
 }
@@ -74,10 +85,9 @@ Status TextFileReplacement::commit() {
   if (done.ok()) done = closed;
   writer_.reset();
   if (done.ok()) done = file_system().rename(aside_, path_);
-  if (!done.ok()) {
-    file_system().remove(aside_);
-    return done;
-  }
+  if (!done.ok()) file_system().remove(aside_);
+  finish_writing();
+  if (!done.ok()) return done;
   // The new text is in place whatever this gives; it only makes the new
   // name itself survive a crash.
   file_system().sync_directory(path_);
@@ -89,6 +99,12 @@ void TextFileReplacement::abandon() {
   writer_->close();
   writer_.reset();
   file_system().remove(aside_);
+  finish_writing();
+}
+
+void TextFileReplacement::finish_writing() {
+  forget_work_file(work_file_);
+  work_file_ = -1;
 }
 
 }  // namespace platform

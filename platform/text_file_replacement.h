@@ -1,7 +1,8 @@
 // A text file written aside and put in the place of the file it replaces
 // only when all of it was written: until then, and when anything fails, the
 // file of that name keeps what it held (or stays missing). Line ends are
-// CR LF as TextFileWriter writes them.
+// CR LF as TextFileWriter writes them. The file aside is a work file
+// (platform/work_files.h) until it is put in place or removed.
 #pragma once
 
 #include <optional>
@@ -43,12 +44,14 @@ class TextFileReplacement {
   const std::string& path() const { return path_; }
 
  private:
-  TextFileReplacement(TextFileWriter writer, std::string path, std::string aside)
-      : writer_(std::move(writer)), path_(std::move(path)), aside_(std::move(aside)) {}
+  TextFileReplacement(TextFileWriter writer, std::string path, std::string aside, int work_file)
+      : writer_(std::move(writer)), path_(std::move(path)), aside_(std::move(aside)), work_file_(work_file) {}
+  void finish_writing();
 
   std::optional<TextFileWriter> writer_;  // empty once committed or abandoned
   std::string path_;
   std::string aside_;
+  int work_file_ = -1;  // the aside file's number as a work file
 };
 
 }  // namespace platform

@@ -96,8 +96,10 @@ class PtySession:
         for name in ("NO_COLOR", "SUITE_TERMLOG", *unset):
             environment.pop(name, None)
         environment.update(env or {})
+        # The terminal is the program's controlling terminal, as in a terminal
+        # window: a resize sends SIGWINCH, a hang-up SIGHUP.
         self.child = subprocess.Popen(argv, cwd=cwd, stdin=self.slave, stdout=self.slave, stderr=self.slave,
-                                      env=environment, start_new_session=True)
+                                      env=environment, start_new_session=True, preexec_fn=_take_as_controlling)
         self.screen = Screen(cols, rows, g1_line_drawing)
         self.stream = pyte.ByteStream(self.screen)
         # Outside UTF-8 the emulator must follow the charset switches of line drawing.
@@ -106,6 +108,13 @@ class PtySession:
 
     def resize(self, rows, cols):
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+    def resize_window(self, rows, cols):
+        """The terminal window made rows x cols, as a user drags it: the
+        emulator's screen takes the new size (what no longer fits is lost)
+        and the kernel tells the program with SIGWINCH."""
+        self.screen.resize(rows, cols)
+        self.resize(rows, cols)
 
     def pump(self, timeout):
         """Reads what the program sent within `timeout` seconds; False when nothing came."""
@@ -130,12 +139,28 @@ class PtySession:
     def row(self, n):
         return self.screen.display[n]
 
+    def ever_showed(self, condition, since=0):
+        """Whether the screen, played again from the bytes received from
+        offset `since` on, met condition(screen) after some escape sequence:
+        for what shows only for a moment."""
+        screen = Screen(self.screen.columns, self.screen.lines, self.screen.g1_line_drawing_at_start)
+        stream = pyte.ByteStream(screen)
+        stream.use_utf8 = self.stream.use_utf8
+        data = bytes(self.received)
+        stream.feed(data[:since])
+        pieces = data[since:].split(b"\x1b")
+        for k, piece in enumerate(pieces):
+            stream.feed((b"\x1b" if k else b"") + piece)
+            if condition(screen):
+                return True
+        return False
+
     def shows(self, text):
         return any(text in line for line in self.screen.display)
 
-    def press(self, data, condition, what):
+    def press(self, data, condition, what, timeout=10):
         os.write(self.master, data)
-        self.wait_for(condition, what)
+        self.wait_for(condition, what, timeout)
 
     def settle(self):
         while self.pump(0.2):
@@ -153,9 +178,48 @@ class PtySession:
     def modes_now(self):
         return termios.tcgetattr(self.slave)
 
+    def hang_up(self):
+        """The terminal window closed: the master side goes, and the kernel
+        sends SIGHUP to the program. The output can no longer be read."""
+        os.close(self.master)
+        self.master = None
+
+    def ended(self, timeout=10):
+        """The exit status once the program has ended, without reading its output."""
+        return self.child.wait(timeout=timeout)
+
+    def disorder(self):
+        """What is out of order in the terminal handed back, as a list of
+        complaints (empty when all is well): the modes found at start, the
+        cursor shown, normal rendition, line drawing off, the keypad back in
+        its local mode and the alternate screen left if it was entered."""
+        complaints = []
+        if self.modes_now() != self.modes_before:
+            complaints.append("the terminal's modes are not those found at start")
+        if self.screen.cursor.hidden:
+            complaints.append("the cursor is hidden")
+        attrs = self.screen.cursor.attrs
+        if attrs.fg != "default" or attrs.bg != "default" or attrs.bold or attrs.reverse or attrs.underscore:
+            complaints.append(f"the rendition is not normal: {attrs}")
+        if self.screen.line_drawing_on():
+            complaints.append("line drawing is on")
+        text = bytes(self.received)
+        for name, on, off in (("keypad transmit", b"\x1b[?1h", b"\x1b[?1l"),
+                              ("alternate screen", b"\x1b[?1049h", b"\x1b[?1049l")):
+            if text.rfind(on) > text.rfind(off):
+                complaints.append(f"{name} is still on")
+        return complaints
+
     def close(self):
         if self.child.poll() is None:
             self.child.kill()
             self.child.wait()
-        os.close(self.master)
+        if self.master is not None:
+            os.close(self.master)
         os.close(self.slave)
+
+
+def _take_as_controlling():
+    """In the new session of the child: its standard input, the terminal,
+    becomes its controlling terminal."""
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)

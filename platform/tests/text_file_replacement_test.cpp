@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/faulty_file_system.h"
+#include "platform/work_files.h"
 
 #include "test_files.h"
 
@@ -100,6 +101,34 @@ TEST(TextFileReplacement, AFailedFlushToTheDiskKeepsTheOldFile) {
   use_file_system(nullptr);
   EXPECT_EQ(read_file(dir / "OUT.TXT"), "old report\r\n");
   EXPECT_EQ(entries_in(dir.path()), 1u);
+}
+
+// What a signal handler removes (remove_work_files) is the file aside of a
+// replacement still being written, never a file put in place or another's.
+TEST(TextFileReplacement, OnlyTheFileAsideOfAnOpenReplacementIsAWorkFile) {
+  ScratchDirectory dir;
+  forget_work_files();
+  write_file(dir / "OUT.TXT", "old report\r\n");
+  auto committed = TextFileReplacement::open(dir / "NEW.TXT");
+  ASSERT_TRUE(committed.ok());
+  ASSERT_TRUE(committed.value().write("new list\n").ok());
+  ASSERT_TRUE(committed.value().commit().ok());
+  auto abandoned = TextFileReplacement::open(dir / "GONE.TXT");
+  ASSERT_TRUE(abandoned.ok());
+  abandoned.value().abandon();
+  write_file(dir / ".GONE.TXT.keep", "a file of the same look");
+  auto open = TextFileReplacement::open(dir / "OUT.TXT");
+  ASSERT_TRUE(open.ok());
+  ASSERT_TRUE(open.value().write("half a report\n").ok());
+  auto moved = std::move(open.value());
+  ASSERT_EQ(entries_in(dir.path()), 4u);
+
+  remove_work_files();
+  EXPECT_EQ(entries_in(dir.path()), 3u) << "the half-written file is gone";
+  EXPECT_EQ(read_file(dir / "OUT.TXT"), "old report\r\n");
+  EXPECT_EQ(read_file(dir / "NEW.TXT"), "new list\r\n");
+  EXPECT_EQ(read_file(dir / ".GONE.TXT.keep"), "a file of the same look");
+  forget_work_files();
 }
 
 }  // namespace
