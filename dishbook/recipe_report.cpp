@@ -2,12 +2,15 @@
 #include "dishbook/recipe_report.h"
 
 #include <cstring>
+#include <optional>
 
 #include "data/recipe_table.h"
 #include "data/status_messages.h"
 #include "data/table_access.h"
 #include "dishbook/date_picture.h"
 #include "dishbook/report_output.h"
+#include "dishbook/report_output_state.h"
+#include "dishbook/report_progress.h"
 #include "dishbook/report_ranges.h"
 #include "runtime/message_line.h"
 #include "screen/key_codes.h"
@@ -66,12 +69,17 @@ void forget_report_run() { the_run = ReportRun{}; }
 }  // namespace dishbook
 
 void PRINT_REPORT() {
-  if (OPEN_REPORT() == 0) return;
+  const std::int16_t opened = OPEN_REPORT();
+  if (opened == 0) return;
   const std::int16_t handle = RECIPE_OPEN(data::kMustExist);
   if (RPT_STATUS(handle < 0 ? handle : std::int16_t{data::kTblOk}) != 0) {
     CLOSE_REPORT();
     return;
   }
+  // A run to the printer or a disk file shows where it is; one on the
+  // screen shows its pages.
+  std::optional<dishbook::ProgressLine> progress;
+  if (opened != dishbook::kScreen + 1) progress.emplace(dishbook::report_output().path);
   dishbook::ReportRun& run = dishbook::report_run();
   run.first_recipe = true;
   run.page = 1;
@@ -82,6 +90,7 @@ void PRINT_REPORT() {
     // The table is not kept locked while the page is printed (a screen
     // page waits for the user).
     TBL_ULCKREC(handle);
+    if (progress) progress->show(REPORT_RECORD);
     if (dishbook::abort_requested()) break;
     dishbook::print_if_in_range(run);
     read = TBL_NEXT(handle, &REPORT_RECORD);
@@ -89,6 +98,7 @@ void PRINT_REPORT() {
   // A read that failed is told; the end of the table is not.
   if (read != data::kTblOk) RPT_STATUS(read);
   dishbook::end_fill(run);
+  progress.reset();
   CLOSE_REPORT();
   TBL_CLOSE(handle);
 }

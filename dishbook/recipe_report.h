@@ -33,7 +33,8 @@ void forget_report_run();
 // every recipe inside the ranges in the order of the selected key, and
 // closes both. Esc while it runs ends it with "Report Program Aborted" and
 // the page filled; a table that cannot be opened or read is told on the
-// message line.
+// message line. A run to the printer or a disk file shows the recipe it is
+// at on the message line meanwhile.
 void PRINT_REPORT();
 
 // Fills the current page to its 66th line and prints the heading of the

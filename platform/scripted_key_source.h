@@ -24,17 +24,24 @@ class ScriptedKeySource final : public KeySource {
 
   // The next key of the script; nothing once it is used up.
   std::optional<Key> wait_key() override;
-  bool key_waiting() override { return !keys_.empty(); }
+  bool key_waiting() override {
+    if (on_poll_) on_poll_();
+    return !keys_.empty();
+  }
 
   // Runs at each wait_key(), before the key is taken: lets a test look at
   // the screen as the user would see it while the program waits.
   void set_before_wait(std::function<void()> hook) { before_wait_ = std::move(hook); }
+  // Runs at each key_waiting(): lets a test look at the screen while the
+  // program works and only looks for a key now and then.
+  void set_on_poll(std::function<void()> hook) { on_poll_ = std::move(hook); }
   std::size_t remaining() const { return keys_.size(); }
 
  private:
   KeyDecoder decoder_;
   std::deque<Key> keys_;
   std::function<void()> before_wait_;
+  std::function<void()> on_poll_;
 };
 
 }  // namespace platform

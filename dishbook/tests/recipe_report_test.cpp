@@ -1,11 +1,12 @@
 // The print run: the golden report of three recipes, the page heading and
 // the columns of a recipe, an empty report, the order of the selected key,
-// ranges applied, a second run, Esc during the run, a missing table, and
-// the report on the screen.
+// ranges applied, a second run, Esc during the run, a missing table, the
+// report on the screen, and the message line of a run to the printer or disk.
 #include "dishbook/recipe_report.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -223,6 +224,52 @@ TEST_F(RecipeReportTest, OnTheScreenTheReportShows22LinesAPage) {
   EXPECT_EQ(first[21].substr(8, 13), "Instructions:") << "line 23 of the page, the 22nd shown";
   EXPECT_EQ(pauses[1][0].substr(8, 10), std::string(10, '-')) << "the dashes under Instructions:";
   EXPECT_EQ(WINPTR, WINBASE) << "no end prompt after Esc, and the output window is gone";
+}
+
+// The run shows the recipe it is at from the first one on (later ones as
+// often as the terminal is brought up to date, some ten times a second);
+// the line is gone at the end. The screen shows its own pages instead.
+TEST_F(RecipeReportTest, APrintRunToThePrinterOrDiskShowsTheRecipeItIsAt) {
+  make_recipe_table(fixture_recipes("three_recipes.tsv"));
+  std::vector<std::string> shown;
+  keys->set_on_poll([&] {
+    const std::string line = display->row_text(kBottomRow);
+    if (line.find("Printing") != std::string::npos && (shown.empty() || shown.back() != line)) shown.push_back(line);
+  });
+  for (const std::string_view destination : {"p", "d"}) {
+    SCOPED_TRACE(destination);
+    shown.clear();
+    press({destination});
+    if (destination == "d") press({"progress", kEnter});
+    PRINT_REPORT();
+    const std::string target = destination == "p" ? "PRN" : "PROGRESS.TXT";
+    std::vector<std::string> lines;
+    for (const char* recipe : {"recipe 7 Pancakes", "recipe 42 Lentil Soup", "recipe 123 Apple Pie"}) {
+      std::string text = " Printing to " + target + " ... " + recipe;
+      text.resize(69, ' ');
+      lines.push_back(text + "Esc Stops  ");
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], lines[0]);
+    auto next = lines.begin();
+    for (const std::string& line : shown) {
+      next = std::find(next, lines.end(), line);
+      EXPECT_NE(next, lines.end()) << line << " shown in the order of the recipes";
+    }
+    FLUSHSCR();
+    EXPECT_EQ(display->row_text(kBottomRow).find("Printing"), std::string::npos);
+  }
+  EXPECT_EQ(printer.jobs().size(), 1u);
+  EXPECT_EQ(crlf_lines(scratch_file("PROGRESS.TXT")).size(), 3u * kPageLines);
+
+  shown.clear();
+  at_each_wait([&](int) {
+    if (display->row_text(kBottomRow).find("CR More") != std::string::npos) keys->push_bytes(kEsc);
+  });
+  press({"s"});
+  PRINT_REPORT();
+  EXPECT_EQ(shown, std::vector<std::string>{});
+  keys->set_on_poll(nullptr);
 }
 
 }  // namespace
