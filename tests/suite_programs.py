@@ -1,15 +1,14 @@
 """The suite's programs as the end-to-end scenarios start them: a data
-directory like the demo's (the demo recipes loaded with xbtool, the shipped
-help pairs, a grocery list), each program started in it on a pseudo-terminal
-with VORNEX naming the programs' directory, and the checks that nothing in
-the directory was damaged.
+directory like the demo's (the demo recipes loaded with xbtool, a grocery
+list; each program puts in its shipped help pair itself), each program
+started in it on a pseudo-terminal with VORNEX naming the programs'
+directory, and the checks that nothing in the directory was damaged.
 
 The build directory and the source tree are given to each scenario on its
 command line: BUILD_DIRECTORY SOURCE_DIRECTORY.
 """
 import glob
 import os
-import shutil
 import subprocess
 
 from pty_screen import PtySession
@@ -31,8 +30,8 @@ SAMPLE_LIST = (b"\t*> \t\t\t Today's Grocery List \r\n\t*" + DASHES + b"\r\n\r\n
 
 
 class Suite:
-    """Where the built suite is: build/bin (the programs), build/share (the
-    shipped help pairs), xbtool and helpdump; and the source tree."""
+    """Where the built suite is: build/bin (the programs), xbtool and
+    helpdump; and the source tree."""
 
     def __init__(self, build, source):
         self.build = os.path.abspath(build)
@@ -45,15 +44,12 @@ class Suite:
         return os.path.join(self.bin, name)
 
     def prepare(self, folder):
-        """A data directory as the demo's first start leaves it."""
+        """A data directory as the demo's start-up makes it."""
         os.makedirs(folder, exist_ok=True)
         demo = os.path.join(self.source, "data", "demo")
         subprocess.run([self.xbtool, "load", os.path.join(demo, "recipes.schema"),
                         os.path.join(demo, "recipes.tsv"), os.path.join(folder, "RECIPES.DBF")],
                        check=True, stdout=subprocess.DEVNULL)
-        for base in HELPED:
-            for extension in (".hlp", ".ndx"):
-                shutil.copy(os.path.join(self.build, "share", base + extension), folder)
         with open(os.path.join(folder, "grocery.lst"), "wb") as f:
             f.write(SAMPLE_LIST)
         return folder
