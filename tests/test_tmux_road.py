@@ -16,6 +16,9 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from demo_start import QUESTION  # noqa: E402
+
 START = BUILD = None
 
 
@@ -76,6 +79,12 @@ class TmuxRoadTest(unittest.TestCase):
             tmux = Tmux(f"suite-scenario-{os.getpid()}", "sh -c " + shlex.quote(script))
             self.addCleanup(tmux.close)
 
+            # The first start imports the demo recipes and asks about the one
+            # that does not fit: cut it to fit.
+            tmux.wait_for(lambda: tmux.shows(QUESTION) or "SELECT" in tmux.row(23),
+                          "the demo import's question or the menu", timeout=60)
+            if tmux.shows(QUESTION):
+                tmux.keys("c", "Enter")
             tmux.wait_for(lambda: "PANTRIX 1.0" in tmux.row(0) and "SELECT" in tmux.row(23), "the menu", timeout=60)
             tmux.press(["t", "Enter"], lambda: "PANTRIX Recipes" in tmux.row(0) and tmux.shows("PRINT THE REPORT") and
                        "SELECT" in tmux.row(23), "the report program", timeout=30)
