@@ -106,16 +106,24 @@ std::int16_t TBL_CREATE(std::int16_t handle, const TBL_KEYSEG* keys, std::int16_
     const bool numeric = field.type != data::kCharacter && field.type != data::kDate;
     specs.push_back({upper(field.name), file_type(field.type), data::file_width(field), numeric ? field.decimals : 0});
   }
-  const int file = kit.create_data(data::file_path(std::string(slot.name) + ".DBF"), specs, mode == data::kAlwaysCreate);
+  // The data file and its indexes are made beside their names and take
+  // them together only when every one was made: a creation that fails part
+  // way leaves nothing, so a later open creates the table again.
+  const int file = kit.create_data(data::file_path(std::string(slot.name) + ".DBF"), specs,
+                                   mode == data::kAlwaysCreate, true);
   if (file == xbase::Kit::kFailed) return TBL_ERROR(handle, kit.last_error(), "CRT 1");
   slot.data_handle = std::int16_t(file);
   const std::int16_t created = TBL_IXCRTE(handle, keys);
   // The new files are closed again, so that opening finds and checks them
   // like those of an existing table, shared with other programs.
   kit.select_data(file);
-  kit.close();
   slot.data_handle = -1;
-  return created >= 1 ? data::kTblOk : data::kTblReported;
+  if (created < 1) {
+    kit.close();
+    return data::kTblReported;
+  }
+  if (kit.install() != xbase::Kit::kDone) return TBL_ERROR(handle, kit.last_error(), "CRT 1");
+  return data::kTblOk;
 }
 
 std::int16_t TBL_LNGCHK(std::int16_t handle, const TBL_KEYSEG* keys) {

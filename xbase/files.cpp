@@ -20,4 +20,16 @@ Status open_file(FileSystem& fs, const std::string& path, OpenMode mode, std::un
   return Status();
 }
 
+Status open_new_file(FileSystem& fs, const std::string& path, std::unique_ptr<File>* file) {
+  std::unique_ptr<File> opened;
+  Status s = open_file(fs, path, OpenMode::kReadWriteOrNew, &opened);
+  if (!s.ok()) return Status(kCreateFile, s.reason());
+  bool granted = false;
+  s = file_status(kLock, opened->lock_file(LockKind::kExclusive, &granted));
+  if (s.ok() && !granted) s = Status(kCreateFile, "creating " + path + ": in use by another program");
+  if (s.ok()) s = file_status(kWriteFile, opened->truncate(0));
+  if (s.ok()) *file = std::move(opened);
+  return s;
+}
+
 }  // namespace xbase

@@ -28,4 +28,8 @@ Status file_status(int number, const platform::Status& result);
 // device, pipe or directory is refused with kOpenFile).
 Status open_file(FileSystem& fs, const std::string& path, OpenMode mode, std::unique_ptr<File>* file);
 
+// Opens `path` as a new, empty file held exclusive (an old file of that
+// name is emptied only when no other program holds it: kCreateFile then).
+Status open_new_file(FileSystem& fs, const std::string& path, std::unique_ptr<File>* file);
+
 }  // namespace xbase

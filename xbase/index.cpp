@@ -25,26 +25,11 @@ int Index::compare(const uint8_t* a, const uint8_t* b, size_t n) const {
   return header_.descending ? -c : c;
 }
 
-Status Index::create(FileSystem& fs, const std::string& path, const KeyExpression& expression, bool unique,
-                     Sharing sharing, std::unique_ptr<Index>* out) {
+Status Index::create(FileSystem& fs, const std::string& path, const std::string& file_path,
+                     const KeyExpression& expression, bool unique, Sharing sharing, std::unique_ptr<Index>* out) {
   std::unique_ptr<File> file;
-  if (fs.exists(path)) {
-    Status s = open_file(fs, path, OpenMode::kReadWrite, &file);
-    if (!s.ok()) return Status(kCreateFile, s.reason());
-    bool granted = false;
-    s = file_status(kLock, file->lock_file(LockKind::kExclusive, &granted));
-    if (!s.ok()) return s;
-    if (!granted) return Status(kCreateFile, "creating " + path + ": in use by another program");
-    s = file_status(kWriteFile, file->truncate(0));
-    if (!s.ok()) return s;
-  } else {
-    Status s = open_file(fs, path, OpenMode::kCreate, &file);
-    if (!s.ok()) return s;
-    bool granted = false;
-    s = file_status(kLock, file->lock_file(LockKind::kExclusive, &granted));
-    if (!s.ok()) return s;
-    if (!granted) return Status(kCreateFile, "creating " + path + ": in use by another program");
-  }
+  Status s = open_new_file(fs, file_path, &file);
+  if (!s.ok()) return s;
   IndexHeader h;
   h.signature = ntx::kSignature;
   h.version = 1;
@@ -58,14 +43,8 @@ Status Index::create(FileSystem& fs, const std::string& path, const KeyExpressio
   std::vector<uint8_t> bytes(2 * ntx::kPageSize, 0);
   encode_index_header(h, bytes.data());
   page::init(bytes.data() + ntx::kPageSize, h.geometry());
-  Status s = file_status(kWriteFile, file->write_at(0, bytes));
-  if (s.ok()) s = file_status(kReplaceFile, file->sync());
+  s = file_status(kWriteFile, file->write_at(0, bytes));
   if (!s.ok()) return s;
-  if (sharing == Sharing::kShared) {
-    bool granted = false;
-    s = file_status(kLock, file->lock_file(LockKind::kShared, &granted));
-    if (!s.ok()) return s;
-  }
   std::unique_ptr<Index> index(new Index(path, std::move(file), sharing));
   index->view_header();
   index->header_ = h;
@@ -333,18 +312,5 @@ void Index::drop_changes() {
 }
 
 Status Index::sync() { return file_status(kReplaceFile, file_->sync()); }
-
-Status Index::install_tree(uint32_t root, uint64_t end) {
-  cache_.clear();
-  ++tree_epoch_;
-  where_ = Where::kBeforeFirst;
-  header_.root = root;
-  header_.free_head = 0;
-  file_size_ = end;
-  Status s = file_status(kWriteFile, file_->truncate(end));
-  if (!s.ok()) return s;
-  header_changed_ = true;
-  return flush();
-}
 
 }  // namespace xbase

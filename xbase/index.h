@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,11 @@ class Index {
   };
   enum class Where { kOn, kBeforeFirst, kAfterLast };
 
-  // Creates an empty index (a header and an empty root), replacing a file
-  // of that name unless another program has it open.
-  static Status create(FileSystem& fs, const std::string& path, const KeyExpression& expression, bool unique,
-                       Sharing sharing, std::unique_ptr<Index>* out);
+  // Creates an empty index named `path` (a header and an empty root) in a
+  // new file `file_path`, its own name or one beside it to be renamed into
+  // place, held exclusive. Not yet flushed.
+  static Status create(FileSystem& fs, const std::string& path, const std::string& file_path,
+                       const KeyExpression& expression, bool unique, Sharing sharing, std::unique_ptr<Index>* out);
   // Opens an index for a data file with `fields`; fails with kNotIndexFile,
   // kUnknownField, kKeyLengthMismatch, kUnsupportedIndex or kOpenFile.
   static Status open(FileSystem& fs, const std::string& path, const std::vector<Field>& fields, Sharing sharing,
@@ -49,6 +51,9 @@ class Index {
   const std::string& path() const { return path_; }
   const KeyExpression& expression() const { return expression_; }
   const IndexHeader& header() const { return header_; }
+  // The header page as last read or written (the fields past the header's
+  // own, such as a tag name, kept by a rebuild).
+  std::span<const uint8_t> header_page() const { return std::span<const uint8_t>(header_page_, ntx::kPageSize); }
   File& file() { return *file_; }
   size_t key_size() const { return header_.key_size; }
 
@@ -104,10 +109,6 @@ class Index {
   Status flush();           // writes changed pages, then the header with the counter + 1
   void drop_changes();      // forgets unflushed changes
   Status sync();
-
-  // Replaces the whole tree by one written with build_tree() (root and file
-  // end from it); header written, cache dropped. Inside a write session.
-  Status install_tree(uint32_t root, uint64_t end);
 
   int compare(const uint8_t* a, const uint8_t* b, size_t n) const;
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,5 +80,11 @@ class KeyCollector {
 // (the header page is left alone); *root and *end give the root page and
 // the new end of the file.
 Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uint32_t* root, uint64_t* end);
+
+// Writes a whole index file from the collected keys: the tree after the
+// header page, the file cut at its end, then `header` (with the tree's
+// root and no free page) over a copy of `header_page` (so other bytes of
+// a header, such as a tag name, stay), and flushes the file.
+Status write_index_file(File& file, std::span<const uint8_t> header_page, IndexHeader header, KeyCollector& keys);
 
 }  // namespace xbase

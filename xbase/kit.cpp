@@ -74,9 +74,10 @@ int Kit::open_data(const std::string& path) {
   return adopt(std::move(t));
 }
 
-int Kit::create_data(const std::string& path, std::span<const FieldSpec> fields, bool replace) {
+int Kit::create_data(const std::string& path, std::span<const FieldSpec> fields, bool replace, bool aside) {
   std::unique_ptr<Table> t;
-  Status s = Table::create(path, fields, replace, TableOptions{sharing_, fs_}, &t);
+  const TableOptions options{sharing_, fs_};
+  Status s = aside ? Table::create_aside(path, fields, replace, options, &t) : Table::create(path, fields, replace, options, &t);
   if (!s.ok()) return fail(s);
   return adopt(std::move(t));
 }
@@ -91,12 +92,22 @@ int Kit::select_data(int handle) {
 int Kit::close() {
   Table* t = table_or_fail();
   if (!t) return kFailed;
-  Status s = t->close();
+  return finish_close(t->close());
+}
+
+int Kit::finish_close(const Status& s) {
   tables_[size_t(current_)].reset();
   for (IndexHandle& h : index_handles_)
     if (h.table == current_) h.table = -1;
   current_ = -1;
   return fail_if(s, kDone);
+}
+
+int Kit::install() {
+  Table* t = table_or_fail();
+  if (!t) return kFailed;
+  Status s = t->install();
+  return finish_close(s);
 }
 
 int Kit::record_length() {

@@ -48,7 +48,12 @@ class Kit {
 
   // Data files. The handle of an opened or created file becomes current.
   int open_data(const std::string& path);                                // handle, or kFailed
-  int create_data(const std::string& path, std::span<const FieldSpec> fields, bool replace);   // handle, or kFailed
+  // With `aside`, the data file and the indexes created on it are made
+  // beside their names and take their places only at install(); a close
+  // before that removes them and leaves any old files as they were.
+  int create_data(const std::string& path, std::span<const FieldSpec> fields, bool replace,
+                  bool aside = false);                                   // handle, or kFailed
+  int install();                         // puts the current data file, made aside, in place and closes it: kDone, kFailed
   int select_data(int handle);                                           // kDone, kFailed
   int close();                           // closes the current data file and its indexes: kDone, kFailed
 
@@ -89,6 +94,8 @@ class Kit {
   int fail_if(const Status& s, int ok_value);
   Table* table_or_fail();
   int adopt(std::unique_ptr<Table> table);
+  // Forgets the current table, closed with `s`.
+  int finish_close(const Status& s);
 
   FileSystem* fs_;
   Sharing sharing_;

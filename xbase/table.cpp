@@ -18,6 +18,23 @@ const platform::Clock& clock_of(const TableOptions& o) {
 }
 LockKind flock_kind(Sharing s) { return s == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive; }
 
+// A new data file of `fields` and no records in `beside`, held exclusive.
+Status write_new_data_file(FileSystem& fs, const std::string& beside, const std::vector<Field>& fields,
+                           const platform::Clock& clock, std::unique_ptr<File>* out) {
+  std::unique_ptr<File> file;
+  Status s = open_new_file(fs, beside, &file);
+  if (!s.ok()) return s;
+  std::vector<uint8_t> bytes = encode_data_header(fields, 0, clock);
+  bytes.push_back(dbf::kEndOfFile);
+  s = file_status(kWriteFile, file->write_at(0, bytes));
+  if (!s.ok()) {
+    fs.remove(beside);
+    return s;
+  }
+  *out = std::move(file);
+  return Status();
+}
+
 }  // namespace
 
 Table::Table(FileSystem& fs, const platform::Clock& clock, std::string path, Sharing sharing)
@@ -27,46 +44,61 @@ Table::~Table() { close(); }
 
 Status Table::create(const std::string& path, std::span<const FieldSpec> specs, bool replace,
                      const TableOptions& options, std::unique_ptr<Table>* out) {
+  return create_table(path, specs, replace, false, options, out);
+}
+
+Status Table::create_aside(const std::string& path, std::span<const FieldSpec> specs, bool replace,
+                           const TableOptions& options, std::unique_ptr<Table>* out) {
+  return create_table(path, specs, replace, true, options, out);
+}
+
+Status Table::settle_old_table(FileSystem& fs, const std::string& path, const platform::Clock& clock) {
+  // A journal without its data file is a replacement's that never renamed
+  // its first file: nothing of it is to be finished.
+  if (!fs.exists(path)) return file_status(kReplaceFile, fs.remove(journal_path(path)));
+  Journal journal(fs, journal_path(path));
+  bool valid = false;
+  JournalContents j;
+  Status s = journal.read(&valid, &j);
+  if (!s.ok() || !valid) return s;
+  std::unique_ptr<Table> old;
+  s = open(path, TableOptions{Sharing::kExclusive, &fs, &clock}, &old);   // its recovery finishes the write
+  if (!s.ok()) return Status(kCreateFile, "replacing " + path + ": " + s.reason());
+  return old->close();
+}
+
+Status Table::create_table(const std::string& path, std::span<const FieldSpec> specs, bool replace, bool aside,
+                           const TableOptions& options, std::unique_ptr<Table>* out) {
   FileSystem& fs = fs_of(options);
   std::vector<Field> fields;
   Status s = layout_fields(specs, &fields);
   if (!s.ok()) return s;
-  if (fs.exists(path)) {
-    if (!replace) return Status(kCreateFile, "creating " + path + ": the file exists");
-    std::unique_ptr<File> old;
-    s = open_file(fs, path, OpenMode::kReadWrite, &old);
-    if (!s.ok()) return Status(kCreateFile, s.reason());
-    bool granted = false;
-    s = file_status(kLock, old->lock_file(LockKind::kExclusive, &granted));
-    if (!s.ok()) return s;
-    if (!granted) return Status(kCreateFile, "creating " + path + ": in use by another program");
-    s = file_status(kReplaceFile, fs.remove(journal_path(path)));
-    if (!s.ok()) return s;
-  }
-  // Written beside and renamed over, so a crash leaves the old file or the new.
-  std::string aside = path + ".new";
+  if (!replace && fs.exists(path)) return Status(kCreateFile, "creating " + path + ": the file exists");
+  s = settle_old_table(fs, path, clock_of(options));
+  std::unique_ptr<File> old;
+  if (s.ok()) s = claim_name(fs, path, &old);
+  // Written beside and renamed over (now, or at install), so a crash leaves the old file or the new.
+  const std::string beside = aside_name(path);
   std::unique_ptr<File> file;
-  s = open_file(fs, aside, OpenMode::kCreate, &file);
+  if (s.ok()) s = write_new_data_file(fs, beside, fields, clock_of(options), &file);
   if (!s.ok()) return s;
-  bool granted = false;
-  s = file_status(kLock, file->lock_file(LockKind::kExclusive, &granted));
-  std::vector<uint8_t> bytes = encode_data_header(fields, 0, clock_of(options));
-  bytes.push_back(dbf::kEndOfFile);
-  if (s.ok()) s = file_status(kWriteFile, file->write_at(0, bytes));
-  if (s.ok()) s = file_status(kReplaceFile, file->sync());
-  if (s.ok()) s = file_status(kReplaceFile, fs.rename(aside, path));
-  if (s.ok()) s = file_status(kReplaceFile, fs.sync_directory(path));
-  if (!s.ok()) {
-    fs.remove(aside);
-    return s;
-  }
-  if (options.sharing == Sharing::kShared) {
-    s = file_status(kLock, file->lock_file(LockKind::kShared, &granted));
+  if (!aside) {
+    s = file_status(kReplaceFile, file->sync());
+    if (s.ok()) s = file_status(kReplaceFile, fs.rename(beside, path));
+    if (s.ok()) s = file_status(kReplaceFile, fs.sync_directory(path));
+    if (!s.ok()) fs.remove(beside);
+    bool granted = true;
+    if (s.ok() && options.sharing == Sharing::kShared) s = file_status(kLock, file->lock_file(LockKind::kShared, &granted));
+    if (s.ok() && !granted) s = Status(kLock, "data file " + path + " taken by another program as it was made");
     if (!s.ok()) return s;
   }
-  std::unique_ptr<Table> t(new Table(fs, clock_of(options), path, options.sharing));
+  // A table made aside is its maker's alone until installed.
+  std::unique_ptr<Table> t(new Table(fs, clock_of(options), path, aside ? Sharing::kExclusive : options.sharing));
   t->file_ = std::move(file);
-  t->absolute_path_ = fs.absolute(path);
+  t->absolute_path_ = aside ? path : fs.absolute(path);
+  t->aside_ = aside;
+  t->replace_ = replace;
+  if (aside) t->claims_.emplace_back(path, std::move(old));
   s = t->load_header();
   if (!s.ok()) return s;
   t->count_ = 0;
@@ -74,6 +106,53 @@ Status Table::create(const std::string& path, std::span<const FieldSpec> specs, 
   t->reset_caches();
   *out = std::move(t);
   return Status();
+}
+
+Status Table::install() {
+  if (!aside_) return Status(kBadArgument, path_ + " was not made aside");
+  Status s;
+  if (aside_failed_) s = Status(kWriteFile, "a write to the new files of " + path_ + " failed");
+  // Names free at the start may have been taken since.
+  for (auto& [name, held] : claims_) {
+    if (!s.ok()) break;
+    if (held || !fs_.exists(name)) continue;
+    if (name == path_ && !replace_) s = Status(kCreateFile, "creating " + path_ + ": the file exists");
+    else s = claim_name(fs_, name, &held);
+  }
+  // Every new file on the disk before any of them takes its name.
+  if (s.ok()) s = file_status(kReplaceFile, file_->sync());
+  for (auto& ix : indexes_)
+    if (s.ok()) s = ix->sync();
+  std::vector<Swap> swaps;
+  if (s.ok()) swaps = aside_swaps();
+  if (s.ok()) s = journal_.commit(swap_journal(swaps));
+  if (!s.ok()) {
+    discard_aside();
+    return s;
+  }
+  s = rename_swaps(fs_, swaps);
+  aside_ = false;
+  absolute_path_ = swaps.front().target;
+  if (!s.ok()) {
+    close();
+    return Status(kReplaceFile, s.reason() + "; the new files of " + path_ + " take their places at its next open");
+  }
+  journal_.clear(false);
+  return close();
+}
+
+void Table::discard_aside() {
+  // Removed while still held, so that no other program's new file of a
+  // name is taken for them.
+  fs_.remove(aside_name(path_));
+  for (auto& ix : indexes_) fs_.remove(aside_name(ix->path()));
+  aside_ = false;
+  records_view_.reset();
+  indexes_.clear();
+  index_paths_.clear();
+  rebuilt_.clear();
+  claims_.clear();
+  file_.reset();
 }
 
 Status Table::open(const std::string& path, const TableOptions& options, std::unique_ptr<Table>* out) {
@@ -87,12 +166,12 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
   t->record_.assign(t->header_.record_length, 0);
   if (s.ok()) s = t->recover(true);
   if (!s.ok()) return s;
-  if (fs.exists(path + ".new")) fs.remove(path + ".new");   // a pack or create that never finished
+  remove_leftover(fs, path);   // of a pack or create that never finished
   s = t->refresh_count();
   if (!s.ok()) return s;
   t->header_count_at_open_ = t->header_.count;
   t->count_mismatch_ = t->header_.count != t->count_;
-  t->record_.assign(t->header_.record_length, 0);
+  t->record_.assign(t->header_.record_length, 0);   // a finished replacement may have another layout
   t->reset_caches();
   *out = std::move(t);
   return Status();
@@ -153,6 +232,10 @@ void Table::notice_changes() {
 
 Status Table::close() {
   if (!file_) return Status();
+  if (aside_) {
+    discard_aside();
+    return Status();
+  }
   Status abandoned;
   if (load_) abandoned = abandon_load(Status(kBadArgument, "the table closed during its bulk load, which was undone"));
   Status result;
@@ -184,6 +267,7 @@ Status Table::close() {
   indexes_.clear();
   index_paths_.clear();
   rebuilt_.clear();
+  claims_.clear();
   file_.reset();
   return abandoned.ok() ? result : abandoned;
 }

@@ -24,6 +24,7 @@
 
 #include "platform/clock.h"
 #include "xbase/data_header.h"
+#include "xbase/file_swap.h"
 #include "xbase/files.h"
 #include "xbase/index.h"
 #include "xbase/index_build.h"
@@ -54,6 +55,17 @@ class Table {
   // `replace` is set (else kCreateFile).
   static Status create(const std::string& path, std::span<const FieldSpec> fields, bool replace,
                        const TableOptions& options, std::unique_ptr<Table>* out);
+  // The same, but the new data file and every index created on it are made
+  // beside their names (name.new) and take their places together only in
+  // install(); closing the table before that removes them, and any old
+  // files of those names stay as they were. Nothing is journalled or
+  // flushed before install(): until then the files are nobody's.
+  static Status create_aside(const std::string& path, std::span<const FieldSpec> fields, bool replace,
+                             const TableOptions& options, std::unique_ptr<Table>* out);
+  // Puts a table made by create_aside() in place of the files of its names
+  // (claimed from the start: each name free or held by no other program)
+  // and closes it. A crash among the renames is finished at the next open.
+  Status install();
   // Opens a data file, first undoing or finishing a write that a crash
   // interrupted. Fails with kOpenFile or kNotDataFile.
   static Status open(const std::string& path, const TableOptions& options, std::unique_ptr<Table>* out);
@@ -71,8 +83,10 @@ class Table {
   bool count_mismatch_at_open() const { return count_mismatch_; }
   uint32_t header_count_at_open() const { return header_count_at_open_; }
 
-  // Indexes. create_index() builds the index from the records; both make
-  // the new index number (from 0) available, not selected.
+  // Indexes. create_index() builds the index from the records in a new
+  // file beside its name and renames it over any old one (which no other
+  // program may have open); both make the new index number (from 0)
+  // available, not selected.
   Status create_index(const std::string& path, std::string_view expression, bool unique, int* number);
   // Opening also makes a cheap check that the index agrees with the data
   // file (the keys of the first and the last record are in it, and an empty
@@ -85,7 +99,9 @@ class Table {
   // -1 selects physical order.
   Status select_index(int number);
   int selected_index() const { return selected_; }
-  // Rebuilds every open index from the records.
+  // Rebuilds every open index from the records, in place and under the
+  // journal (so that a crash midway leaves the rebuild to finish at the
+  // next open).
   Status reindex();
 
   // Position and record buffer. The buffer holds the loaded record in file
@@ -146,6 +162,11 @@ class Table {
  private:
   // Opening, the header, the record count and the caches (table.cpp).
   Table(FileSystem& fs, const platform::Clock& clock, std::string path, Sharing sharing);
+  static Status create_table(const std::string& path, std::span<const FieldSpec> fields, bool replace, bool aside,
+                             const TableOptions& options, std::unique_ptr<Table>* out);
+  // Finishes an interrupted write of an old table of this name, so that
+  // replacing it leaves nothing half done if the replacement fails.
+  static Status settle_old_table(FileSystem& fs, const std::string& path, const platform::Clock& clock);
   Status reopen();
   Status load_header();
   // Starts what the table keeps of its files afresh, after they were
@@ -219,12 +240,24 @@ class Table {
   // The journal's bytes and sizes put back, each index under its lock byte.
   Status restore_bytes(const JournalContents& journal);
   Status finish_renames(const JournalContents& journal);
-  Status finish_rebuild(const std::string& index_path);
+  // Builds the index `index_path` again from the records, over whatever a
+  // crash left of it, from the header page the journal kept (`header_page`;
+  // empty in journals that kept none: then the file's own).
+  Status finish_rebuild(const std::string& index_path, const std::vector<uint8_t>& header_page);
+
+  // What a build takes the keys of: an expression, its order, and the
+  // scratch file its sort may spill into.
+  struct KeyTarget {
+    const KeyExpression* expression;
+    bool descending;
+    std::string spill_path;
+  };
 
   // A bulk load in progress (table_load.cpp).
   struct BulkLoad {
     JournalContents journal;
     std::vector<Index*> targets;
+    std::vector<KeyTarget> keyed;   // what the targets' keys are made of
     std::vector<KeyCollector> keys;
     uint32_t first = 0;    // the first record of the load
     uint32_t loaded = 0;   // records written so far
@@ -243,26 +276,37 @@ class Table {
   // returned) and leaves it again when its opening fails.
   int adopt_index(std::unique_ptr<Index> index, const std::string& path);
   void drop_newest_index();
-  // Rebuilds the index last adopted under the journal, so a crash midway
-  // leaves a rebuild to finish at the next open. Needs the change lock.
-  Status rebuild_newest_index();
+  // Rebuilds the indexes numbered `which` in place under the journal, so a
+  // crash midway leaves the rebuilds to finish at the next open. Needs the
+  // change lock.
+  Status rebuild_journalled(const std::vector<size_t>& which);
+  // Rebuilds an index in place under its lock byte.
   Status rebuild_index(Index& index);
+  // Writes the index of `header_page` into `file` from the records: the
+  // header's key, its update counter moved on from the one in the file.
+  Status rebuild_file(File& file, std::span<const uint8_t> header_page, const std::string& name);
   Status agrees(Index& index, bool* agrees);
+  static KeyTarget target_of(const Index& index);
   // Every record's keys for `targets`, sorted.
-  Status collect_keys(const std::vector<Index*>& targets, std::vector<KeyCollector>* out);
+  Status collect_keys(const std::vector<KeyTarget>& targets, std::vector<KeyCollector>* out);
   // The keys of records 1 .. `last` for `targets` into their collectors.
-  Status add_keys_of_records(const std::vector<Index*>& targets, uint32_t last, std::vector<KeyCollector>& keys);
-  // Writes the tree of the sorted `keys` into `index` (in a write session)
-  // and flushes it.
+  Status add_keys_of_records(const std::vector<KeyTarget>& targets, uint32_t last, std::vector<KeyCollector>& keys);
+  // Writes `index` anew from the sorted `keys` (in a write session), its
+  // update counter moved on, flushed.
   Status install_keys(Index& index, KeyCollector& keys);
   // One collector for each of `targets`, sharing the sort memory.
-  std::vector<KeyCollector> key_collectors(const std::vector<Index*>& targets);
+  std::vector<KeyCollector> key_collectors(const std::vector<KeyTarget>& targets);
   // Reads records first .. first + n - 1 into `buf`; kDamagedRecord when
   // the file ends before them.
   Status read_records(uint32_t first, uint32_t n, std::vector<uint8_t>* buf);
   // The keys of `record` for `targets`, each into its collector in `keys`.
-  static Status add_keys(const std::vector<Index*>& targets, const uint8_t* record, uint32_t recno,
+  static Status add_keys(const std::vector<KeyTarget>& targets, const uint8_t* record, uint32_t recno,
                          std::vector<KeyCollector>& keys);
+  // The renames that put the data file and every index built beside its
+  // name in place (a pack's, an install's).
+  std::vector<Swap> aside_swaps();
+  // Closes a table made aside and never installed, removing its files.
+  void discard_aside();
 
   // The steps of pack() (table_pack.cpp).
   struct PackedFiles;
@@ -274,13 +318,10 @@ class Table {
   Status build_packed_files(PackedFiles* packed);
   // The header as it is with today's date and the new count, then the live
   // records and the end-of-file byte; the records' keys go to `keys`.
-  Status write_live_records(PackedFiles* packed, const std::vector<Index*>& targets, std::vector<KeyCollector>& keys);
+  Status write_live_records(PackedFiles* packed, const std::vector<KeyTarget>& targets,
+                            std::vector<KeyCollector>& keys);
   // A new index file beside `index`, built from the sorted `keys`.
   Status build_aside(Index& index, KeyCollector& keys, std::unique_ptr<File>* file);
-  // The journal of a pack names its renames, so that a crash among them is
-  // finished at the next open.
-  JournalContents pack_journal(const std::string& aside);
-  Status rename_packed_files(const std::string& aside);
   // Works on the new files from now on.
   Status use_packed_files(PackedFiles& packed);
 
@@ -295,6 +336,11 @@ class Table {
   uint32_t header_count_at_open_ = 0;
   bool wrote_ = false;
   bool writable_ = true;   // opened for writing (else reading only)
+  bool aside_ = false;     // made by create_aside() and not yet installed
+  bool replace_ = false;   // (aside) the data file's name may be taken from an old file
+  bool aside_failed_ = false;   // (aside) a change failed: install() refuses
+  // (aside) each name with its old file, if any, held until install()
+  std::vector<std::pair<std::string, std::unique_ptr<File>>> claims_;
   Journal journal_;
   static constexpr size_t kPoolPages = 6144;   // 6 MiB of index pages, for all indexes
   PagePool pages_{kPoolPages};                 // before indexes_: outlives their caches

@@ -8,6 +8,7 @@
 
 #include "xbase/dbf_format.h"
 #include "xbase/endian.h"
+#include "xbase/ntx_format.h"
 
 namespace xbase {
 
@@ -95,17 +96,22 @@ Status Table::write_changes(uint32_t r, bool append, const uint8_t* old_record, 
   c.count = count;
   Status s = change_keys(c, not_unique);
   if (s.ok() && *not_unique) return end_index_writes(c, s, true);
-  // The journal first: what undoes this change, flushed to the disk.
-  if (s.ok()) s = note_undo(c);
-  if (s.ok()) s = journal_.commit(c.journal);
+  if (s.ok()) s = file_status(kReadFile, file_->size(&c.old_size));
+  for (auto& ix : indexes_)
+    if (ix->changed()) c.changed.push_back(ix.get());
+  // The journal first: what undoes this change, flushed to the disk. A
+  // table made aside is nobody's until installed: it needs none.
+  if (s.ok() && !aside_) s = note_undo(c);
+  if (s.ok() && !aside_) s = journal_.commit(c.journal);
   if (!s.ok()) return end_index_writes(c, s, true);
   const uint32_t new_count = append ? count_ + count : count_;
   s = write_files(c, new_count);
   if (!s.ok()) {
-    put_back(c);
+    if (aside_) aside_failed_ = true;
+    else put_back(c);
     return end_index_writes(c, s, false);
   }
-  s = journal_.clear();
+  if (!aside_) s = journal_.clear();
   count_ = new_count;
   wrote_ = true;
   count_mismatch_ = false;
@@ -161,7 +167,6 @@ Status Table::note_undo(RecordChange& c) {
   uint8_t head[12];
   size_t got = 0;
   Status s = file_status(kReadFile, file_->read_at(0, head, &got));
-  if (s.ok()) s = file_status(kReadFile, file_->size(&c.old_size));
   if (!s.ok()) return s;
   j.entries.push_back({JournalEntry::kBytes, 0, 0, std::vector<uint8_t>(head, head + got)});
   if (c.append) {
@@ -189,7 +194,6 @@ void Table::note_index_undo(RecordChange& c) {
   for (size_t i = 0; i < indexes_.size(); ++i) {
     Index& ix = *indexes_[i];
     if (!ix.changed()) continue;
-    c.changed.push_back(&ix);
     const uint8_t file_no = uint8_t(j.files.size());
     j.files.push_back(index_paths_[i]);
     std::vector<Index::Undo> undo;
@@ -208,6 +212,7 @@ Status Table::write_files(const RecordChange& c, uint32_t new_count) {
   if (s.ok()) s = file_status(kWriteFile, file_->write_at(dbf::kYearAt, stamp));
   for (Index* ix : c.changed)
     if (s.ok()) s = ix->flush();
+  if (aside_) return s;   // flushed at install
   if (s.ok()) s = file_status(kReplaceFile, file_->sync());
   for (Index* ix : c.changed)
     if (s.ok()) s = ix->sync();
@@ -276,7 +281,7 @@ Status Table::undo(const JournalContents& j) {
   if (s.ok() && has_rename) s = finish_renames(j);
   if (s.ok() && has_undo) s = refresh_count();   // a rebuild below reads the records as they are now
   for (const JournalEntry& e : j.entries)
-    if (s.ok() && e.kind == JournalEntry::kRebuild) s = finish_rebuild(j.files[e.file]);
+    if (s.ok() && e.kind == JournalEntry::kRebuild) s = finish_rebuild(j.files[e.file], e.bytes);
   if (!s.ok()) return Status(kRecovery, "undoing an interrupted write of " + path_ + ": " + s.reason());
   return Status();
 }
@@ -328,15 +333,34 @@ Status Table::finish_renames(const JournalContents& j) {
   return s;
 }
 
-Status Table::finish_rebuild(const std::string& index_path) {
-  Index* target = nullptr;
+Status Table::finish_rebuild(const std::string& index_path, const std::vector<uint8_t>& header_page) {
+  Index* open = nullptr;
   for (size_t i = 0; i < indexes_.size(); ++i)
-    if (index_path == index_paths_[i]) target = indexes_[i].get();
-  if (target != nullptr) return rebuild_index(*target);
-  if (!fs_.exists(index_path)) return Status();
-  std::unique_ptr<Index> closed;   // an index the table has not opened
-  Status s = Index::open(fs_, index_path, header_.fields, sharing_, &closed);
-  return s.ok() ? rebuild_index(*closed) : s;
+    if (index_path == index_paths_[i]) open = indexes_[i].get();
+  std::unique_ptr<File> own;
+  if (open == nullptr) {
+    if (!fs_.exists(index_path)) return Status();
+    Status s = open_file(fs_, index_path, OpenMode::kReadWrite, &own);
+    if (!s.ok()) return s;
+  }
+  File& file = open ? open->file() : *own;
+  // The file as a crash left it may not be an index at all: the header page
+  // kept in the journal is taken, or when it is not one the file's.
+  std::vector<uint8_t> page = header_page;
+  IndexHeader kept;
+  if (page.size() != size_t(ntx::kPageSize) || !parse_index_header(page, UINT64_MAX, &kept).ok()) {
+    page.assign(ntx::kPageSize, 0);
+    size_t got = 0;
+    Status s = file_status(kReadFile, file.read_at(0, page, &got));
+    if (!s.ok()) return s;
+  }
+  bool granted = true;
+  Status s;
+  if (sharing_ == Sharing::kShared) s = file_status(kLock, file.lock_range(ntx::kLockByte, 1, LockKind::kExclusive, true, &granted));
+  if (s.ok()) s = rebuild_file(file, page, index_path);
+  if (sharing_ == Sharing::kShared) file.unlock_range(ntx::kLockByte, 1);
+  if (s.ok() && open) s = open->reload();
+  return s;
 }
 
 Status Table::recover(bool may_reopen) {

@@ -17,10 +17,13 @@ Status Table::begin_load() {
   if (!s.ok()) return s;
   auto load = std::make_unique<BulkLoad>();
   load->first = count_ + 1;
-  for (auto& ix : indexes_) load->targets.push_back(ix.get());
-  load->keys = key_collectors(load->targets);
+  for (auto& ix : indexes_) {
+    load->targets.push_back(ix.get());
+    load->keyed.push_back(target_of(*ix));
+  }
+  load->keys = key_collectors(load->keyed);
   s = journal_load(*load);
-  if (s.ok()) s = add_keys_of_records(load->targets, count_, load->keys);
+  if (s.ok()) s = add_keys_of_records(load->keyed, count_, load->keys);
   if (!s.ok()) {
     journal_.clear();
     end_change();
@@ -53,7 +56,8 @@ Status Table::journal_load(BulkLoad& load) {
   j.entries.push_back({JournalEntry::kSize, 0, size, {}});
   for (size_t i = 0; i < indexes_.size(); ++i) {
     j.files.push_back(index_paths_[i]);
-    j.entries.push_back({JournalEntry::kRebuild, uint8_t(j.files.size() - 1), 0, {}});
+    const std::span<const uint8_t> page = indexes_[i]->header_page();
+    j.entries.push_back({JournalEntry::kRebuild, uint8_t(j.files.size() - 1), 0, {page.begin(), page.end()}});
   }
   return journal_.commit(j);
 }
@@ -65,7 +69,7 @@ Status Table::load_records(std::span<const uint8_t> records, uint32_t count) {
   const uint32_t first = load.first + load.loaded;
   Status s = file_status(kWriteFile, file_->write_at(record_offset(first), records));
   for (uint32_t k = 0; s.ok() && k < count; ++k)
-    s = add_keys(load.targets, records.data() + size_t(k) * record_.size(), first + k, load.keys);
+    s = add_keys(load.keyed, records.data() + size_t(k) * record_.size(), first + k, load.keys);
   if (!s.ok()) return abandon_load(s);
   load.loaded += count;
   return Status();

@@ -10,23 +10,12 @@
 namespace xbase {
 
 Status Table::build_aside(Index& ix, KeyCollector& keys, std::unique_ptr<File>* out) {
-  std::string aside = ix.path() + ".new";
   std::unique_ptr<File> file;
-  Status s = open_file(fs_, aside, OpenMode::kCreate, &file);
+  Status s = open_new_file(fs_, aside_name(ix.path()), &file);
   if (!s.ok()) return s;
-  bool granted = false;
-  s = file_status(kLock, file->lock_file(LockKind::kExclusive, &granted));
   IndexHeader h = ix.header();
   h.version = uint16_t(h.version + 1);
-  h.free_head = 0;
-  uint32_t root = 0;
-  uint64_t end = 0;
-  if (s.ok()) s = build_tree(*file, h, keys, &root, &end);
-  h.root = root;
-  std::vector<uint8_t> page(ntx::kPageSize, 0);
-  encode_index_header(h, page.data());
-  if (s.ok()) s = file_status(kWriteFile, file->write_at(0, page));
-  if (s.ok()) s = file_status(kReplaceFile, file->sync());
+  s = write_index_file(*file, ix.header_page(), h, keys);
   if (s.ok()) *out = std::move(file);
   return s;
 }
@@ -43,6 +32,7 @@ struct Table::PackedFiles {
 };
 
 Status Table::pack() {
+  if (aside_) return Status(kBadArgument, path_ + " is made aside: install it before packing");
   Status s = take_table_alone();
   if (!s.ok()) return s;
   s = begin_change();
@@ -51,17 +41,19 @@ Status Table::pack() {
     return s;
   }
   PackedFiles packed;
-  packed.aside = path_ + ".new";
+  packed.aside = aside_name(path_);
   s = refresh_count();
   if (s.ok()) s = build_packed_files(&packed);
-  if (s.ok()) s = journal_.commit(pack_journal(packed.aside));
+  std::vector<Swap> swaps;
+  if (s.ok()) swaps = aside_swaps();
+  if (s.ok()) s = journal_.commit(swap_journal(swaps));
   if (!s.ok()) {
     for (const std::string& m : packed.made) fs_.remove(m);
     end_change();
     back_to_shared();
     return s;
   }
-  s = rename_packed_files(packed.aside);
+  s = rename_swaps(fs_, swaps);
   if (!s.ok()) {
     end_change();
     return Status(kReplaceFile, s.reason() + "; the pack is finished at the next open");
@@ -89,29 +81,27 @@ void Table::back_to_shared() {
 }
 
 Status Table::build_packed_files(PackedFiles* packed) {
-  std::vector<Index*> targets;
-  for (auto& ix : indexes_) targets.push_back(ix.get());
+  std::vector<KeyTarget> targets;
+  for (auto& ix : indexes_) targets.push_back(target_of(*ix));
   std::vector<KeyCollector> keys = key_collectors(targets);
   Status s = write_live_records(packed, targets, keys);
   for (size_t t = 0; s.ok() && t < indexes_.size(); ++t) {
     s = keys[t].finish();
     if (!s.ok()) break;
     std::unique_ptr<File> f;
-    packed->made.push_back(indexes_[t]->path() + ".new");
+    packed->made.push_back(aside_name(indexes_[t]->path()));
     s = build_aside(*indexes_[t], keys[t], &f);
     packed->indexes.push_back(std::move(f));
   }
   return s;
 }
 
-Status Table::write_live_records(PackedFiles* packed, const std::vector<Index*>& targets,
+Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarget>& targets,
                                  std::vector<KeyCollector>& keys) {
-  Status s = open_file(fs_, packed->aside, OpenMode::kCreate, &packed->data);
+  Status s = open_new_file(fs_, packed->aside, &packed->data);
   if (!s.ok()) return s;
   packed->made.push_back(packed->aside);
   File& out = *packed->data;
-  bool granted = false;
-  s = file_status(kLock, out.lock_file(LockKind::kExclusive, &granted));
   std::vector<uint8_t> head(header_.header_length);
   size_t got = 0;
   if (s.ok()) s = file_status(kReadFile, file_->read_at(0, head, &got));
@@ -144,23 +134,10 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<Index*>&
   return s;
 }
 
-JournalContents Table::pack_journal(const std::string& aside) {
-  JournalContents j;
-  j.files = {absolute_path_, fs_.absolute(aside)};
-  j.entries.push_back({JournalEntry::kRename, 1, 0, {}});
-  for (size_t t = 0; t < indexes_.size(); ++t) {
-    j.files.push_back(index_paths_[t]);
-    j.files.push_back(index_paths_[t] + ".new");
-    j.entries.push_back({JournalEntry::kRename, uint8_t(j.files.size() - 1), uint64_t(j.files.size() - 2), {}});
-  }
-  return j;
-}
-
-Status Table::rename_packed_files(const std::string& aside) {
-  Status s = file_status(kReplaceFile, fs_.rename(aside, path_));
-  for (size_t t = 0; s.ok() && t < indexes_.size(); ++t) s = file_status(kReplaceFile, fs_.rename(indexes_[t]->path() + ".new", indexes_[t]->path()));
-  if (s.ok()) s = file_status(kReplaceFile, fs_.sync_directory(path_));
-  return s;
+std::vector<Swap> Table::aside_swaps() {
+  std::vector<Swap> swaps = {swap_for(fs_, path_)};
+  for (auto& ix : indexes_) swaps.push_back(swap_for(fs_, ix->path()));
+  return swaps;
 }
 
 Status Table::use_packed_files(PackedFiles& packed) {

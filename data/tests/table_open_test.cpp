@@ -56,6 +56,29 @@ TEST_F(TableTest, ModeOneCreatesTheTableWithEveryIndexAndChecksIt) {
             "BALANCEN92");
 }
 
+// An index file name that cannot be taken (here a folder) stops the
+// creation: nothing is left behind, and once the name is free an open in
+// mode 1 creates the table.
+TEST_F(TableTest, ACreationThatFailsPartWayLeavesNothingAndALaterOpenCreatesTheTable) {
+  fs::create_directory("PEOPLE3.NTX");
+  press_enter();
+  EXPECT_EQ(open_people(kOpenOrCreate), kTblReported);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Database Error 110, PEOPLE, IXCRTE");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"PEOPLE3.NTX"});
+  fs::remove("PEOPLE3.NTX");
+  messages.clear();
+  const std::int16_t handle = open_people(kOpenOrCreate);
+  ASSERT_GE(handle, 0);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(expression_of("PEOPLE3.NTX"), "TOWN+NAME");
+  const Person ann = person("Ann");
+  EXPECT_EQ(TBL_ADDREC(handle, &ann), kTblOk);
+  EXPECT_EQ(names_in_order(handle, 3), std::vector<std::string>{"Ann"});
+}
+
 TEST_F(TableTest, ModeOneOpensAnExistingTableAsItIsAndModeThreeReplacesIt) {
   TBL_CLOSE(people_with({person("Ann"), person("Bob")}));
   const std::int16_t kept = open_people(kOpenOrCreate);

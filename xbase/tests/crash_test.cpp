@@ -12,6 +12,7 @@
 
 #include "platform/faulty_file_system.h"
 #include "xbase/check.h"
+#include "xbase/journal.h"
 #include "xbase/tests/test_support.h"
 
 namespace xbase {
@@ -256,6 +257,52 @@ TEST_F(CrashTest, FailedWritesAreUndoneAtOnce) {
     EXPECT_TRUE(f.empty()) << "failed at call " << call << ": " << f[0];
     if (HasFailure()) break;
   }
+}
+
+// A journal whose rebuild cannot be done (the index it names holds no
+// header the journal or the file can give) fails the open with a reason,
+// and never crashes; with the index mended the open replays it.
+TEST(Recovery, AJournalThatCannotBeReplayedIsAnErrorWithAReason) {
+  TempDir dir;
+  const std::string data = dir.path("T.DBF"), index = dir.path("T.NTX");
+  {
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{}, &t).ok());
+    int n;
+    ASSERT_TRUE(t->create_index(index, "NAME", false, &n).ok());
+    test::fill_small(*t, 1, "a", "c");
+    bool nu;
+    ASSERT_TRUE(t->write(0, &nu).ok());
+  }
+  const std::vector<uint8_t> good = test::read_file(index);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> kept_header;   // in the journal
+    std::vector<uint8_t> file;          // the index as the crash left it
+  } cases[] = {
+      {"no header kept, an empty file", {}, {}},
+      {"a kept header that is none", std::vector<uint8_t>(1024, 0x42), std::vector<uint8_t>(3000, 0x42)},
+  };
+  for (const Case& c : cases) {
+    Journal journal(posix_file_system(), journal_path(data));
+    JournalContents j;
+    j.files = {posix_file_system().absolute(data), posix_file_system().absolute(index)};
+    j.entries.push_back({JournalEntry::kRebuild, 1, 0, c.kept_header});
+    ASSERT_TRUE(journal.commit(j).ok());
+    test::write_file(index, c.file);
+    std::unique_ptr<Table> t;
+    Status s = Table::open(data, TableOptions{}, &t);
+    EXPECT_EQ(s.number(), kRecovery) << c.what << ": " << s.reason();
+    EXPECT_NE(s.reason().find(index), std::string::npos) << c.what << ": " << s.reason();
+  }
+  test::write_file(index, good);
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::open(data, TableOptions{}, &t).ok());
+  int n;
+  ASSERT_TRUE(t->open_index(index, &n).ok());
+  std::vector<std::string> f;
+  check_index(posix_file_system(), data, index, &f);
+  EXPECT_TRUE(f.empty()) << f[0];
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "xbase/endian.h"
@@ -89,6 +90,42 @@ TEST_F(XbtoolTest, IndexAndPack) {
   EXPECT_EQ(xbtool("check " + data() + " " + ix(1) + " " + ix(2) + " " + ix(3), &out), 0) << out;
   ASSERT_EQ(xbtool("dump " + data() + " " + ix(3), &out), 0);
   EXPECT_EQ(out, "2\t \t  0\tApple\t\n1\t \t  5\tBread\tBaking\n3\t \t  5\tApple\tSweet\n");
+}
+
+// A load that fails on the way leaves the table it would replace exactly
+// as it was, indexes and all, and nothing beside it.
+TEST_F(XbtoolTest, AFailedLoadLeavesTheOldTableUntouched) {
+  write_text(dir_.path("five.tsv"), "1\ta\tx\n2\tb\tx\n3\tc\tx\n4\td\tx\n5\te\tx\n");
+  ASSERT_EQ(xbtool("load " + dir_.path("t.schema") + " " + dir_.path("five.tsv") + " " + data()), 0);
+  const std::vector<uint8_t> old_data = test::read_file(data()), old_index = test::read_file(ix(2));
+  std::string out;
+  write_text(dir_.path("bad.tsv"), "6\tf\tx\n7\tmuch too long\tx\n8\th\tx\n");
+  EXPECT_EQ(xbtool("load " + dir_.path("t.schema") + " " + dir_.path("bad.tsv") + " " + data(), &out), 1);
+  EXPECT_NE(out.find("error 600: row 2, field NAME: longer than 10"), std::string::npos) << out;
+  write_text(dir_.path("badindex.schema"), "field NUMBER N 3 0\nfield NAME C 10\nfield CATAGORY C 8\n"
+                                           "index T1.NTX NUMBER\nindex T2.NTX PRICE\n");
+  EXPECT_EQ(xbtool("load " + dir_.path("badindex.schema") + " " + dir_.path("five.tsv") + " " + data(), &out), 1);
+  EXPECT_NE(out.find("PRICE"), std::string::npos) << out;
+  EXPECT_EQ(test::read_file(data()), old_data);
+  EXPECT_EQ(test::read_file(ix(2)), old_index);
+  EXPECT_EQ(xbtool("check " + data() + " " + ix(1) + " " + ix(2), &out), 0) << out;
+  for (const char* leftover : {"T.DBF.new", "T1.NTX.new", "T2.NTX.new", "T.DBF.jnl"})
+    EXPECT_FALSE(std::filesystem::exists(dir_.path(leftover))) << leftover;
+}
+
+// A pack of some of a table's indexes names the others of its folder, which
+// now name moved records, and how to rebuild them.
+TEST_F(XbtoolTest, APackOfSomeIndexesNamesTheOthers) {
+  test::patch_file(data(), 129, {'*'});   // record 1 deleted
+  std::string out;
+  EXPECT_EQ(xbtool("pack " + data() + " " + ix(2), &out), 0);
+  EXPECT_NE(out.find("may name moved records: " + ix(1)), std::string::npos) << out;
+  EXPECT_NE(out.find("xbtool reindex " + data() + " " + ix(1)), std::string::npos) << out;
+  EXPECT_EQ(out.find("T2.NTX"), std::string::npos) << out;
+  EXPECT_EQ(xbtool("reindex " + data() + " " + ix(1)), 0);
+  EXPECT_EQ(xbtool("check " + data() + " " + ix(1) + " " + ix(2), &out), 0) << out;
+  EXPECT_EQ(xbtool("pack " + data() + " " + ix(1) + " " + ix(2), &out), 0);
+  EXPECT_EQ(out, "");
 }
 
 TEST_F(XbtoolTest, BadInputIsRefusedWithAReason) {
