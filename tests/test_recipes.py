@@ -53,9 +53,7 @@ class RecipeEditorTest(unittest.TestCase):
             # path puts them: read it as one run of text.
             report = re.sub(r" +", " ", report.replace("\n", ""))
             self.assertIn("recipes.mmf: 47 recipes", report)
-            # The report's lines run on over the screen's rows, where they break
-            # at a column that depends on the folder the suite was built in.
-            self.assertIn('"Sunday Roast Chicken with', report.replace("\n", ""))
+            self.assertIn('"Sunday Roast Chicken with', report)
             self.assertIn("title: 51 characters, 30 fit", report)
             self.assertIn("ingredient lines: 19, 15 fit", report)
             self.wait_for_menu(session)
