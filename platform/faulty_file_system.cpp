@@ -40,6 +40,9 @@ class FaultyFile final : public File {
     return s.ok() ? inner_->sync() : s;
   }
   bool regular() override { return inner_->regular(); }
+  bool named_by(const std::string& path) override {
+    return fs_.tick(FaultyFileSystem::kExists, path_).ok() && inner_->named_by(path);
+  }
   Status lock_file(LockKind kind, bool* granted) override {
     Status s = fs_.tick(FaultyFileSystem::kLock, path_);
     return s.ok() ? inner_->lock_file(kind, granted) : s;

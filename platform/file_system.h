@@ -66,6 +66,9 @@ class File {
     (void)length;
     return nullptr;
   }
+  // Whether `path` still names this open file, and not another file that
+  // was renamed over it (nor nothing, when it was removed).
+  virtual bool named_by(const std::string& path) = 0;
   // Whole-file flock without waiting; *granted false when another holds it.
   virtual Status lock_file(LockKind kind, bool* granted) = 0;
   // Byte-range lock of this open file description (never of the process);

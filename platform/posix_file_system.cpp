@@ -87,6 +87,12 @@ class PosixFile final : public File {
 
   std::unique_ptr<FileView> view(uint64_t length) override { return view_of_descriptor(fd_, path_, length); }
 
+  bool named_by(const std::string& path) override {
+    struct stat mine, named;
+    return ::fstat(fd_, &mine) == 0 && ::stat(path.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+           mine.st_ino == named.st_ino;
+  }
+
   Status lock_file(LockKind kind, bool* granted) override {
     int op = (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     while (::flock(fd_, op) != 0) {

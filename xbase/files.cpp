@@ -20,6 +20,24 @@ Status open_file(FileSystem& fs, const std::string& path, OpenMode mode, std::un
   return Status();
 }
 
+Status open_locked(FileSystem& fs, const std::string& path, LockKind kind, std::unique_ptr<File>* file,
+                   bool* writable) {
+  std::unique_ptr<File> opened;
+  for (int attempt = 0; attempt < 4 && (!opened || !opened->named_by(path)); ++attempt) {
+    Status s = open_file(fs, path, OpenMode::kReadWrite, &opened);
+    *writable = s.ok();
+    if (!s.ok()) s = open_file(fs, path, OpenMode::kReadOnly, &opened);
+    if (!s.ok()) return s;
+    bool granted = false;
+    s = file_status(kLock, opened->lock_file(kind, &granted));
+    if (!s.ok()) return s;
+    if (!granted) return Status(kOpenFile, "opening " + path + ": in use by another program");
+  }
+  if (!opened->named_by(path)) return Status(kOpenFile, "opening " + path + ": replaced again and again as it was opened");
+  *file = std::move(opened);
+  return Status();
+}
+
 Status open_new_file(FileSystem& fs, const std::string& path, std::unique_ptr<File>* file) {
   std::unique_ptr<File> opened;
   Status s = open_file(fs, path, OpenMode::kReadWriteOrNew, &opened);

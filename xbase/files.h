@@ -28,6 +28,14 @@ Status file_status(int number, const platform::Status& result);
 // device, pipe or directory is refused with kOpenFile).
 Status open_file(FileSystem& fs, const std::string& path, OpenMode mode, std::unique_ptr<File>* file);
 
+// Opens an existing table or index file for use: read-write, else read
+// only (*writable tells), with its whole-file flock of `kind` (kOpenFile
+// when another program holds it). A file that another was renamed over
+// between the open and the lock (a pack) is left for the one that now has
+// the name.
+Status open_locked(FileSystem& fs, const std::string& path, LockKind kind, std::unique_ptr<File>* file,
+                   bool* writable);
+
 // Opens `path` as a new, empty file held exclusive (an old file of that
 // name is emptied only when no other program holds it: kCreateFile then).
 Status open_new_file(FileSystem& fs, const std::string& path, std::unique_ptr<File>* file);

@@ -32,6 +32,7 @@ class NoSyncFileSystem : public FileSystem {
     Result truncate(uint64_t s) override { return f_->truncate(s); }
     Result sync() override { return Result(); }
     bool regular() override { return f_->regular(); }
+    bool named_by(const std::string& p) override { return f_->named_by(p); }
     Result lock_file(LockKind k, bool* g) override { return f_->lock_file(k, g); }
     Result lock_range(uint64_t s, uint64_t l, LockKind k, bool w, bool* g) override { return f_->lock_range(s, l, k, w, g); }
     Result unlock_range(uint64_t s, uint64_t l) override { return f_->unlock_range(s, l); }

@@ -58,13 +58,9 @@ Status Index::create(FileSystem& fs, const std::string& path, const std::string&
 Status Index::open(FileSystem& fs, const std::string& path, const std::vector<Field>& fields, Sharing sharing,
                    std::unique_ptr<Index>* out) {
   std::unique_ptr<File> file;
-  Status s = open_file(fs, path, OpenMode::kReadWrite, &file);
-  if (!s.ok()) s = open_file(fs, path, OpenMode::kReadOnly, &file);
+  bool writable;
+  Status s = open_locked(fs, path, sharing == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive, &file, &writable);
   if (!s.ok()) return s;
-  bool granted = false;
-  s = file_status(kLock, file->lock_file(sharing == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive, &granted));
-  if (!s.ok()) return s;
-  if (!granted) return Status(kOpenFile, "opening " + path + ": in use by another program");
   return attach(path, std::move(file), fields, sharing, out);
 }
 
@@ -140,8 +136,17 @@ Status Index::begin_read(bool optimistic) {
 
 Status Index::lock_for_reading() {
   bool granted;
-  Status s = file_status(kLock, file_->lock_range(ntx::kLockByte, 1, LockKind::kShared, true, &granted));
-  if (!s.ok()) return s;
+  Status s;
+  // A writer that died leaves pages of its change: they are undone first,
+  // with the lock byte free so that no live writer waits for this reader.
+  for (int round = 0;; ++round) {
+    s = file_status(kLock, file_->lock_range(ntx::kLockByte, 1, LockKind::kShared, true, &granted));
+    if (!s.ok()) return s;
+    if (guard_ == nullptr || round == 3 || !guard_->change_pending()) break;
+    file_->unlock_range(ntx::kLockByte, 1);
+    s = guard_->settle_change();
+    if (!s.ok()) return s;
+  }
   read_locked_ = true;
   bool changed = false;
   s = read_header(&changed);

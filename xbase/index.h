@@ -24,6 +24,17 @@
 
 namespace xbase {
 
+// What an index asks before it reads pages under its lock byte: whether a
+// change may be half done in the files (its table's journal holds one),
+// and to have that settled (a live writer waited for, a dead one's change
+// undone). The index asks with its lock byte free.
+class ChangeGuard {
+ public:
+  virtual ~ChangeGuard() = default;
+  virtual bool change_pending() = 0;
+  virtual Status settle_change() = 0;
+};
+
 class Index {
  public:
   // Bytes a change overwrote, for the journal.
@@ -73,6 +84,8 @@ class Index {
   Status begin_read(bool optimistic = false);
   void end_read();
   static constexpr int kRetryLocked = -1;
+  // The guard asked before each locked read (nullptr: none).
+  void set_guard(ChangeGuard* guard) { guard_ = guard; }
   // Counts the cached pages against a pool shared with other indexes from
   // now on (forgetting them); outside sessions only.
   void share_pages(PagePool& pool) { cache_.share(pool); }
@@ -190,6 +203,7 @@ class Index {
   bool optimistic_ = false;   // in a read session without the lock (yet)
   bool read_locked_ = false;  // the lock byte is held shared
   std::unique_ptr<FileView> header_view_;   // the header page, where the file gives views
+  ChangeGuard* guard_ = nullptr;
 
   std::vector<Step> path_steps_;
   Where where_ = Where::kBeforeFirst;

@@ -129,7 +129,29 @@ Status Journal::read(bool* valid, JournalContents* c) {
   return Status();
 }
 
+Status Journal::pending(bool* pending) {
+  *pending = false;
+  uint8_t head[4];
+  if (head_view_ && head_view_->read(0, head).ok()) {
+    *pending = std::memcmp(head, kMagic, 4) == 0;
+    return Status();
+  }
+  if (!file_) {
+    if (!fs_.exists(path_)) return Status();
+    Status s = open_file(fs_, path_, OpenMode::kReadWrite, &file_);
+    if (!s.ok() && !open_file(fs_, path_, OpenMode::kReadOnly, &file_).ok()) return s;
+  }
+  size_t got = 0;
+  Status s = file_status(kReadFile, file_->read_at(0, head, &got));
+  *pending = s.ok() && got == sizeof head && std::memcmp(head, kMagic, 4) == 0;
+  // Once the file holds a head, later looks go through a view of it: the
+  // file stays (at least this long) while the table is open anywhere.
+  if (s.ok() && got == sizeof head && !head_view_) head_view_ = file_->view(sizeof head);
+  return s;
+}
+
 Status Journal::remove() {
+  head_view_.reset();
   file_.reset();
   return file_status(kReplaceFile, fs_.remove(path_));
 }

@@ -54,6 +54,9 @@ class Journal {
   // Reads the journal; *valid is false when there is none or it was never
   // completely written.
   Status read(bool* valid, JournalContents* contents);
+  // A cheap look, for readers: whether the journal holds a change (one
+  // that is in progress, or that a writer who died left), whole or not.
+  Status pending(bool* pending);
   // Removes the journal file (when no other program uses the table).
   Status remove();
 
@@ -63,6 +66,7 @@ class Journal {
   FileSystem& fs_;
   std::string path_;
   std::unique_ptr<File> file_;
+  std::unique_ptr<FileView> head_view_;   // the first bytes, for pending()
 };
 
 }  // namespace xbase

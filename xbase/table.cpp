@@ -179,14 +179,8 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
 
 Status Table::reopen() {
   std::unique_ptr<File> file;
-  Status s = open_file(fs_, path_, OpenMode::kReadWrite, &file);
-  writable_ = s.ok();
-  if (!s.ok()) s = open_file(fs_, path_, OpenMode::kReadOnly, &file);
+  Status s = open_locked(fs_, path_, flock_kind(sharing_), &file, &writable_);
   if (!s.ok()) return s;
-  bool granted = false;
-  s = file_status(kLock, file->lock_file(flock_kind(sharing_), &granted));
-  if (!s.ok()) return s;
-  if (!granted) return Status(kOpenFile, "opening " + path_ + ": in use by another program");
   file_ = std::move(file);
   return load_header();
 }
@@ -215,19 +209,47 @@ Status Table::load_header() {
 }
 
 void Table::reset_caches() {
-  for (auto& ix : indexes_) ix->share_pages(pages_);
+  for (auto& ix : indexes_) {
+    ix->share_pages(pages_);
+    ix->set_guard(sharing_ == Sharing::kShared ? this : nullptr);
+  }
   records_view_.reset();
   views_offered_ = true;
 }
 
-void Table::notice_changes() {
-  if (sharing_ == Sharing::kExclusive) return;
+Status Table::notice_changes() {
+  if (lost_) return lost_status();
+  if (sharing_ == Sharing::kExclusive) return Status();
+  // A change in the journal is a live writer's (waited for) or a dead
+  // one's (undone) before anything of it is read.
+  if (change_pending()) return settle_change();
   uint8_t head[sizeof seen_head_];
   if (records_view_ && records_view_->read(0, head).ok()) {
-    if (std::memcmp(head, seen_head_, sizeof head) == 0) return;
+    if (std::memcmp(head, seen_head_, sizeof head) == 0) return Status();
     std::memcpy(seen_head_, head, sizeof head);
   }
   refresh_count();   // on failure the next read tells
+  return Status();
+}
+
+bool Table::change_pending() {
+  bool pending = false;
+  return journal_.pending(&pending).ok() && pending;
+}
+
+Status Table::settle_change() {
+  bool granted;
+  Status s = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
+  if (!s.ok()) return s;
+  s = recover(false);
+  if (s.ok()) s = refresh_count();
+  file_->unlock_range(dbf::kLockBase, 1);
+  return s;
+}
+
+Status Table::lost_status() const {
+  return Status(kLock, "another program took " + path_ + " alone or replaced its files while this one had it open;"
+                       " close the table and open it again");
 }
 
 Status Table::close() {
@@ -239,7 +261,7 @@ Status Table::close() {
   Status abandoned;
   if (load_) abandoned = abandon_load(Status(kBadArgument, "the table closed during its bulk load, which was undone"));
   Status result;
-  if (writable_ && (wrote_ || count_mismatch_)) {
+  if (writable_ && !lost_ && (wrote_ || count_mismatch_)) {
     bool granted = true;
     if (sharing_ == Sharing::kShared)
       result = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
@@ -254,7 +276,7 @@ Status Table::close() {
     }
     if (sharing_ == Sharing::kShared) file_->unlock_range(dbf::kLockBase, 1);
   }
-  if (fs_.exists(journal_.path())) {
+  if (!lost_ && fs_.exists(journal_.path())) {
     // Only the last user of the table removes the journal.
     bool alone = false;
     if (file_->lock_file(LockKind::kExclusive, &alone).ok() && alone) {
@@ -307,8 +329,10 @@ Status Table::read_record(uint32_t r, std::span<uint8_t> into) {
 }
 
 Status Table::record_count(uint32_t* count) {
+  Status s = notice_changes();
+  if (!s.ok()) return s;
   if (sharing_ == Sharing::kShared) {
-    Status s = refresh_count();
+    s = refresh_count();
     if (!s.ok()) return s;
   }
   *count = count_;
@@ -317,7 +341,7 @@ Status Table::record_count(uint32_t* count) {
 
 Status Table::lock_record(uint32_t r, LockResult* result) {
   *result = LockResult::kNoRecord;
-  uint32_t count;
+  uint32_t count = 0;
   Status s = record_count(&count);
   if (!s.ok()) return s;
   if (r == 0 || r > count) return Status();

@@ -49,7 +49,7 @@ enum class SkipResult { kMoved, kBeforeFirst, kAfterLast };
 // Results of lock_record.
 enum class LockResult { kLocked, kNoRecord, kHeld };
 
-class Table {
+class Table : private ChangeGuard {
  public:
   // Creates an empty data file; an existing one is replaced only when
   // `replace` is set (else kCreateFile).
@@ -173,9 +173,19 @@ class Table {
   // opened or replaced: every index's pages in the table's page pool, no
   // view of the records yet.
   void reset_caches();
-  // Once per operation in shared use: the record count again when the data
-  // file's header changed (or always, without a view to look through).
-  void notice_changes();
+  // Once per operation in shared use: a change in the journal settled
+  // first (a live writer's waited for, a dead one's undone), then the
+  // record count again when the data file's header changed (or always,
+  // without a view to look through). Fails when the table was lost to
+  // another program.
+  Status notice_changes();
+  // The guard the indexes ask (shared use): the journal holds a change, and
+  // its settling under the header lock, which a live writer holds until it
+  // is done, so that what is found then is a dead writer's.
+  bool change_pending() override;
+  Status settle_change() override;
+  // The table lost its hold on its files to another program (see lost_).
+  Status lost_status() const;
   // The record count from the file size; a view of more records than that
   // goes.
   Status refresh_count();
@@ -240,6 +250,8 @@ class Table {
   // The journal's bytes and sizes put back, each index under its lock byte.
   Status restore_bytes(const JournalContents& journal);
   Status finish_renames(const JournalContents& journal);
+  // Adds `by` to the update counter of an index file.
+  static Status move_counter_on(File& index, int by);
   // Builds the index `index_path` again from the records, over whatever a
   // crash left of it, from the header page the journal kept (`header_page`;
   // empty in journals that kept none: then the file's own).
@@ -336,6 +348,9 @@ class Table {
   uint32_t header_count_at_open_ = 0;
   bool wrote_ = false;
   bool writable_ = true;   // opened for writing (else reading only)
+  // Another program took the table alone while this one had no lock on it
+  // (or replaced its files): nothing more is read or written.
+  bool lost_ = false;
   bool aside_ = false;     // made by create_aside() and not yet installed
   bool replace_ = false;   // (aside) the data file's name may be taken from an old file
   bool aside_failed_ = false;   // (aside) a change failed: install() refuses

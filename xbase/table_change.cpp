@@ -14,10 +14,16 @@ namespace xbase {
 
 Status Table::begin_change() {
   if (load_) return Status(kBadArgument, "a bulk load of " + path_ + " is under way");
+  if (lost_) return lost_status();
   if (sharing_ == Sharing::kShared) {
     bool granted;
     Status s = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
     if (!s.ok()) return s;
+    if (!file_->named_by(absolute_path_)) {   // nothing is written into files another program replaced
+      lost_ = true;
+      end_change();
+      return lost_status();
+    }
     s = recover(false);
     if (s.ok()) s = refresh_count();
     if (!s.ok()) end_change();
@@ -318,10 +324,24 @@ Status Table::restore_bytes(const JournalContents& j) {
       s = file_status(kWriteFile, files[e.file]->write_at(e.offset, e.bytes));
   for (const JournalEntry& e : j.entries)
     if (s.ok() && e.kind == JournalEntry::kSize && files[e.file] != nullptr) s = file_status(kWriteFile, files[e.file]->truncate(e.offset));
+  // A reader may hold pages of the half-done change under either update
+  // counter, the old one put back or the one the change wrote: each index
+  // gets one neither had.
+  for (size_t f = 1; f < files.size(); ++f)
+    if (s.ok() && files[f] != nullptr) s = move_counter_on(*files[f], 2);
   for (File* f : files)
     if (s.ok() && f != nullptr) s = file_status(kReplaceFile, f->sync());
   for (File* f : locked) f->unlock_range(ntx::kLockByte, 1);
   return s;
+}
+
+Status Table::move_counter_on(File& index, int by) {
+  uint8_t counter[2];
+  size_t got = 0;
+  Status s = file_status(kReadFile, index.read_at(ntx::kVersionAt, counter, &got));
+  if (!s.ok() || got < sizeof counter) return s;
+  put_le16(counter, uint16_t(get_le16(counter) + by));
+  return file_status(kWriteFile, index.write_at(ntx::kVersionAt, counter));
 }
 
 Status Table::finish_renames(const JournalContents& j) {
@@ -375,9 +395,20 @@ Status Table::recover(bool may_reopen) {
   Status s = journal_.read(&valid, &j);
   bool renamed = false;
   if (s.ok() && valid) {
-    for (const JournalEntry& e : j.entries) renamed |= e.kind == JournalEntry::kRename;
-    if (renamed && !may_reopen) s = Status(kRecovery, "an interrupted pack of " + path_ + " waits for the next open");
-    if (s.ok()) s = undo(j);
+    bool outstanding = false;   // a rename still to be made
+    for (const JournalEntry& e : j.entries)
+      if (e.kind == JournalEntry::kRename) {
+        renamed = true;
+        outstanding |= fs_.exists(j.files[e.file]);
+      }
+    if (renamed && !outstanding) {   // every rename made, only the journal left
+      renamed = false;
+      valid = false;
+    } else if (renamed && !may_reopen) {
+      s = Status(kRecovery, "an interrupted pack of " + path_ + " waits for the next open");
+    } else {
+      s = undo(j);
+    }
     if (s.ok()) s = journal_.clear();
   }
   if (lock) file_->unlock_range(dbf::kLockBase, 1);

@@ -26,8 +26,9 @@ Status Table::load(uint32_t r) {
 }
 
 Status Table::go(uint32_t r, bool* exists) {
-  notice_changes();
   *exists = false;
+  Status noticed = notice_changes();
+  if (!noticed.ok()) return noticed;
   at_end_ = false;
   if (r > count_ && sharing_ == Sharing::kShared) {
     Status s = refresh_count();
@@ -72,8 +73,9 @@ Status Table::load_from_cursor(Index& ix, bool* found) {
 
 template <class Body>
 Status Table::read_with(Index& ix, Body body) {
-  notice_changes();
-  Status s = ix.begin_read(true);
+  Status s = notice_changes();
+  if (!s.ok()) return s;
+  s = ix.begin_read(true);
   if (s.ok()) s = body();
   ix.end_read();
   if (s.number() != Index::kRetryLocked) return s;

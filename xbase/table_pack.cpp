@@ -67,17 +67,26 @@ Status Table::take_table_alone() {
   if (sharing_ != Sharing::kShared) return Status();
   bool alone = false;
   Status s = file_status(kLock, file_->lock_file(LockKind::kExclusive, &alone));
-  if (!s.ok() || alone) return s;
-  bool again;
-  file_->lock_file(LockKind::kShared, &again);
+  if (s.ok() && alone) return s;
+  // The system let go of the shared lock before it refused the exclusive
+  // one: it is taken again. Meanwhile another program may have taken the
+  // table alone, or even packed it; then this one has lost it.
+  bool again = false;
+  Status retaken = file_status(kLock, file_->lock_file(LockKind::kShared, &again));
+  if (!retaken.ok() || !again || !file_->named_by(absolute_path_)) {
+    lost_ = true;
+    return lost_status();
+  }
+  if (!s.ok()) return s;
   return Status(kLock, "pack of " + path_ + " needs the table alone; another program has it open");
 }
 
 void Table::back_to_shared() {
   if (sharing_ != Sharing::kShared) return;
-  bool granted;
-  file_->lock_file(LockKind::kShared, &granted);
-  for (auto& ix : indexes_) ix->file().lock_file(LockKind::kShared, &granted);
+  bool granted = false;
+  if (!file_->lock_file(LockKind::kShared, &granted).ok() || !granted) lost_ = true;
+  for (auto& ix : indexes_)
+    if (!ix->file().lock_file(LockKind::kShared, &granted).ok() || !granted) lost_ = true;
 }
 
 Status Table::build_packed_files(PackedFiles* packed) {

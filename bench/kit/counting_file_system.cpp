@@ -37,6 +37,7 @@ class CountingFile final : public File {
     return inner_->sync();
   }
   bool regular() override { return inner_->regular(); }
+  bool named_by(const std::string& path) override { return inner_->named_by(path); }
   std::unique_ptr<platform::FileView> view(uint64_t length) override { return inner_->view(length); }
   Status lock_file(LockKind kind, bool* granted) override {
     ++counts_.locks;

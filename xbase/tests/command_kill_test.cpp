@@ -39,13 +39,7 @@ unsigned counted_calls() {
   return full_sweep() ? platform::FaultyFileSystem::kEveryCall : platform::FaultyFileSystem::kChanges;
 }
 
-// What a reader of the table sees: every record's bytes in physical order,
-// and the record numbers in each index's order.
-struct Snapshot {
-  std::vector<std::string> records;
-  std::map<std::string, std::vector<uint32_t>> orders;
-  bool operator==(const Snapshot&) const = default;
-};
+using test::Snapshot;
 
 class CommandKillTest : public ::testing::Test {
  protected:
@@ -86,34 +80,17 @@ class CommandKillTest : public ::testing::Test {
   }
 
   Snapshot snapshot() {
-    Snapshot snap;
     std::unique_ptr<Table> t;
     Status s = Table::open(path("T.DBF"), TableOptions{}, &t);
     EXPECT_TRUE(s.ok()) << s.reason();
-    if (!s.ok()) return snap;
-    uint32_t count = 0;
-    EXPECT_TRUE(t->record_count(&count).ok());
-    for (uint32_t r = 1; r <= count; ++r) {
-      bool exists;
-      EXPECT_TRUE(t->go(r, &exists).ok());
-      snap.records.emplace_back(reinterpret_cast<const char*>(t->record()), size_t(t->record_length()));
-    }
+    if (!s.ok()) return Snapshot{{}, {}, s.reason()};
     for (const char* name : {"T1.NTX", "T2.NTX", "T3.NTX"}) {
-      if (!fs::exists(path(name))) continue;
       int n;
-      s = t->open_index(path(name), &n);
-      EXPECT_TRUE(s.ok()) << name << ": " << s.reason();
-      if (!s.ok() || !t->select_index(n).ok()) continue;
-      std::vector<uint32_t>& order = snap.orders[name];
-      bool found;
-      s = t->first(&found);
-      SkipResult r = SkipResult::kMoved;
-      while (s.ok() && found && r == SkipResult::kMoved) {
-        order.push_back(t->record_number());
-        s = t->skip(1, &r);
-      }
+      if (fs::exists(path(name))) s = t->open_index(path(name), &n);
       EXPECT_TRUE(s.ok()) << name << ": " << s.reason();
     }
+    Snapshot snap = test::snapshot(*t);
+    EXPECT_EQ(snap.failure, "");
     return snap;
   }
 

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -246,7 +248,7 @@ TEST_F(CrashTest, FailedWritesAreUndoneAtOnce) {
     int acked = 0, step;
     while (::read(fds[0], &step, sizeof step) == sizeof step) acked = step + 1;
     ::close(fds[0]);
-    EXPECT_TRUE(rc == 0 || rc == 5 || rc == 3) << rc;
+    EXPECT_TRUE(rc == 0 || rc == 5 || rc == 3) << rc << " call " << call;
     State expect = initial_state();
     for (int i = 0; i < acked; ++i) apply(expect, kScript[i]);
     State alternative = expect;
@@ -255,6 +257,138 @@ TEST_F(CrashTest, FailedWritesAreUndoneAtOnce) {
     EXPECT_TRUE(got == expect || got == alternative) << "failed at call " << call;
     std::vector<std::string> f = findings();
     EXPECT_TRUE(f.empty()) << "failed at call " << call << ": " << f[0];
+    if (HasFailure()) break;
+  }
+}
+
+// A reader has the table open, its index pages cached, while a writer is
+// killed at one moment after another of its changes (the write there half
+// done). The reader's next look, without reopening, is the table as it was
+// or with the interrupted change, never half of it: it undoes the dead
+// writer's change first. And a recovery moves every changed index's update
+// counter on, so that no page cached from the half-done change outlives it.
+class ReaderAcrossAKill : public ::testing::Test {
+ protected:
+  std::string data() { return dir_.path("T.DBF"); }
+  std::vector<std::string> indexes() { return {dir_.path("T1.NTX"), dir_.path("T2.NTX")}; }
+
+  std::unique_ptr<Table> open(FileSystem& fs = posix_file_system()) {
+    std::unique_ptr<Table> t;
+    Status s = Table::open(data(), TableOptions{Sharing::kShared, &fs}, &t);
+    EXPECT_TRUE(s.ok()) << s.reason();
+    for (const std::string& ix : indexes()) {
+      int n;
+      if (s.ok()) s = t->open_index(ix, &n);
+      EXPECT_TRUE(s.ok()) << s.reason();
+    }
+    return s.ok() ? std::move(t) : nullptr;
+  }
+
+  void make_table() {
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::create(data(), test::small_fields(), true, TableOptions{}, &t).ok());
+    std::vector<uint8_t> batch;
+    for (int i = 0; i < 300; ++i) {
+      test::fill_small(*t, i % 200, "k" + std::to_string(1000 + i * 7 % 300), "c");
+      batch.insert(batch.end(), t->record(), t->record() + t->record_length());
+    }
+    ASSERT_TRUE(t->append_records(batch, 300).ok());
+    int n;
+    ASSERT_TRUE(t->create_index(indexes()[0], "NUMBER", false, &n).ok());
+    ASSERT_TRUE(t->create_index(indexes()[1], "NAME", false, &n).ok());
+  }
+
+  // The writer's steps: appends that split pages, a key moved, a deletion,
+  // a batch. *states gets the table after each step (from the start).
+  static Status write_steps(Table& t, int ack, std::vector<test::Snapshot>* states, Table* reader) {
+    auto done = [&](int step) {
+      if (ack >= 0 && ::write(ack, &step, sizeof step) != sizeof step) ::_exit(6);
+      if (states) states->push_back(test::snapshot(*reader));
+    };
+    bool nu, exists;
+    Status s;
+    for (int i = 0; s.ok() && i < 3; ++i) {
+      test::fill_small(t, 500 + i, "k1" + std::to_string(i) + "x", "d");
+      s = t.write(0, &nu);
+      if (s.ok()) done(i);
+    }
+    if (s.ok()) s = t.go(40, &exists);
+    if (s.ok()) test::set_field(t, "NAME", "a-moved");
+    if (s.ok()) s = t.write(40, &nu);
+    if (s.ok()) done(3);
+    if (s.ok()) s = t.remove(41, &exists);
+    if (s.ok()) done(4);
+    std::vector<uint8_t> batch;
+    for (int i = 0; i < 40; ++i) {
+      test::fill_small(t, i, "z" + std::to_string(i), "e");
+      batch.insert(batch.end(), t.record(), t.record() + t.record_length());
+    }
+    if (s.ok()) s = t.append_records(batch, 40);
+    if (s.ok()) done(5);
+    return s;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(ReaderAcrossAKill, SeesNoHalfDoneChangeAndNoStalePage) {
+  make_table();
+  const std::vector<uint8_t> data_bytes = test::read_file(data());
+  const std::vector<uint8_t> index_bytes[2] = {test::read_file(indexes()[0]), test::read_file(indexes()[1])};
+  auto restore = [&] {
+    test::write_file(data(), data_bytes);
+    for (int k = 0; k < 2; ++k) test::write_file(indexes()[size_t(k)], index_bytes[k]);
+    std::remove(journal_path(data()).c_str());
+  };
+  std::vector<test::Snapshot> states;
+  long total = 0;
+  {
+    std::unique_ptr<Table> reader = open();
+    states.push_back(test::snapshot(*reader));
+    platform::FaultyFileSystem counting;
+    std::unique_ptr<Table> writer = open(counting);
+    const long at_open = counting.calls();
+    ASSERT_TRUE(write_steps(*writer, -1, &states, reader.get()).ok());
+    total = counting.calls() - at_open;
+  }
+  for (long call = 1; call <= total; ++call) {
+    restore();
+    std::unique_ptr<Table> reader = open();
+    ASSERT_TRUE(reader);
+    ASSERT_EQ(test::snapshot(*reader), states[0]);   // its pages now cached
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      platform::FaultyFileSystem faulty;
+      std::unique_ptr<Table> writer = open(faulty);
+      faulty.stop_halfway_at(faulty.calls() + call);
+      ::_exit(writer && write_steps(*writer, fds[1], nullptr, nullptr).ok() ? 0 : 5);
+    }
+    ::close(fds[1]);
+    int acked = 0, step;
+    while (::read(fds[0], &step, sizeof step) == sizeof step) acked = step + 1;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "call " << call << ": " << status;
+    const std::vector<uint8_t> killed[2] = {test::read_file(indexes()[0]), test::read_file(indexes()[1])};
+    const test::Snapshot seen = test::snapshot(*reader);
+    EXPECT_EQ(seen.failure, "") << "killed at call " << call;
+    EXPECT_TRUE(seen == states[size_t(acked)] || seen == states[size_t(acked) + 1])
+        << "killed at call " << call << " after " << acked << " steps: records " << seen.records.size() << " vs "
+        << states[size_t(acked)].records.size() << ", orders " << seen.orders.size() << " "
+        << (seen.orders.empty() ? 0 : seen.orders[0].size()) << " vs " << states[size_t(acked)].orders[0].size() << " "
+        << seen.failure;
+    for (int k = 0; k < 2; ++k) {   // a changed tree under a header the reader may have seen: never
+      const std::vector<uint8_t> now = test::read_file(indexes()[size_t(k)]);
+      const bool pages_changed = !std::equal(now.begin() + 1024, now.end(), killed[k].begin() + 1024, killed[k].end());
+      EXPECT_FALSE(pages_changed && std::equal(now.begin(), now.begin() + 24, killed[k].begin())) << "call " << call;
+    }
+    std::unique_ptr<Table> fresh = open();
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(test::snapshot(*fresh) == seen) << "killed at call " << call;
     if (HasFailure()) break;
   }
 }

@@ -63,6 +63,30 @@ void fill_small(Table& t, int number, const std::string& name, const std::string
   set_field(t, "CATAGORY", category);
 }
 
+Snapshot snapshot(Table& t) {
+  Snapshot snap;
+  uint32_t count = 0;
+  Status s = t.record_count(&count);
+  for (uint32_t r = 1; s.ok() && r <= count; ++r) {
+    bool exists;
+    s = t.go(r, &exists);
+    snap.records.emplace_back(reinterpret_cast<const char*>(t.record()), size_t(t.record_length()));
+  }
+  for (int n = 0; s.ok() && n < t.index_count(); ++n) {
+    std::vector<uint32_t>& order = snap.orders.emplace_back();
+    bool found = false;
+    s = t.select_index(n);
+    if (s.ok()) s = t.first(&found);
+    SkipResult r = SkipResult::kMoved;
+    while (s.ok() && found && r == SkipResult::kMoved) {
+      order.push_back(t.record_number());
+      s = t.skip(1, &r);
+    }
+  }
+  if (!s.ok()) snap.failure = s.reason();
+  return snap;
+}
+
 std::vector<uint8_t> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});

@@ -35,6 +35,16 @@ std::string get_field(Table& t, const std::string& name);
 // Fills the buffer with blanks and sets NUMBER, NAME and CATAGORY.
 void fill_small(Table& t, int number, const std::string& name, const std::string& category);
 
+// What a reader of a table sees: every record's bytes in physical order,
+// and the record numbers in the order of each of its indexes.
+struct Snapshot {
+  std::vector<std::string> records;
+  std::vector<std::vector<uint32_t>> orders;
+  std::string failure;   // the first read that failed, if any
+  bool operator==(const Snapshot&) const = default;
+};
+Snapshot snapshot(Table& t);
+
 std::vector<uint8_t> read_file(const std::string& path);
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 void patch_file(const std::string& path, uint64_t offset, const std::vector<uint8_t>& bytes);
