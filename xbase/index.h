@@ -160,6 +160,15 @@ class Index {
   Status settle_forward();
   Status settle_backward();
   Status load_cursor();
+  // A walk of the cursor (a descent from the root, then steps one way)
+  // enters each page at most once: a page it reaches again is reached along
+  // two paths, damage that would make the walk go round and round. A walk
+  // starts afresh at a descent from the root or a turn (direction +1 or -1;
+  // 0 for descents of a change, which are not walks).
+  void start_walk(int direction);
+  Status mark_walked(uint32_t offset);
+  // A step the other way than the walk went: a new walk from the path.
+  void turn_walk(int direction);
 
   // Splits the overfull `node` of the page at `depth` into two, its middle
   // key going up into the parent (which may split in turn).
@@ -211,6 +220,9 @@ class Index {
   std::vector<uint8_t> cursor_key_;
   uint64_t tree_epoch_ = 0;       // bumped whenever cached pages may differ
   uint64_t cursor_epoch_ = 0;
+  int walk_direction_ = 0;
+  uint32_t walk_ = 0;                 // the number of the walk under way
+  std::vector<uint32_t> walked_;      // per page: the last walk that entered it
 };
 
 }  // namespace xbase

@@ -8,6 +8,7 @@ namespace xbase {
 
 Status Index::insert(const uint8_t* key, uint32_t recno) {
   ++tree_epoch_;
+  start_walk(0);
   path_steps_.clear();
   Status s = descend(header_.root, Toward::kFirstAbove, key, header_.key_size);   // after its equals
   if (!s.ok()) return s;
@@ -84,6 +85,7 @@ Status Index::remove(const uint8_t* key, uint32_t recno) {
   if (!found)
     return Status(kIndexMissingKey, "index " + path_ + " is missing the key of record " + std::to_string(recno));
   ++tree_epoch_;
+  start_walk(0);
   return remove_at_cursor();
 }
 

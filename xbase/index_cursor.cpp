@@ -36,12 +36,36 @@ Status Index::descend(uint32_t offset, Toward toward, const uint8_t* key, size_t
     PageCache::Entry* e;
     Status s = fetch(offset, &e);
     if (!s.ok()) return s;
+    if (walk_direction_ != 0) s = mark_walked(offset);
+    if (!s.ok()) return s;
     const uint8_t* p = e->data.data();
     const int index = step_on(p, toward, key, length);
     path_steps_.push_back({offset, index});
     if (page::is_leaf(p)) return Status();
     offset = page::child(p, index);
   }
+}
+
+void Index::start_walk(int direction) {
+  walk_direction_ = direction;
+  if (++walk_ == 0) {   // numbers run out after four billion walks: start again
+    std::fill(walked_.begin(), walked_.end(), 0);
+    walk_ = 1;
+  }
+}
+
+Status Index::mark_walked(uint32_t offset) {
+  const size_t page = offset / ntx::kPageSize;
+  if (page >= walked_.size()) walked_.resize(page + 1, 0);
+  if (walked_[page] == walk_)
+    return damaged("page " + std::to_string(offset) + " is reached twice (along two paths from the root)");
+  walked_[page] = walk_;
+  return Status();
+}
+
+void Index::turn_walk(int direction) {
+  start_walk(direction);
+  for (const Step& step : path_steps_) mark_walked(step.page);   // distinct pages: a path has no loop
 }
 
 Status Index::descend_leftmost(uint32_t offset) {
@@ -109,17 +133,20 @@ Status Index::locate_from_end(const uint8_t* key, uint32_t recno, bool* found) {
 
 Status Index::first_step() {
   path_steps_.clear();
+  start_walk(1);
   return descend_leftmost(header_.root);
 }
 
 Status Index::last_step() {
   path_steps_.clear();
+  start_walk(-1);
   return descend_rightmost(header_.root);
 }
 
 Status Index::seek_step(const uint8_t* key, size_t length, bool* equal) {
   length = std::min(length, size_t(header_.key_size));
   path_steps_.clear();
+  start_walk(1);
   Status s = descend(header_.root, Toward::kFirstNotBelow, key, length);
   if (s.ok()) s = settle_forward();
   if (!s.ok()) return s;
@@ -141,6 +168,7 @@ Status Index::next_step() {
   Status s = fetch(top.page, &e);
   if (!s.ok()) return s;
   if (top.index < 0 || top.index >= page::count(e->data.data())) return Status(kInternal, "index cursor off its page");
+  if (walk_direction_ != 1) turn_walk(1);
   if (page::is_leaf(e->data.data())) {
     top.index += 1;
     return settle_forward();
@@ -166,6 +194,7 @@ Status Index::prev_step() {
   Status s = fetch(top.page, &e);
   if (!s.ok()) return s;
   if (top.index < 0 || top.index >= page::count(e->data.data())) return Status(kInternal, "index cursor off its page");
+  if (walk_direction_ != -1) turn_walk(-1);
   if (page::is_leaf(e->data.data())) {
     top.index -= 1;
     return settle_backward();
@@ -190,6 +219,7 @@ Status Index::locate_step(const uint8_t* key, uint32_t recno, bool* found) {
 Status Index::locate_from_end_step(const uint8_t* key, uint32_t recno, bool* found) {
   *found = false;
   path_steps_.clear();
+  start_walk(-1);
   Status s = descend(header_.root, Toward::kFirstAbove, key, header_.key_size);
   if (s.ok()) s = settle_forward();
   if (s.ok()) s = prev_step();

@@ -114,6 +114,58 @@ TEST_F(DamagedIndex, EachDamageGivesItsErrorAndAFinding) {
   EXPECT_TRUE(open_and_walk().ok());
 }
 
+// Interior pages that lead to one leaf along many paths (no loop, so no
+// depth limit trips): a walk would visit the leaf again and again, many
+// times more steps than keys over a few levels. The walk stops at the page
+// reached a second time, with damage named; the checker reports it too.
+TEST_F(DamagedIndex, APageReachedAlongTwoPathsEndsTheWalkAsDamage) {
+  const std::string numbers = dir_.path("N.NTX");
+  {
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::open(data(), TableOptions{}, &t).ok());
+    int n;
+    ASSERT_TRUE(t->create_index(numbers, "NUMBER", false, &n).ok());
+  }
+  const std::vector<uint8_t> b = test::read_file(numbers);
+  const uint32_t root = get_le32(&b[4]);
+  const int count = page::count(&b[root]);
+  ASSERT_GE(count, 3);
+  ASSERT_NE(page::child(&b[root], 0), 0u);
+  // The first and last children stay (the records at both ends are found,
+  // so the open takes the index as it is); the others all lead to the first.
+  for (int i = 1; i < count; ++i) test::patch_le32(numbers, root + get_le16(&b[root + 2 + 2 * i]), page::child(&b[root], 0));
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::open(data(), TableOptions{}, &t).ok());
+  int n;
+  ASSERT_TRUE(t->open_index(numbers, &n).ok());
+  ASSERT_FALSE(t->rebuilt_at_open(n));
+  ASSERT_TRUE(t->select_index(n).ok());
+  bool found = false;
+  Status s = t->first(&found);
+  int steps = 0;
+  SkipResult r = SkipResult::kMoved;
+  while (s.ok() && found && r == SkipResult::kMoved && steps < 100000) {
+    s = t->skip(1, &r);
+    ++steps;
+  }
+  EXPECT_EQ(s.number(), kDamagedIndex) << s.reason() << " after " << steps << " steps";
+  EXPECT_NE(s.reason().find("reached twice"), std::string::npos) << s.reason();
+  EXPECT_LT(steps, 300);
+  // The same backwards from the end.
+  s = t->last(&found);
+  steps = 0;
+  while (s.ok() && found && r == SkipResult::kMoved && steps < 100000) {
+    s = t->skip(-1, &r);
+    ++steps;
+  }
+  EXPECT_EQ(s.number(), kDamagedIndex) << s.reason() << " after " << steps << " steps";
+  t.reset();
+  std::vector<std::string> findings;
+  check_index(posix_file_system(), data(), numbers, &findings);
+  ASSERT_FALSE(findings.empty());
+  EXPECT_NE(findings[0].find("reached twice"), std::string::npos) << findings[0];
+}
+
 TEST_F(DamagedIndex, AnIndexMissingTheLastRecordIsRebuiltAtOpen) {
   {   // another program appends without updating the index
     std::unique_ptr<Table> t;
