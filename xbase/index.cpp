@@ -108,6 +108,7 @@ Status Index::read_header(bool* changed) {
   header_ = h;
   std::memcpy(header_page_, buf, sizeof buf);
   file_size_ = size;
+  free_chain_checked_ = false;
   return Status();
 }
 
@@ -232,58 +233,6 @@ Status Index::fetch_dirty(uint32_t offset, uint8_t** p) {
   return Status();
 }
 
-Status Index::allocate(uint32_t* offset, uint8_t** p) {
-  const PageGeometry g = header_.geometry();
-  if (header_.free_head != 0) {
-    uint32_t off = header_.free_head;
-    if (off % ntx::kPageSize != 0 || off >= file_size_) return damaged("free page outside the file");
-    PageCache::Entry* e = cache_.find(off);
-    if (e == nullptr) {
-      PageCache::Bytes buf;
-      size_t got = 0;
-      Status s = file_status(kReadFile, file_->read_at(off, buf, &got));
-      if (!s.ok()) return s;
-      if (got < buf.size()) return damaged("free page outside the file");
-      e = cache_.add(off);
-      e->data = buf;
-    }
-    cache_.make_dirty(e);
-    const uint8_t* d = e->data.data();
-    int slot = get_le16(d + 2);
-    uint32_t next = (slot >= 2 && slot + 4 <= ntx::kPageSize) ? get_le32(d + slot) : 0;
-    if (next % ntx::kPageSize != 0 || next >= file_size_ || next == off)
-      return damaged("free page chain leaves the file");
-    header_.free_head = next;
-    header_changed_ = true;
-    page::init(e->data.data(), g);
-    *offset = off;
-    *p = e->data.data();
-    return Status();
-  }
-  uint64_t end = (file_size_ + ntx::kPageSize - 1) / ntx::kPageSize * ntx::kPageSize;
-  if (end + ntx::kPageSize > 0xFFFFFFFFull) return Status(kWriteFile, "index " + path_ + " is full (4 GiB)");
-  file_size_ = end + ntx::kPageSize;
-  PageCache::Entry* e = cache_.add(uint32_t(end));
-  e->is_new = true;
-  cache_.make_dirty(e);
-  page::init(e->data.data(), g);
-  *offset = uint32_t(end);
-  *p = e->data.data();
-  return Status();
-}
-
-Status Index::release(uint32_t offset) {
-  uint8_t* p;
-  Status s = fetch_dirty(offset, &p);
-  if (!s.ok()) return s;
-  page::init(p, header_.geometry());
-  page::set_child(p, 0, header_.free_head);
-  header_.free_head = offset;
-  header_changed_ = true;
-  return Status();
-}
-
-
 void Index::collect_undo(std::vector<Undo>* undo, uint64_t* old_size) {
   for (PageCache::Entry* e : cache_.dirty_pages())
     if (e->original) undo->push_back(Undo{e->offset, std::vector<uint8_t>(e->original->begin(), e->original->end())});
@@ -312,6 +261,7 @@ void Index::drop_changes() {
   if (parse_index_header(std::span<const uint8_t>(header_page_, ntx::kPageSize), UINT64_MAX, &h).ok()) header_ = h;
   header_changed_ = false;
   file_size_ = old_file_size_;
+  free_chain_checked_ = false;
   ++tree_epoch_;
   where_ = Where::kBeforeFirst;
 }

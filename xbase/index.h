@@ -62,6 +62,8 @@ class Index {
   const std::string& path() const { return path_; }
   const KeyExpression& expression() const { return expression_; }
   const IndexHeader& header() const { return header_; }
+  // Why a damaged free page chain was dropped by a write, if one was.
+  const std::string& free_chain_damage() const { return free_chain_damage_; }
   // The header page as last read or written (the fields past the header's
   // own, such as a tag name, kept by a rebuild).
   std::span<const uint8_t> header_page() const { return std::span<const uint8_t>(header_page_, ntx::kPageSize); }
@@ -141,8 +143,18 @@ class Index {
   Status lock_for_reading();
   Status fetch(uint32_t offset, PageCache::Entry** entry);
   Status fetch_dirty(uint32_t offset, uint8_t** page);
+  // A new page: the head of the free chain (checked first, see
+  // check_free_chain), else one at the end of the file.
   Status allocate(uint32_t* offset, uint8_t** page);
   Status release(uint32_t offset);
+  // The free page after the one at `offset`, from its item 0.
+  Status next_free(uint32_t offset, uint32_t* next);
+  // Marks in *reachable (one per page of the file) every page the tree
+  // reaches from the root, reading the pages above the leaves.
+  Status tree_pages(std::vector<bool>* reachable);
+  // Before the chain's first use: a chain that leads into the tree, outside
+  // the file, or round, is dropped (its pages left unused) and noted.
+  Status check_free_chain();
   Status damaged(const std::string& why) const;
 
   // Which way a descent goes on each page: to the first or the last entry,
@@ -220,6 +232,8 @@ class Index {
   std::vector<uint8_t> cursor_key_;
   uint64_t tree_epoch_ = 0;       // bumped whenever cached pages may differ
   uint64_t cursor_epoch_ = 0;
+  bool free_chain_checked_ = false;   // since the header was last read
+  std::string free_chain_damage_;     // why a free chain was dropped, if one was
   int walk_direction_ = 0;
   uint32_t walk_ = 0;                 // the number of the walk under way
   std::vector<uint32_t> walked_;      // per page: the last walk that entered it

@@ -94,6 +94,9 @@ class Table : private ChangeGuard {
   // another program left behind while it appended, is rebuilt at once.
   Status open_index(const std::string& path, int* number);
   bool rebuilt_at_open(int number) const { return rebuilt_[size_t(number)]; }
+  // Why a write dropped the damaged free page chain of index `number`
+  // (its pages then stay unused), or empty.
+  const std::string& free_chain_damage(int number) const { return indexes_[size_t(number)]->free_chain_damage(); }
   int index_count() const { return int(indexes_.size()); }
   Index& index(int number) { return *indexes_[size_t(number)]; }
   // -1 selects physical order.

@@ -2,6 +2,7 @@
 // (never a crash or a hang) and a finding of the checker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "xbase/check.h"
@@ -164,6 +165,57 @@ TEST_F(DamagedIndex, APageReachedAlongTwoPathsEndsTheWalkAsDamage) {
   check_index(posix_file_system(), data(), numbers, &findings);
   ASSERT_FALSE(findings.empty());
   EXPECT_NE(findings[0].find("reached twice"), std::string::npos) << findings[0];
+}
+
+// A free page chain whose head, or a later link, is a page of the tree:
+// taking it for a new page would overwrite keys. The first write that needs
+// a page drops the chain (told by free_chain_damage) and grows the file;
+// a hundred appends later every record is indexed once and the file is
+// sound.
+TEST_F(DamagedIndex, AFreeChainLeadingIntoTheTreeIsDroppedNotUsed) {
+  const uint32_t leaf = page::child(&good_[root_], 1);
+  const uint32_t spare = uint32_t(good_.size());   // a free page appended, linked to the leaf
+  std::vector<uint8_t> free_page(1024, 0);
+  const uint16_t slot = get_le16(&good_[leaf + 2]);
+  std::copy(good_.begin() + leaf, good_.begin() + leaf + 2 + 2 * 50, free_page.begin());
+  put_le16(&free_page[0], 0);
+  put_le32(&free_page[slot], leaf);
+  const std::vector<uint8_t> records = test::read_file(data());
+  for (uint32_t head : {leaf, spare}) {
+    std::vector<uint8_t> b = good_;
+    b.insert(b.end(), free_page.begin(), free_page.end());
+    put_le32(&b[8], head);
+    test::write_file(index(), b);
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::open(data(), TableOptions{}, &t).ok());
+    int n;
+    ASSERT_TRUE(t->open_index(index(), &n).ok());
+    ASSERT_FALSE(t->rebuilt_at_open(n));
+    for (int i = 0; i < 60; ++i) {
+      test::fill_small(*t, i, "m" + std::to_string(i), "c");
+      bool nu;
+      ASSERT_TRUE(t->write(0, &nu).ok()) << i;
+    }
+    EXPECT_NE(t->free_chain_damage(n).find("dropped"), std::string::npos) << head;
+    ASSERT_TRUE(t->select_index(n).ok());
+    bool found = false;
+    Status s = t->first(&found);
+    std::vector<int> times(361, 0);
+    SkipResult r = SkipResult::kMoved;
+    while (s.ok() && found && r == SkipResult::kMoved) {
+      ++times[t->record_number()];
+      s = t->skip(1, &r);
+    }
+    EXPECT_TRUE(s.ok()) << s.reason();
+    EXPECT_EQ(std::count(times.begin() + 1, times.end(), 1), 360) << head;
+    t.reset();
+    std::vector<std::string> findings;
+    check_index(posix_file_system(), data(), index(), &findings);
+    // Only the pages of the dropped chain are left over, unused.
+    for (const std::string& f : findings)
+      EXPECT_NE(f.find("1 pages neither in the tree nor free"), std::string::npos) << head << ": " << f;
+    test::write_file(data(), records);
+  }
 }
 
 TEST_F(DamagedIndex, AnIndexMissingTheLastRecordIsRebuiltAtOpen) {
