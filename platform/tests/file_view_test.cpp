@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -21,6 +22,26 @@ std::string read_view(FileView& view, uint64_t offset, size_t length, Status* st
   std::string out(length, '\0');
   *status = view.read(offset, std::span<uint8_t>(reinterpret_cast<uint8_t*>(out.data()), length));
   return out;
+}
+
+// Under AddressSanitizer its handler of SIGBUS was there before ours: a
+// fault that is no view's reaches it, which reports the fault and ends the
+// program with exit status 1 instead of the signal.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+bool ended_by_a_bus_error(int status) {
+  if (kUnderAddressSanitizer) return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS;
 }
 
 std::unique_ptr<File> open_for_reading(const std::string& path) {
@@ -79,7 +100,7 @@ TEST(FileView, AFaultOutsideEveryViewStillEndsTheProgram) {
         (void)raw[4096 + 7];
         ::_exit(0);
       },
-      ::testing::KilledBySignal(SIGBUS), "");
+      ended_by_a_bus_error, kUnderAddressSanitizer ? "AddressSanitizer: BUS" : "");
 }
 
 TEST(FileView, FilesOffNoLocalDiskHaveNone) {
