@@ -219,9 +219,12 @@ Status Index::locate_step(const uint8_t* key, uint32_t recno, bool* found) {
 Status Index::locate_from_end_step(const uint8_t* key, uint32_t recno, bool* found) {
   *found = false;
   path_steps_.clear();
-  start_walk(-1);
+  start_walk(0);
   Status s = descend(header_.root, Toward::kFirstAbove, key, header_.key_size);
   if (s.ok()) s = settle_forward();
+  // The walk back starts from the path left: the pages the settle climbed
+  // out of lie ahead of it.
+  if (s.ok()) turn_walk(-1);
   if (s.ok()) s = prev_step();
   while (s.ok() && where_ == Where::kOn && compare(cursor_key_.data(), key, header_.key_size) == 0) {
     if (cursor_recno_ == recno) {
