@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <random>
 
@@ -79,6 +80,41 @@ TEST_F(IndexTest, ANewKeyGoesAfterItsEquals) {
   rewrite(1, 1, "Bread");
   rewrite(1, 1, "Apple");
   EXPECT_EQ(order(by_name), (std::vector<uint32_t>{3, 2, 1}));
+}
+
+// The open's check looks the last record's key up from the end; where that
+// key ends a leaf other than the last, the lookup climbs out of the leaf
+// and steps back into it, which is no page reached twice.
+TEST_F(IndexTest, AnIndexOpensWhenTheLastRecordsKeyEndsALeaf) {
+  char name[8];
+  for (int i = 0; i < 300; ++i) {
+    std::snprintf(name, sizeof name, "k%03d", i);
+    append(i, name);
+  }
+  const int n = make_index("N.NTX", "NAME");
+  ASSERT_GE(n, 0);
+  const std::vector<uint8_t> b = test::read_file(dir_.path("N.NTX"));
+  const uint32_t root = get_le32(&b[4]);
+  const uint32_t leaf = page::child(&b[root], 0);
+  ASSERT_NE(leaf, 0u);
+  const uint32_t slot = leaf + get_le16(&b[leaf + 2 + 2 * (page::count(&b[leaf]) - 1)]);
+  const uint32_t ends_leaf = get_le32(&b[slot + 4]);
+  ASSERT_LT(ends_leaf, 300u);
+  // The last record and the one whose key ends the first leaf swap names;
+  // built again, the tree has the same pages.
+  ASSERT_TRUE(t_->close().ok());
+  std::remove(dir_.path("N.NTX").c_str());
+  ASSERT_TRUE(Table::open(dir_.path("T.DBF"), TableOptions{Sharing::kExclusive, nullptr}, &t_).ok());
+  std::snprintf(name, sizeof name, "k%03u", ends_leaf - 1);
+  rewrite(300, 0, name);
+  rewrite(ends_leaf, 0, "k299");
+  make_index("N.NTX", "NAME");
+  ASSERT_TRUE(t_->close().ok());
+  ASSERT_TRUE(Table::open(dir_.path("T.DBF"), TableOptions{}, &t_).ok());
+  int again = -1;
+  Status s = t_->open_index(dir_.path("N.NTX"), &again);
+  ASSERT_TRUE(s.ok()) << s.reason();
+  EXPECT_FALSE(t_->rebuilt_at_open(again));
 }
 
 TEST_F(IndexTest, NumericKeysWithNegativesAndZeroAreInNumericOrder) {
