@@ -5,6 +5,7 @@
 #include "xbase/data_header.h"
 #include "xbase/dbf_format.h"
 #include "xbase/endian.h"
+#include "xbase/field_check.h"
 #include "xbase/index_header.h"
 #include "xbase/index_page.h"
 #include "xbase/journal.h"
@@ -122,6 +123,8 @@ bool IndexCheck::open(FileSystem& fs) {
     add(s.reason());
     return false;
   }
+  if (got > size_t(ntx::kUniqueAt) && head[ntx::kUniqueAt] > 1)
+    add("unique flag byte " + std::to_string(head[ntx::kUniqueAt]) + ", not 0 or 1");
   if (expression_.size() != header_.key_size) {
     add("key length " + std::to_string(header_.key_size) + " does not match " + expression_.text() + " (" +
         std::to_string(expression_.size()) + ")");
@@ -254,6 +257,9 @@ void check_data_file(FileSystem& fs, const std::string& path, std::vector<std::s
     if (journal.read(&valid, &j).ok() && valid)
       report.add(path + ": an interrupted write waits to be undone (" + journal.path() + ")");
   }
+  for (const Field& f : h.fields)
+    if (!known_field_type(f.type))
+      report.add(path + ": field " + f.name + " has type letter '" + std::string(1, f.type) + "', not C, N, D, L or M");
   if (h.count != d.count)
     report.add(path + ": header record count " + std::to_string(h.count) + ", the file holds " + std::to_string(d.count));
   uint64_t expected = h.header_length + uint64_t(d.count) * h.record_length;
@@ -276,9 +282,13 @@ void check_data_file(FileSystem& fs, const std::string& path, std::vector<std::s
       return;
     }
     for (uint32_t k = 0; k < n; ++k) {
-      uint8_t flag = buf[k * rl];
-      if (flag != dbf::kLive && flag != dbf::kDeleted)
-        report.add(path + ": record " + std::to_string(r + k) + " has deletion flag " + std::to_string(flag));
+      const uint8_t* rec = buf.data() + k * rl;
+      if (rec[0] != dbf::kLive && rec[0] != dbf::kDeleted)
+        report.add(path + ": record " + std::to_string(r + k) + " has deletion flag " + std::to_string(rec[0]));
+      for (const Field& f : h.fields) {
+        const std::string fault = field_content_fault(f, rec + f.offset);
+        if (!fault.empty()) report.add(path + ": record " + std::to_string(r + k) + ", field " + f.name + ": " + fault);
+      }
     }
   }
 }

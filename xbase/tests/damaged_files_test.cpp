@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "xbase/check.h"
@@ -307,6 +308,65 @@ TEST(DamagedData, TheCheckerReportsCountsSizesAndFlags) {
   test::patch_file(path, test::file_size(path), {'j', 'u', 'n', 'k'});
   check_data_file(posix_file_system(), path, &f);
   EXPECT_EQ(f.size(), 3u);
+}
+
+// What the format refuses and the checker must report, one damage at a
+// time over a sound table (fields C, N, D and L; an index): a type letter
+// the format has not, field bytes that are no value of their type, an
+// index's unique flag that is neither 0 nor 1.
+TEST(DamagedData, TheCheckerRefusesTypesContentsAndFlagsTheFormatHasNot) {
+  TempDir dir;
+  const std::string path = dir.path("T.DBF"), index = dir.path("T.NTX");
+  {
+    std::unique_ptr<Table> t;
+    const std::vector<FieldSpec> fields = {{"NAME", 'C', 6, 0}, {"QTY", 'N', 5, 1}, {"BORN", 'D', 8, 0}, {"OK", 'L', 1, 0}};
+    ASSERT_TRUE(Table::create(path, fields, true, TableOptions{}, &t).ok());
+    for (const char* qty : {"  2.5", "  -12", "     "}) {
+      std::memset(t->record(), ' ', size_t(t->record_length()));
+      test::set_field(*t, "NAME", "salt");
+      test::set_field(*t, "QTY", qty);
+      test::set_field(*t, "BORN", "20240229");
+      test::set_field(*t, "OK", "?");
+      bool nu;
+      ASSERT_TRUE(t->write(0, &nu).ok());
+    }
+    int n;
+    ASSERT_TRUE(t->create_index(index, "NAME", false, &n).ok());
+  }
+  const std::vector<uint8_t> good_data = test::read_file(path), good_index = test::read_file(index);
+  const uint64_t record1 = 32 * 5 + 1, qty = record1 + 7, born = qty + 5, ok = born + 8;
+  struct Case {
+    const char* what;
+    uint64_t at;
+    std::vector<uint8_t> bytes;
+    const char* finding;
+  } cases[] = {
+      {"type letter X", 32 + 11, {'X'}, "type letter 'X'"},
+      {"a month 13", born, {'2', '0', '2', '4', '1', '3', '0', '1'}, "not a date"},
+      {"a 29 February outside a leap year", born, {'2', '0', '2', '3', '0', '2', '2', '9'}, "not a date"},
+      {"a date with dashes", born, {'2', '0', '2', '4', '-', '1', '-', '1'}, "not a date"},
+      {"a quote in a number", qty, {' ', ' ', '"', '2', '7'}, "not a number"},
+      {"two points in a number", qty, {' ', '1', '.', '2', '.'}, "not a number"},
+      {"a logical D", ok, {'D'}, "not a logical value"},
+  };
+  std::vector<std::string> f;
+  check_data_file(posix_file_system(), path, &f);
+  check_index(posix_file_system(), path, index, &f);
+  EXPECT_TRUE(f.empty()) << f[0];
+  for (const Case& c : cases) {
+    test::write_file(path, good_data);
+    test::patch_file(path, c.at, c.bytes);
+    f.clear();
+    check_data_file(posix_file_system(), path, &f);
+    ASSERT_EQ(f.size(), 1u) << c.what;
+    EXPECT_NE(f[0].find(c.finding), std::string::npos) << c.what << ": " << f[0];
+  }
+  test::write_file(path, good_data);
+  test::patch_file(index, ntx::kUniqueAt, {2});
+  f.clear();
+  check_index(posix_file_system(), path, index, &f);
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_NE(f[0].find("unique flag byte 2"), std::string::npos) << f[0];
 }
 
 }  // namespace
