@@ -20,7 +20,7 @@ UP, DOWN, LEFT, RIGHT = b"\x1b[A", b"\x1b[B", b"\x1b[D", b"\x1b[C"
 TABLE = ["RECIPES.DBF"] + [f"RECIPES{k}.NTX" for k in range(1, 7)]
 
 # The programs with help, each with the base name of its help pair.
-HELPED = ("pantrix", "shop", "dishbook")
+HELPED = ("pantrix", "shop", "dishbook", "recipes")
 
 # A grocery list as shop writes one.
 DASHES = b"-" * 66

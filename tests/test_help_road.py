@@ -59,6 +59,8 @@ PROGRAMS = [
             (ESC, None)]),
     Helped("dishbook", lambda s: "PANTRIX Recipes" in s.row(0) and s.shows("PRINT THE REPORT"), 1,
            [(b"x", back_in_the_menu), (ESC, None)]),
+    Helped("recipes", lambda s: "Keeping The Recipe Box" in s.row(0) and "SELECT" in s.row(23), 25,
+           [(b"x", back_in_the_menu), (ESC, None)]),
 ]
 
 # Where the window goes: two rows up and ten columns narrower, two rows

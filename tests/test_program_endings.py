@@ -46,6 +46,10 @@ def report_ready(s):
     return "PANTRIX Recipes" in s.row(0) and s.shows("PRINT THE REPORT")
 
 
+def editor_ready(s):
+    return "Keeping The Recipe Box" in s.row(0) and "SELECT" in s.row(23)
+
+
 def tagsheet_ready(s):
     return "Do a DIRectory? (Y/N):" in s.row(4)
 
@@ -68,6 +72,14 @@ PROGRAMS = [
             busy=[(b"p", lambda s: s.shows("│ Output │"), "the destination window"),
                   (b"s", lambda s: s.shows("CR More  Esc Exit"), "the first page of the report")],
             still_alive=(b"\x1b[B", lambda s: s.shows("CHECK PAPER ALIGNMENT"))),
+    # A recipe found and shown in the form to be edited: the table is open.
+    Program("recipes", ["recipes"], editor_ready,
+            busy=[(b"e", lambda s: s.shows("Key Selection"), "the key list"),
+                  (b"a", lambda s: s.shows("Type of Key Match"), "the match list"),
+                  (b"p", lambda s: "EDIT" in s.row(23) and "Instructions" in s.row(12), "the search form"),
+                  (b"Ban" + ENTER, lambda s: "Banana Bread" in s.row(2) and "F10 Store" in s.row(23),
+                   "the recipe in the form")],
+            still_alive=(b"\x1b[C", lambda s: "Add──EDIT──Review" in s.row(22))),
     # The menu of the directory printout.
     Program("tagsheet", ["tagsheet"], tagsheet_ready,
             still_alive=(b"N", lambda s: s.row(4)[44] == "N")),
