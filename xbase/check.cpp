@@ -64,8 +64,8 @@ bool open_data(FileSystem& fs, const std::string& path, DataFile* d, Report& rep
 // record is indexed, and the key before the one visited.
 class IndexCheck {
  public:
-  IndexCheck(Report& report, const DataFile& data, const std::string& path)
-      : report_(report), data_(data), path_(path) {}
+  IndexCheck(Report& report, const DataFile& data, const std::string& path, const Progress& progress)
+      : report_(report), data_(data), path_(path), progress_(progress) {}
   // The header and key expression; false after a finding that ends the check.
   bool open(FileSystem& fs);
   // The tree in key order: page links, balance, fill, order, keys.
@@ -95,6 +95,8 @@ class IndexCheck {
   Report& report_;
   const DataFile& data_;
   const std::string& path_;
+  const Progress& progress_;
+  uint64_t keys_ = 0;   // visited so far
   std::unique_ptr<File> file_;
   uint64_t size_ = 0;
   uint64_t pages_ = 0;
@@ -193,6 +195,7 @@ void IndexCheck::visit_leaf(const uint8_t* p, uint32_t at, int depth, bool is_ro
 }
 
 void IndexCheck::visit_key(const uint8_t* key, uint32_t recno, uint32_t page_at) {
+  if (++keys_ % 4096 == 0) tell(progress_, keys_, data_.count);
   if (have_prev_ && compare(prev_key_.data(), key) > 0)
     add("key of record " + std::to_string(recno) + " in page " + std::to_string(page_at) + " is out of order");
   prev_key_.assign(key, key + header_.key_size);
@@ -245,7 +248,8 @@ void IndexCheck::count_records() {
 
 }  // namespace
 
-void check_data_file(FileSystem& fs, const std::string& path, std::vector<std::string>* findings) {
+void check_data_file(FileSystem& fs, const std::string& path, std::vector<std::string>* findings,
+                     const Progress& progress) {
   Report report(findings);
   DataFile d;
   if (!open_data(fs, path, &d, report)) return;
@@ -290,15 +294,16 @@ void check_data_file(FileSystem& fs, const std::string& path, std::vector<std::s
         if (!fault.empty()) report.add(path + ": record " + std::to_string(r + k) + ", field " + f.name + ": " + fault);
       }
     }
+    tell(progress, r + n - 1, d.count);
   }
 }
 
 void check_index(FileSystem& fs, const std::string& data_path, const std::string& index_path,
-                 std::vector<std::string>* findings) {
+                 std::vector<std::string>* findings, const Progress& progress) {
   Report report(findings);
   DataFile d;
   if (!open_data(fs, data_path, &d, report)) return;
-  IndexCheck check(report, d, index_path);
+  IndexCheck check(report, d, index_path, progress);
   if (!check.open(fs)) return;
   check.walk_tree();
   check.follow_free_chain();

@@ -29,6 +29,7 @@
 #include "xbase/index.h"
 #include "xbase/index_build.h"
 #include "xbase/journal.h"
+#include "xbase/progress.h"
 #include "xbase/sharing.h"
 #include "xbase/status.h"
 
@@ -158,6 +159,10 @@ class Table : private ChangeGuard {
   // having the table open makes it fail with kLock.
   Status pack();
 
+  // Told how far create_index(), reindex() and pack() have come, in
+  // records read of all (empty: nothing is told).
+  void set_progress(Progress progress) { progress_ = std::move(progress); }
+
   // Locks record r without waiting; unlock_all() releases every record lock.
   Status lock_record(uint32_t r, LockResult* result);
   Status unlock_all();
@@ -268,6 +273,7 @@ class Table : private ChangeGuard {
     std::string spill_path;
   };
 
+  Progress progress_;
   // A bulk load in progress (table_load.cpp).
   struct BulkLoad {
     JournalContents journal;

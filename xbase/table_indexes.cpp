@@ -49,6 +49,7 @@ Status Table::add_keys_of_records(const std::vector<KeyTarget>& targets, uint32_
     Status s = read_records(r, n, &buf);
     for (uint32_t k = 0; s.ok() && k < n; ++k) s = add_keys(targets, buf.data() + k * rl, r + k, keys);
     if (!s.ok()) return s;
+    tell(progress_, r + n - 1, last);
   }
   return Status();
 }

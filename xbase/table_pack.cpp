@@ -131,6 +131,7 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarge
     }
     if (s.ok()) s = file_status(kWriteFile, out.write_at(write_at, kept));
     write_at += kept.size();
+    tell(progress_, r + n - 1, count_);
   }
   if (s.ok()) {
     stamp_date(clock_, head.data() + dbf::kYearAt);

@@ -9,29 +9,14 @@
 #include <vector>
 
 #include "platform/directory_entries.h"
+#include "platform/program_arguments.h"
+#include "platform/progress_bar.h"
 #include "xbase/check.h"
 #include "xbase/key_expression.h"
 #include "xbase/ntx_format.h"
 #include "xbase/table.h"
 
 namespace xbase::xbtool {
-
-int usage() {
-  std::fputs(
-      "usage: xbtool dump FILE.DBF [FILE.NTX]\n"
-      "       xbtool check FILE.DBF [FILE.NTX ...]\n"
-      "       xbtool load SCHEMA DATA.tsv OUT.DBF\n"
-      "       xbtool index FILE.DBF FILE.NTX EXPRESSION\n"
-      "       xbtool reindex FILE.DBF FILE.NTX ...\n"
-      "       xbtool pack FILE.DBF FILE.NTX ...\n",
-      stderr);
-  return 2;
-}
-
-int failed(const Status& s) {
-  std::fprintf(stderr, "xbtool: error %d: %s\n", s.number(), s.reason().c_str());
-  return 1;
-}
 
 std::string directory_of(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -40,8 +25,41 @@ std::string directory_of(const std::string& path) {
 
 namespace {
 
+using Operands = std::vector<std::string>;
+
+constexpr char kUsage[] =
+    "Usage: xbtool COMMAND FILE...\n"
+    "Looks at, checks and builds dBASE data files and their index files.\n"
+    "\n"
+    "  xbtool dump FILE.DBF [FILE.NTX]          records, one a line, in physical or index order\n"
+    "  xbtool check FILE.DBF [FILE.NTX ...]     every structural invariant; exit status 1 on a finding\n"
+    "  xbtool load SCHEMA DATA.tsv OUT.DBF      a table from tab-separated rows, then the schema's indexes\n"
+    "  xbtool index FILE.DBF FILE.NTX EXPRESSION  a new index of the table\n"
+    "  xbtool reindex FILE.DBF FILE.NTX ...     the indexes built again from the records\n"
+    "  xbtool pack FILE.DBF FILE.NTX ...        the deleted records removed, the indexes rebuilt\n"
+    "\n"
+    "  --help     this text\n"
+    "  --version  the suite's version\n"
+    "\n"
+    "Load, index, reindex, pack and check show their progress on standard error\n"
+    "when it is a terminal. Exit status: 0 done, 1 failed or (check) findings,\n"
+    "2 a wrong command line.\n";
+
+// Each command's operands: how many, and how they are told when wrong.
+struct Command {
+  const char* name;
+  int (*work)(const Operands&);
+  size_t fewest, most;
+  const char* operands;
+};
+
 Status open_table(const std::string& path, Sharing sharing, std::unique_ptr<Table>* t) {
   return Table::open(path, TableOptions{sharing, nullptr}, t);
+}
+
+// A progress bar that the kit's operations tell.
+Progress shown_on(platform::ProgressBar& bar) {
+  return [&bar](uint64_t done, uint64_t all) { bar.update(done, all); };
 }
 
 // Field bytes as they are, but for the four that would make a line
@@ -72,13 +90,22 @@ void print_record(const Table& t, uint32_t r, const uint8_t* rec, std::string& l
   std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
-int dump(int argc, char** argv) {
-  if (argc < 3 || argc > 4) return usage();
+// Every record it can read is printed before a failure is told; a data
+// file that reads to its end but is damaged (cut short, a record count that
+// does not match, a bad deletion flag) is told too.
+int dump(const Operands& files) {
+  const Messages messages(posix_file_system(), "dump", files);
+  // Checked as it is, before the table's opening and closing set its
+  // record count right.
+  std::vector<std::string> findings;
+  check_data_file(posix_file_system(), files[0], &findings);
   std::unique_ptr<Table> t;
-  Status s = open_table(argv[2], Sharing::kShared, &t);
+  Status s = open_table(files[0], Sharing::kShared, &t);
+  if (!s.ok()) return messages.failed(files[0], s);
   int number = -1;
-  if (s.ok() && argc == 4) s = t->open_index(argv[3], &number);
-  if (s.ok()) s = t->select_index(number);
+  if (files.size() == 2) s = t->open_index(files[1], &number);
+  if (!s.ok()) return messages.failed(files[1], s);
+  s = t->select_index(number);
   bool found = false;
   if (s.ok()) s = t->first(&found);
   std::string line;
@@ -88,27 +115,39 @@ int dump(int argc, char** argv) {
     s = t->skip(1, &r);
     found = r == SkipResult::kMoved;
   }
-  return s.ok() ? 0 : failed(s);
+  std::fflush(stdout);
+  if (!s.ok()) return messages.failed(files.back(), s);
+  for (const std::string& f : findings) messages.note(files[0], f);
+  return findings.empty() ? 0 : 1;
 }
 
-int check(int argc, char** argv) {
-  if (argc < 3) return usage();
+int check(const Operands& files) {
   std::vector<std::string> findings;
-  check_data_file(posix_file_system(), argv[2], &findings);
-  for (int i = 3; i < argc; ++i) check_index(posix_file_system(), argv[2], argv[i], &findings);
-  for (const std::string& f : findings) std::printf("%s\n", f.c_str());
+  {
+    platform::ProgressBar bar("check " + files[0]);
+    check_data_file(posix_file_system(), files[0], &findings, shown_on(bar));
+  }
+  for (size_t i = 1; i < files.size(); ++i) {
+    platform::ProgressBar bar("check " + files[i]);
+    check_index(posix_file_system(), files[0], files[i], &findings, shown_on(bar));
+  }
+  for (const std::string& f : findings) std::printf("%s\n", printable(f).c_str());
   if (findings.empty()) std::printf("clean\n");
   return findings.empty() ? 0 : 1;
 }
 
-int index(int argc, char** argv) {
-  if (argc != 5) return usage();
+int index(const Operands& files) {
+  const Messages messages(posix_file_system(), "index", {files[0], files[1]});
   std::unique_ptr<Table> t;
-  Status s = open_table(argv[2], Sharing::kShared, &t);
+  Status s = open_table(files[0], Sharing::kShared, &t);
+  if (!s.ok()) return messages.failed(files[0], s);
+  platform::ProgressBar bar("index " + files[1]);
+  t->set_progress(shown_on(bar));
   int number;
-  if (s.ok()) s = t->create_index(argv[3], argv[4], false, &number);
+  s = t->create_index(files[1], files[2], false, &number);
+  bar.finish();
   if (s.ok()) s = t->close();
-  return s.ok() ? 0 : failed(s);
+  return s.ok() ? 0 : messages.failed(files[1], s);
 }
 
 // The key expression and unique flag stored in an index header, read even
@@ -126,27 +165,30 @@ bool read_expression(const std::string& path, std::string* expression, bool* uni
   return !expression->empty();
 }
 
-int reindex(int argc, char** argv) {
-  if (argc < 4) return usage();
+int reindex(const Operands& files) {
+  const Messages messages(posix_file_system(), "reindex", files);
   std::unique_ptr<Table> t;
-  Status s = open_table(argv[2], Sharing::kShared, &t);
-  if (!s.ok()) return failed(s);
-  for (int i = 3; i < argc; ++i) {
+  Status s = open_table(files[0], Sharing::kShared, &t);
+  if (!s.ok()) return messages.failed(files[0], s);
+  platform::ProgressBar bar("reindex " + files[0]);
+  t->set_progress(shown_on(bar));
+  for (size_t i = 1; i < files.size(); ++i) {
     int number;
-    s = t->open_index(argv[i], &number);
+    s = t->open_index(files[i], &number);
     if (s.ok()) continue;
     // An index the kit cannot use is made again from its own expression.
     std::string expression;
     bool unique = false;
-    if (!read_expression(argv[i], &expression, &unique)) return failed(s);
+    if (!read_expression(files[i], &expression, &unique)) return messages.failed(files[i], s);
     size_t arrow = expression.find("->");
     if (arrow != std::string::npos) expression = expression.substr(arrow + 2);
-    s = t->create_index(argv[i], expression, unique, &number);
-    if (!s.ok()) return failed(s);
+    s = t->create_index(files[i], expression, unique, &number);
+    if (!s.ok()) return messages.failed(files[i], s);
   }
   s = t->reindex();
+  bar.finish();
   if (s.ok()) s = t->close();
-  return s.ok() ? 0 : failed(s);
+  return s.ok() ? 0 : messages.failed(files[0], s);
 }
 
 bool same_name_ignoring_case(const std::string& a, const std::string& b) {
@@ -155,17 +197,16 @@ bool same_name_ignoring_case(const std::string& a, const std::string& b) {
 
 // The index files of the data file's folder that were not named, whose key
 // fits the table's fields: a pack moved the records they name.
-std::vector<std::string> other_indexes(const std::string& data_path, const std::vector<Field>& fields, int argc,
-                                       char** argv) {
+std::vector<std::string> other_indexes(const std::vector<Field>& fields, const Operands& files) {
   std::vector<std::string> out;
-  const std::string dir = directory_of(data_path);
+  const std::string dir = directory_of(files[0]);
   auto entries = platform::read_directory_entries(dir.empty() ? "." : dir);
   if (!entries.ok()) return out;
   for (const platform::DirectoryEntry& e : entries.value()) {
     if (e.directory || e.name.size() < 4 || !same_name_ignoring_case(e.name.substr(e.name.size() - 4), ".ntx")) continue;
     const std::string path = dir + e.name;
     bool named = false;
-    for (int i = 3; i < argc; ++i) named |= directory_of(argv[i]) == dir && argv[i] + dir.size() == e.name;
+    for (size_t i = 1; i < files.size(); ++i) named |= directory_of(files[i]) == dir && files[i].substr(dir.size()) == e.name;
     std::string expression;
     bool unique;
     KeyExpression parsed;
@@ -175,39 +216,56 @@ std::vector<std::string> other_indexes(const std::string& data_path, const std::
   return out;
 }
 
-int pack(int argc, char** argv) {
-  if (argc < 3) return usage();
+int pack(const Operands& files) {
+  const Messages messages(posix_file_system(), "pack", files);
   std::unique_ptr<Table> t;
-  Status s = open_table(argv[2], Sharing::kExclusive, &t);
+  Status s = open_table(files[0], Sharing::kExclusive, &t);
+  if (!s.ok()) return messages.failed(files[0], s);
   int number;
-  for (int i = 3; s.ok() && i < argc; ++i) s = t->open_index(argv[i], &number);
-  if (s.ok()) s = t->pack();
+  for (size_t i = 1; i < files.size(); ++i) {
+    s = t->open_index(files[i], &number);
+    if (!s.ok()) return messages.failed(files[i], s);
+  }
+  platform::ProgressBar bar("pack " + files[0]);
+  t->set_progress(shown_on(bar));
+  s = t->pack();
+  bar.finish();
   std::vector<std::string> others;
-  if (s.ok()) others = other_indexes(argv[2], t->fields(), argc, argv);
+  if (s.ok()) others = other_indexes(t->fields(), files);
   if (s.ok()) s = t->close();
-  if (!s.ok()) return failed(s);
+  if (!s.ok()) return messages.failed(files[0], s);
   if (others.empty()) return 0;
   std::string list;
   for (const std::string& o : others) list += " " + o;
-  std::fprintf(stderr,
-               "xbtool: note: these index files of the folder were not packed with the table and may name moved "
-               "records:%s\nxbtool: rebuild them with: xbtool reindex %s%s\n",
-               list.c_str(), argv[2], list.c_str());
+  messages.note(files[0], "note: these index files of the folder were not packed with the table and may name moved "
+                          "records:" + list + "; rebuild them with: xbtool reindex " + files[0] + list);
   return 0;
 }
+
+constexpr Command kCommands[] = {
+    {"dump", dump, 1, 2, "FILE.DBF [FILE.NTX]"},
+    {"check", check, 1, size_t(-1), "FILE.DBF [FILE.NTX ...]"},
+    {"load", load, 3, 3, "SCHEMA DATA.tsv OUT.DBF"},
+    {"index", index, 3, 3, "FILE.DBF FILE.NTX EXPRESSION"},
+    {"reindex", reindex, 2, size_t(-1), "FILE.DBF FILE.NTX ..."},
+    {"pack", pack, 1, size_t(-1), "FILE.DBF [FILE.NTX ...]"},
+};
 
 }  // namespace
 
 int run(int argc, char** argv) {
-  if (argc < 2) return usage();
-  const std::string command = argv[1];
-  if (command == "dump") return dump(argc, argv);
-  if (command == "check") return check(argc, argv);
-  if (command == "load") return load(argc, argv);
-  if (command == "index") return index(argc, argv);
-  if (command == "reindex") return reindex(argc, argv);
-  if (command == "pack") return pack(argc, argv);
-  return usage();
+  const platform::ArgumentRules rules{"xbtool", kUsage, size_t(-1), 1};
+  platform::ReadArguments read = platform::read_arguments(argc, argv, rules);
+  if (read.exit_status) return *read.exit_status;
+  const std::string& name = read.operands[0];
+  for (const Command& c : kCommands) {
+    if (name != c.name) continue;
+    const Operands files(read.operands.begin() + 1, read.operands.end());
+    if (files.size() < c.fewest || files.size() > c.most)
+      return platform::usage_error("xbtool", name + ": expected " + c.operands);
+    return c.work(files);
+  }
+  return platform::usage_error("xbtool", "unknown command " + printable(name));
 }
 
 }  // namespace xbase::xbtool

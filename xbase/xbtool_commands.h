@@ -8,25 +8,28 @@
 //   xbtool index FILE.DBF FILE.NTX EXPRESSION
 //   xbtool reindex FILE.DBF FILE.NTX ...
 //   xbtool pack FILE.DBF FILE.NTX ...
+//
+// --help and --version are answered, a wrong command line is told with exit
+// status 2, a failure with exit status 1 in one form (xbtool_messages.h);
+// load, index, reindex, pack and check show a progress bar on a terminal.
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "xbase/status.h"
+#include "xbase/xbtool_messages.h"
 
 namespace xbase::xbtool {
 
 // Runs the command of argv[1]; the exit status.
 int run(int argc, char** argv);
 
-// The steps the commands share: the usage text (status 2), an error on
-// standard error (status 1), the folder part of a path ("" or ending in '/').
-int usage();
-int failed(const Status& s);
+// The folder part of a path ("" or ending in '/').
 std::string directory_of(const std::string& path);
 
-// xbtool load: into new files beside OUT.DBF and its indexes, which take
-// their names only when every row and every index is done.
-int load(int argc, char** argv);
+// xbtool load SCHEMA DATA.tsv OUT.DBF (its three files): into new files
+// beside OUT.DBF and its indexes, which take their names only when every row
+// and every index is done.
+int load(const std::vector<std::string>& files);
 
 }  // namespace xbase::xbtool

@@ -77,7 +77,7 @@ TEST_F(XbtoolTest, ReindexRebuildsAnIndexWithTheWrongKeyLength) {
   test::patch_le16(ix(1), 18, 70);
   std::string out;
   EXPECT_EQ(xbtool("dump " + data() + " " + ix(1), &out), 1);
-  EXPECT_NE(out.find("error 350"), std::string::npos) << out;
+  EXPECT_NE(out.find("T1.NTX: key length 4 does not match"), std::string::npos) << out;
   EXPECT_EQ(xbtool("reindex " + data() + " " + ix(1) + " " + ix(2), &out), 0) << out;
   EXPECT_EQ(xbtool("check " + data() + " " + ix(1) + " " + ix(2)), 0);
 }
@@ -101,7 +101,7 @@ TEST_F(XbtoolTest, AFailedLoadLeavesTheOldTableUntouched) {
   std::string out;
   write_text(dir_.path("bad.tsv"), "6\tf\tx\n7\tmuch too long\tx\n8\th\tx\n");
   EXPECT_EQ(xbtool("load " + dir_.path("t.schema") + " " + dir_.path("bad.tsv") + " " + data(), &out), 1);
-  EXPECT_NE(out.find("error 600: row 2, field NAME: longer than 10"), std::string::npos) << out;
+  EXPECT_NE(out.find("bad.tsv: row 2, field NAME: longer than 10"), std::string::npos) << out;
   write_text(dir_.path("badindex.schema"), "field NUMBER N 3 0\nfield NAME C 10\nfield CATAGORY C 8\n"
                                            "index T1.NTX NUMBER\nindex T2.NTX PRICE\n");
   EXPECT_EQ(xbtool("load " + dir_.path("badindex.schema") + " " + dir_.path("five.tsv") + " " + data(), &out), 1);
