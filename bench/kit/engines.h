@@ -42,7 +42,8 @@ struct Phase {
 struct Figures {
   Phase load, exact, prefix, scan, update, pack;
   uint64_t scan_bytes = 0;   // what the scan wrote to its file
-  long own_kib = 0;          // the engine's peak memory, without the generator and the workload
+  long own_kib = 0;          // the engine's peak resident memory, without the generator and the workload
+  long own_private_kib = 0;  // the same less the pages of mapped files (the system's page cache)
 };
 
 // Each runs every phase and returns an empty string or what went wrong.

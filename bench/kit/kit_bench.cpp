@@ -20,11 +20,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "bench/kit/engines.h"
 
@@ -42,20 +45,56 @@ long resident_kib(const char* field) {
   return 0;
 }
 
+// The process's resident memory that is no mapped file's, in KiB: its
+// heap, stacks and other private pages.
+long private_kib() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0, shared = 0;
+  statm >> size >> resident >> shared;
+  return (resident - shared) * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Samples the private memory every millisecond while the engine runs (the
+// system keeps a peak of the whole resident size only).
+class PrivatePeak {
+ public:
+  PrivatePeak() : peak_(private_kib()), sampler_([this] { sample(); }) {}
+  long stop() {
+    done_ = true;
+    sampler_.join();
+    return std::max(peak_.load(), private_kib());
+  }
+
+ private:
+  void sample() {
+    while (!done_) {
+      peak_ = std::max(peak_.load(), private_kib());
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  std::atomic<long> peak_;
+  std::atomic<bool> done_{false};
+  std::thread sampler_;
+};
+
 // In the child: the generator first, then the peak resident size is set
 // back to what the process holds now, so that what the engine adds is its
-// own.
+// own; the private part of it is sampled beside.
 void run_engine(Engine engine, const Workload& w, int out) {
   RecipeGenerator gen(w.count, w.seed);
   const long before = resident_kib("VmRSS:");
+  const long private_before = private_kib();
   std::ofstream("/proc/self/clear_refs") << "5";
   Figures got;
+  PrivatePeak private_peak;
   std::string error = engine(w, gen, &got);
+  const long private_most = private_peak.stop();
   if (!error.empty()) {
     std::fprintf(stderr, "%s\n", error.c_str());
     ::_exit(1);
   }
   got.own_kib = resident_kib("VmHWM:") - before;
+  got.own_private_kib = private_most - private_before;
   ssize_t n = ::write(out, &got, sizeof got);
   ::_exit(n == sizeof got ? 0 : 1);
 }
@@ -156,9 +195,11 @@ void report(const Workload& w, const std::vector<Figures>& kit, const std::vecto
       [](const Figures& f, const Workload& w) { return f.update.seconds / double(w.updates.size()) * 1e3; }, kit,
       sqlite, w, 0.8);
   row("delete 10% + pack (s)", [](const Figures& f, const Workload&) { return f.pack.seconds; }, kit, sqlite, w, 0.35);
-  row("own peak memory (MiB)", [](const Figures& f, const Workload&) { return double(f.own_kib) / 1024; }, kit, sqlite,
-      w, 0);
-  std::printf("  the kit's own peak memory: goal < 32 MiB at 1,000,000 recipes\n");
+  row("own peak memory, private (MiB)", [](const Figures& f, const Workload&) { return double(f.own_private_kib) / 1024; },
+      kit, sqlite, w, 0);
+  row("own peak resident, with mapped files", [](const Figures& f, const Workload&) { return double(f.own_kib) / 1024; },
+      kit, sqlite, w, 0);
+  std::printf("  the kit's own peak memory (private): goal < 32 MiB at 1,000,000 recipes\n");
   report_rows(kit, sqlite);
 }
 
