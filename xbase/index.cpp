@@ -91,10 +91,18 @@ Status Index::attach(const std::string& path, std::unique_ptr<File> file,
   return Status();
 }
 
+Status Index::read_header_page(uint8_t (&buf)[ntx::kPageSize], size_t* got) {
+  if (header_view_ && header_view_->read(0, buf).ok()) {
+    *got = sizeof buf;
+    return Status();
+  }
+  return file_status(kReadFile, file_->read_at(0, buf, got));
+}
+
 Status Index::read_header(bool* changed) {
   uint8_t buf[ntx::kPageSize];
   size_t got = 0;
-  Status s = file_status(kReadFile, file_->read_at(0, buf, &got));
+  Status s = read_header_page(buf, &got);
   if (!s.ok()) return s;
   if (got < sizeof buf) return Status(kNotIndexFile, "not an index file: " + path_ + " shorter than a header page");
   *changed = std::memcmp(buf, header_page_, ntx::kHeaderFieldsEnd) != 0;
@@ -212,16 +220,35 @@ Status Index::fetch(uint32_t offset, PageCache::Entry** entry) {
     if (epoch != tree_epoch_) return Status(kRetryLocked, "index changed during an unlocked read");
   }
   PageCache::Bytes buf;
-  size_t got = 0;
-  Status s = file_status(kReadFile, file_->read_at(offset, buf, &got));
+  Status s = read_page(offset, buf);
   if (!s.ok()) return s;
-  if (got < buf.size()) return damaged("page " + std::to_string(offset) + " outside the file");
   s = page::check(buf.data(), header_.geometry(), UINT64_MAX, offset);
   if (!s.ok()) return Status(s.number(), "index " + path_ + ": " + s.reason());
   PageCache::Entry* e = cache_.add(offset);
   e->data = buf;
   *entry = e;
   return Status();
+}
+
+Status Index::read_page(uint32_t offset, PageCache::Bytes& buf) {
+  if (pages_view_covers(uint64_t(offset) + buf.size())) {
+    if (pages_view_->read(offset, buf).ok()) return Status();
+    pages_view_.reset();   // the file was cut short under the view
+  }
+  size_t got = 0;
+  Status s = file_status(kReadFile, file_->read_at(offset, buf, &got));
+  if (!s.ok()) return s;
+  if (got < buf.size()) return damaged("page " + std::to_string(offset) + " outside the file");
+  return Status();
+}
+
+bool Index::pages_view_covers(uint64_t end) {
+  if (pages_view_ && pages_view_->length() >= end) return true;
+  uint64_t size = 0;
+  if (!views_offered_ || !file_->size(&size).ok() || size < end) return false;
+  pages_view_ = file_->view(size);
+  views_offered_ = pages_view_ != nullptr;
+  return views_offered_;
 }
 
 Status Index::fetch_dirty(uint32_t offset, uint8_t** p) {

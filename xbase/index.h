@@ -131,6 +131,14 @@ class Index {
   Index(std::string path, std::unique_ptr<File> file, Sharing sharing);
   // A view of the header page for optimistic reads (shared use only).
   void view_header();
+  // The header page as the file has it, through its view where there is one.
+  Status read_header_page(uint8_t (&buf)[ntx::kPageSize], size_t* got);
+  // Reads the page at `offset` from the file: through a view of the file's
+  // pages where the file gives one (no system call), else with a read call.
+  Status read_page(uint32_t offset, PageCache::Bytes& buf);
+  // Whether the view of the pages reaches `end`, made again when the file
+  // has grown past it.
+  bool pages_view_covers(uint64_t end);
   Status keep_cursor(Status s);
   Status first_step();
   Status last_step();
@@ -225,6 +233,8 @@ class Index {
   bool read_locked_ = false;  // the lock byte is held shared
   std::unique_ptr<FileView> header_view_;   // the header page, where the file gives views
   ChangeGuard* guard_ = nullptr;
+  std::unique_ptr<FileView> pages_view_;    // the pages as far as the file reached when it was made
+  bool views_offered_ = true;               // false once the file gave none
 
   std::vector<Step> path_steps_;
   Where where_ = Where::kBeforeFirst;

@@ -233,6 +233,29 @@ TEST(SharedReading, ADataFileCutShortUnderAViewIsAnErrorNotACrash) {
   EXPECT_EQ(category_of(*reader, 100), "old");
 }
 
+// The same for an index file cut short under the view of its pages: a page
+// that is gone is a damaged index, never a crash.
+TEST(SharedReading, AnIndexCutShortUnderAViewIsAnErrorNotACrash) {
+  TempDir dir;
+  Files f = make_table(dir, 0);
+  {
+    auto writer = open_table(f);
+    std::vector<uint8_t> records;
+    for (int i = 0; i < 3000; ++i) {
+      test::fill_small(*writer, i, "k" + std::to_string(1000 + i), "old");
+      records.insert(records.end(), writer->record(), writer->record() + kRecordLength);
+    }
+    ASSERT_TRUE(writer->append_records(records, 3000).ok());
+  }
+  auto reader = open_table(f);
+  SeekResult found;
+  ASSERT_TRUE(reader->seek("k1000", &found).ok());   // the view of the pages is made
+  ASSERT_EQ(found, SeekResult::kEqual);
+  test::truncate_file(f.index, 3 * 1024);             // the header page stays as it was
+  Status s = reader->seek("k3999", &found);           // its leaf page is not cached
+  EXPECT_EQ(s.number(), kDamagedIndex) << s.reason();
+}
+
 TEST(SharedReading, ThisTablesOwnPackLeavesNothingStale) {
   TempDir dir;
   Files f = make_table(dir, 100);
