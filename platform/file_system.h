@@ -56,6 +56,9 @@ class File {
   virtual Status truncate(uint64_t size) = 0;
   // Returns when the file's data has reached the disk.
   virtual Status sync() = 0;
+  // Starts writing the file's changed data to the disk and returns at once,
+  // so that a later sync() has less to wait for; only sync() makes it sure.
+  virtual void start_sync() {}
   // Whether it is a plain file (not a device, pipe or directory).
   virtual bool regular() = 0;
   // A view of the file's first `length` bytes (more than 0), or nullptr

@@ -80,6 +80,8 @@ class PosixFile final : public File {
     return Status();
   }
 
+  void start_sync() override { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
   bool regular() override {
     struct stat st;
     return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);

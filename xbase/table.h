@@ -203,6 +203,7 @@ class Table : private ChangeGuard {
   bool view_covers(uint64_t end);
   uint64_t record_offset(uint32_t r) const { return header_.header_length + uint64_t(r - 1) * header_.record_length; }
   static constexpr size_t kScanBytes = 256 * 1024;   // read size of sequential scans
+  static constexpr uint64_t kStartSyncBytes = 8u << 20;   // written before a long write sets the disk to work
 
   // Navigation (table_navigation.cpp).
   Status load(uint32_t r);

@@ -102,6 +102,10 @@ Status Table::build_packed_files(PackedFiles* packed) {
     s = build_aside(*indexes_[t], keys[t], &f);
     packed->indexes.push_back(std::move(f));
   }
+  // The new data file on the disk (each index is as it is built) before the
+  // journal names them; its writing started as it was written, so this
+  // waits for what is left.
+  if (s.ok()) s = file_status(kReplaceFile, packed->data->sync());
   return s;
 }
 
@@ -118,6 +122,7 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarge
   const uint32_t per_read = uint32_t(std::max<size_t>(1, kScanBytes / rl));
   std::vector<uint8_t> buf(per_read * rl), kept;
   uint64_t write_at = header_.header_length;
+  uint64_t unstarted = 0;   // bytes written since the disk was last set to work
   for (uint32_t r = 1; s.ok() && r <= count_; r += per_read) {
     const uint32_t n = std::min(per_read, count_ - r + 1);
     s = read_records(r, n, &buf);
@@ -132,6 +137,13 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarge
     if (s.ok()) s = file_status(kWriteFile, out.write_at(write_at, kept));
     write_at += kept.size();
     tell(progress_, r + n - 1, count_);
+    // The disk writes the new file while the records are still read and
+    // the indexes built.
+    unstarted += kept.size();
+    if (unstarted >= kStartSyncBytes) {
+      out.start_sync();
+      unstarted = 0;
+    }
   }
   if (s.ok()) {
     stamp_date(clock_, head.data() + dbf::kYearAt);
@@ -140,7 +152,7 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarge
   }
   const uint8_t eof = dbf::kEndOfFile;
   if (s.ok()) s = file_status(kWriteFile, out.write_at(write_at, std::span<const uint8_t>(&eof, 1)));
-  if (s.ok()) s = file_status(kReplaceFile, out.sync());
+  if (s.ok()) out.start_sync();
   return s;
 }
 
