@@ -6,6 +6,7 @@
 # Usage: scripts/profile-kit.sh [--exclusive] PHASE [COUNT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+command -v perf >/dev/null || { echo "profile-kit.sh: needs perf (Debian package linux-perf)" >&2; exit 1; }
 flags=()
 if [ "${1:-}" = --exclusive ]; then flags+=(--exclusive); shift; fi
 phase=${1:?usage: scripts/profile-kit.sh [--exclusive] PHASE [COUNT]}
