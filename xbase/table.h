@@ -208,7 +208,9 @@ class Table : private ChangeGuard {
   // Navigation (table_navigation.cpp).
   Status load(uint32_t r);
   void unload();
-  Status load_from_cursor(Index& index, bool* found);
+  // Loads the record of the index's entry, passing over (toward
+  // `direction`) entries of records beyond the data file's end.
+  Status load_from_cursor(Index& index, bool* found, int direction = 1);
   Status position_in_index(Index& index);
   // Runs a read of `index` unlocked while its cached pages serve, else locked.
   template <class Body>
@@ -308,6 +310,8 @@ class Table : private ChangeGuard {
   // header's key, its update counter moved on from the one in the file.
   Status rebuild_file(File& file, std::span<const uint8_t> header_page, const std::string& name);
   Status agrees(Index& index, bool* agrees);
+  // *none false when the header counts more records than the file holds.
+  Status counts_lost_records(bool* none);
   static KeyTarget target_of(const Index& index);
   // Every record's keys for `targets`, sorted.
   Status collect_keys(const std::vector<KeyTarget>& targets, std::vector<KeyCollector>* out);

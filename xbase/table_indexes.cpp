@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "xbase/dbf_format.h"
 #include "xbase/endian.h"
 
 namespace xbase {
@@ -186,6 +187,14 @@ Status Table::agrees(Index& ix, bool* result) {
   return s;
 }
 
+Status Table::counts_lost_records(bool* none) {
+  uint8_t stored[4];
+  size_t got = 0;
+  Status s = file_status(kReadFile, file_->read_at(dbf::kCountAt, stored, &got));
+  *none = !s.ok() || got < sizeof stored || get_le32(stored) <= count_;
+  return s;
+}
+
 Status Table::open_index(const std::string& path, int* number) {
   if (aside_) return Status(kBadArgument, "indexes of " + path_ + ", made aside, are created, not opened");
   std::unique_ptr<Index> ix;
@@ -199,6 +208,9 @@ Status Table::open_index(const std::string& path, int* number) {
   const bool changing = s.ok();
   if (s.ok() && sharing_ == Sharing::kExclusive) s = refresh_count();
   if (s.ok()) s = agrees(*indexes_.back(), &ok);
+  // A data file cut short behind its indexes: the header still counts the
+  // records lost, which the indexes may name.
+  if (s.ok() && ok && writable_) s = counts_lost_records(&ok);
   if (s.ok() && !ok) {
     s = rebuild_journalled({indexes_.size() - 1});
     rebuilt_.back() = true;

@@ -50,23 +50,26 @@ Status Table::select_index(int number) {
   return Status();
 }
 
-Status Table::load_from_cursor(Index& ix, bool* found) {
+Status Table::load_from_cursor(Index& ix, bool* found, int direction) {
   *found = false;
+  if (ix.where() == Index::Where::kOn && ix.recno() > count_) {
+    Status s = refresh_count();
+    if (!s.ok()) return s;
+  }
+  // Entries of records the data file no longer holds (it was cut short
+  // behind the index) are passed over; the open's check rebuilds such an
+  // index where the files may be written.
+  while (ix.where() == Index::Where::kOn && (ix.recno() > count_ || ix.recno() == 0)) {
+    Status s = direction < 0 ? ix.prev() : ix.next();
+    if (!s.ok()) return s;
+  }
   if (ix.where() != Index::Where::kOn) {
     unload();
     at_end_ = ix.where() == Index::Where::kAfterLast;
     recno_ = at_end_ ? count_ + 1 : 0;
     return Status();
   }
-  uint32_t r = ix.recno();
-  if (r > count_) {
-    Status s = refresh_count();
-    if (!s.ok()) return s;
-    if (r > count_)
-      return Status(kDamagedIndex, "index " + ix.path() + " names record " + std::to_string(r) +
-                                       ", beyond the data file's " + std::to_string(count_));
-  }
-  Status s = load(r);
+  Status s = load(ix.recno());
   if (s.ok()) *found = true;
   return s;
 }
@@ -109,7 +112,7 @@ Status Table::last(bool* found) {
   Index& ix = *indexes_[size_t(selected_)];
   return read_with(ix, [&] {
     Status s = ix.last();
-    return s.ok() ? load_from_cursor(ix, found) : s;
+    return s.ok() ? load_from_cursor(ix, found, -1) : s;
   });
 }
 
@@ -237,8 +240,9 @@ Status Table::step_in_index(int step, SkipResult* result) {
       // Stepped back past the first key: stays on the first record.
       *result = SkipResult::kBeforeFirst;
       s = ix.first();
+      return s.ok() ? load_from_cursor(ix, &found) : s;
     }
-    return s.ok() ? load_from_cursor(ix, &found) : s;
+    return s.ok() ? load_from_cursor(ix, &found, step) : s;
   });
   if (s.ok() && *result == SkipResult::kMoved && !found)
     *result = at_end_ ? SkipResult::kAfterLast : SkipResult::kBeforeFirst;

@@ -369,5 +369,52 @@ TEST(DamagedData, TheCheckerRefusesTypesContentsAndFlagsTheFormatHasNot) {
   EXPECT_NE(f[0].find("unique flag byte 2"), std::string::npos) << f[0];
 }
 
+// A data file cut short behind an intact index (the header still counts
+// the records lost): the open rebuilds the index and says so, walks both
+// ways see the records left, and the files check clean after the close.
+TEST(DamagedData, ADataFileCutShortBehindItsIndexStaysUsable) {
+  TempDir dir;
+  const std::string path = dir.path("T.DBF"), index = dir.path("T.NTX");
+  {
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::create(path, test::small_fields(), true, TableOptions{}, &t).ok());
+    for (const char* name : {"e", "a", "d", "b", "c"}) {
+      test::fill_small(*t, 1, name, "x");
+      bool nu;
+      ASSERT_TRUE(t->write(0, &nu).ok());
+    }
+    int n;
+    ASSERT_TRUE(t->create_index(index, "NAME", false, &n).ok());
+  }
+  auto walk = [](Table& t, int direction) {
+    std::string names;
+    bool found = false;
+    Status s = direction > 0 ? t.first(&found) : t.last(&found);
+    SkipResult r = SkipResult::kMoved;
+    while (s.ok() && found && r == SkipResult::kMoved) {
+      names += test::get_field(t, "NAME").substr(0, 1);
+      s = t.skip(direction, &r);
+    }
+    EXPECT_TRUE(s.ok()) << s.reason();
+    return names;
+  };
+  const uint64_t three = 129 + 3 * 22;
+  {
+    test::truncate_file(path, three);
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::open(path, TableOptions{}, &t).ok());
+    int n;
+    ASSERT_TRUE(t->open_index(index, &n).ok());
+    EXPECT_TRUE(t->rebuilt_at_open(n));
+    ASSERT_TRUE(t->select_index(n).ok());
+    EXPECT_EQ(walk(*t, 1), "ade");
+    EXPECT_EQ(walk(*t, -1), "eda");
+  }
+  std::vector<std::string> f;
+  check_data_file(posix_file_system(), path, &f);
+  check_index(posix_file_system(), path, index, &f);
+  for (const std::string& finding : f) ADD_FAILURE() << finding;
+}
+
 }  // namespace
 }  // namespace xbase
