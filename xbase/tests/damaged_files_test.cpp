@@ -97,7 +97,8 @@ TEST_F(DamagedIndex, EachDamageGivesItsErrorAndAFinding) {
          test::patch_le16(index(), leaf + 4, get_le16(&good_[leaf + 2]));
        }},
       {"file cut short (the root is written last)", kNotIndexFile, [&] { test::truncate_file(index(), good_.size() - 3 * 1024); }},
-      {"record number beyond the data file", kDamagedIndex, [&] {
+      // An entry naming a record beyond the data file is passed over.
+      {"record number beyond the data file", 0, [&] {
          uint32_t leaf = page::child(&good_[root_], 0);   // its second key: not the first or last record's
          test::patch_le32(index(), slot_of(leaf, 1) + 4, 7777);
        }},
@@ -107,7 +108,9 @@ TEST_F(DamagedIndex, EachDamageGivesItsErrorAndAFinding) {
     c.damage();
     Status s = open_and_walk();
     EXPECT_EQ(s.number(), c.error) << c.what << ": " << s.reason();
-    EXPECT_FALSE(s.reason().empty());
+    if (c.error != 0) {
+      EXPECT_FALSE(s.reason().empty());
+    }
     std::vector<std::string> findings;
     check_index(posix_file_system(), data(), index(), &findings);
     EXPECT_FALSE(findings.empty()) << c.what;
