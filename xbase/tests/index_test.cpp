@@ -333,7 +333,9 @@ TEST(KeyCollector, SortsThroughRunsStablyWhenKeysOutgrowItsMemory) {
     }
     EXPECT_TRUE(test::file_size(dir.path("K.srt")) > 0);
     ASSERT_TRUE(keys.finish().ok());
-    std::stable_sort(want.begin(), want.end(), [&](auto& a, auto& b) { return descending ? a.first > b.first : a.first < b.first; });
+    std::stable_sort(want.begin(), want.end(), [descending = descending](auto& a, auto& b) {
+      return descending ? a.first > b.first : a.first < b.first;
+    });
     ASSERT_EQ(keys.size(), want.size());
     for (auto& [k, r] : want) {
       const uint8_t* key;
