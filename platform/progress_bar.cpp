@@ -66,8 +66,8 @@ int terminal_columns(int fd) {
   return 80;
 }
 
-ProgressBar::ProgressBar(std::string what)
-    : ProgressBar(std::move(what), STDERR_FILENO, is_terminal(STDERR_FILENO), terminal_columns(STDERR_FILENO),
+ProgressBar::ProgressBar(std::string what, bool wanted)
+    : ProgressBar(std::move(what), STDERR_FILENO, wanted && is_terminal(STDERR_FILENO), terminal_columns(STDERR_FILENO),
                   monotonic_seconds) {}
 
 ProgressBar::ProgressBar(std::string what, int fd, bool terminal, int columns, Clock clock)

@@ -28,8 +28,8 @@ class ProgressBar {
   using Clock = std::function<double()>;
 
   // A bar for the work `what` on standard error, shown only when it is a
-  // terminal.
-  explicit ProgressBar(std::string what);
+  // terminal (and `wanted`: work whose size is not known shows none).
+  explicit ProgressBar(std::string what, bool wanted = true);
   // A bar written to `fd` as told (tests): `terminal` says whether to draw
   // at all, `clock` gives the time.
   ProgressBar(std::string what, int fd, bool terminal, int columns, Clock clock);

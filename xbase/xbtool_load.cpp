@@ -1,5 +1,7 @@
 // xbtool load: a table and its indexes from a schema and tab-separated
 // rows, made beside their names and put in place only when all is done.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,7 +58,13 @@ std::string read_schema(const std::string& path, Schema* schema) {
   return std::string();
 }
 
-// The lines of the file, for the progress bar's "of all".
+bool is_regular_file(const std::string& path) {
+  struct stat about {};
+  return ::stat(path.c_str(), &about) == 0 && S_ISREG(about.st_mode);
+}
+
+// The lines of the file, for the progress bar's "of all": read once more
+// only where that reads the same again (a regular file, not a pipe).
 uint64_t count_lines(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return 0;
@@ -127,8 +135,9 @@ int load(const std::vector<std::string>& files) {
     if (!s.ok()) return messages.failed(schema_path, "index " + file + ": " + s.reason());
   }
   {
-    platform::ProgressBar bar("load " + rows_path);
-    s = append_rows(in, *t, bar, platform::is_terminal(2) ? count_lines(rows_path) : 0);
+    const bool counted = platform::is_terminal(2) && is_regular_file(rows_path);
+    platform::ProgressBar bar("load " + rows_path, counted);
+    s = append_rows(in, *t, bar, counted ? count_lines(rows_path) : 0);
   }
   if (!s.ok()) return messages.failed(s.number() == kBadArgument ? rows_path : out, s);
   for (size_t k = 0; k < index_paths.size(); ++k) {

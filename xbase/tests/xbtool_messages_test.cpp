@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -251,6 +252,13 @@ TEST_F(XbtoolMessagesTest, ProgressOnATerminalIsErasedAtTheEndAndAbsentWithoutOn
     EXPECT_EQ(piped.status, 0) << args;
     EXPECT_EQ(piped.err, "") << args << ": nothing without a terminal";
   }
+  // Rows from a pipe are read once: no counting of them takes any away.
+  on_terminal("load " + path("t.schema") + " /dev/stdin " + path("P.DBF") + " <" + path("rows.tsv") + " && cat " +
+                  path("rows.tsv") + " | " + XBTOOL_PATH + " load " + path("t.schema") + " /dev/stdin " + path("Q.DBF"),
+              path("out"));
+  const std::string piped_rows = xbtool("dump " + path("Q.DBF")).out;
+  EXPECT_EQ(std::count(piped_rows.begin(), piped_rows.end(), '\n'), 100000);
+  EXPECT_EQ(xbtool("dump " + path("P.DBF")).out, piped_rows);
 }
 
 }  // namespace
