@@ -231,11 +231,14 @@ class Table : private ChangeGuard {
                        uint32_t count, bool* not_unique);
   // The steps of write_changes().
   struct RecordChange;
-  // Begins a write session on every index and changes its keys: the old
-  // record's key out, the new records' keys in; stops at a unique index
-  // that already holds a key.
+  // Begins a write session on every index whose key changes (all of them
+  // when appending) and changes its keys: the old record's key out, the new
+  // records' keys in; stops at a unique index that already holds a key. An
+  // index that keeps its key is left alone: no lock, no read, no write.
   Status change_keys(RecordChange& change, bool* not_unique);
   Status change_keys_of(Index& index, const RecordChange& change, bool* not_unique);
+  // Whether an overwrite gives `index` a key other than the record's old one.
+  bool key_changes(const Index& index, const RecordChange& change) const;
   // The journal of the change: the data file's header and what the records
   // overwrite (appending: its old tail and size), and each changed index's
   // overwritten pages and old size.

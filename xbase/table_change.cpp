@@ -134,6 +134,7 @@ Status Table::end_index_writes(RecordChange& c, Status s, bool drop) {
 
 Status Table::change_keys(RecordChange& c, bool* not_unique) {
   for (auto& ix : indexes_) {
+    if (!c.append && !key_changes(*ix, c)) continue;   // its file is not locked, read or written
     Status s = ix->begin_write();
     if (!s.ok()) return s;
     c.begun.push_back(ix.get());
@@ -141,6 +142,16 @@ Status Table::change_keys(RecordChange& c, bool* not_unique) {
     if (!s.ok() || *not_unique) return s;
   }
   return Status();
+}
+
+bool Table::key_changes(const Index& ix, const RecordChange& c) const {
+  std::vector<uint8_t> new_key(ix.expression().size()), old_key(ix.expression().size());
+  ix.expression().make_key(c.old_record, old_key.data());
+  for (uint32_t k = 0; k < c.count; ++k) {
+    ix.expression().make_key(c.records.data() + k * record_.size(), new_key.data());
+    if (new_key != old_key) return true;
+  }
+  return false;
 }
 
 Status Table::change_keys_of(Index& ix, const RecordChange& c, bool* not_unique) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 
 #include "xbase/check.h"
 #include "xbase/endian.h"
@@ -308,6 +309,71 @@ TEST(IndexOpening, ReadsTheHeaderAndAFewPagesHoweverManyKeysAreEqual) {
   ASSERT_TRUE(t->open_index(dir.path("N.NTX"), &n).ok());
   EXPECT_LE(counter.calls(), 10) << "3,000 equal keys fill some 60 pages";
   EXPECT_TRUE(t->close().ok());
+}
+
+// An overwrite works only on the indexes whose key it changes: the file of
+// an index that keeps its key gets no call at all (no lock, size, read,
+// write or sync), shared or exclusive, and every index still agrees with
+// the data file.
+TEST(IndexWriting, AnOverwriteLeavesTheFilesOfIndexesThatKeepTheirKeyAlone) {
+  using Call = platform::FaultyFileSystem::Call;
+  const std::pair<const char*, const char*> indexes[] = {
+      {"N.NTX", "NUMBER"}, {"A.NTX", "NAME"}, {"C.NTX", "CATAGORY"}, {"AC.NTX", "NAME+CATAGORY"}};
+  struct Case {
+    const char* field;
+    const char* value;
+    std::set<std::string> touched;
+  };
+  const Case cases[] = {
+      {"NAME", "Changed", {"A.NTX", "AC.NTX"}},
+      {"CATAGORY", "other", {"C.NTX", "AC.NTX"}},
+      {"NUMBER", "777", {"N.NTX"}},
+      {"NAME", "Name 7", {}},   // the name it has: no key changes
+  };
+  for (const Sharing sharing : {Sharing::kShared, Sharing::kExclusive}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(sharing == Sharing::kShared ? "shared, " : "exclusive, ") + c.field + " " + c.value);
+      TempDir dir;
+      std::unique_ptr<Table> t;
+      ASSERT_TRUE(Table::create(dir.path("T.DBF"), test::small_fields(), true, TableOptions{Sharing::kExclusive, nullptr}, &t).ok());
+      for (int i = 1; i <= 40; ++i) {
+        test::fill_small(*t, i, "Name " + std::to_string(i), i % 2 ? "odd" : "even");
+        bool not_unique;
+        ASSERT_TRUE(t->write(0, &not_unique).ok());
+      }
+      int n = 0;
+      for (const auto& [file, expr] : indexes) ASSERT_TRUE(t->create_index(dir.path(file), expr, false, &n).ok());
+      ASSERT_TRUE(t->close().ok());
+      // Notes the kinds of call each file gets, failing none.
+      platform::FaultyFileSystem counter(platform::FaultyFileSystem::kEveryCall);
+      std::map<std::string, std::set<Call>> calls;
+      counter.spared = [&](Call call, const std::string& path) {
+        calls[path.substr(path.rfind('/') + 1)].insert(call);
+        return true;
+      };
+      ASSERT_TRUE(Table::open(dir.path("T.DBF"), TableOptions{sharing, &counter}, &t).ok());
+      for (const auto& [file, expr] : indexes) ASSERT_TRUE(t->open_index(dir.path(file), &n).ok());
+      bool exists, not_unique;
+      ASSERT_TRUE(t->go(7, &exists).ok());
+      test::set_field(*t, c.field, c.value);
+      calls.clear();
+      Status s = t->write(7, &not_unique);
+      ASSERT_TRUE(s.ok()) << s.reason();
+      EXPECT_TRUE(calls["T.DBF"].count(platform::FaultyFileSystem::kSync));
+      for (const auto& [file, expr] : indexes) {
+        if (c.touched.count(file)) {
+          EXPECT_TRUE(calls[file].count(platform::FaultyFileSystem::kWrite)) << file;
+          EXPECT_TRUE(calls[file].count(platform::FaultyFileSystem::kSync)) << file;
+        } else {
+          EXPECT_FALSE(calls.count(file)) << file << " keeps its key but was called " << calls[file].size() << " ways";
+        }
+      }
+      ASSERT_TRUE(t->close().ok());
+      std::vector<std::string> findings;
+      for (const auto& [file, expr] : indexes) check_index(posix_file_system(), dir.path("T.DBF"), dir.path(file), &findings);
+      EXPECT_TRUE(findings.empty()) << findings[0];
+    }
+  }
 }
 
 TEST(KeyCollector, SortsThroughRunsStablyWhenKeysOutgrowItsMemory) {
