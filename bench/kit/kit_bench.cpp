@@ -16,6 +16,7 @@
 // over the runs, and the same of the ratio kit/SQLite within each run,
 // against its goal; the rows each engine returned are compared by count and
 // by a checksum of their content in order.
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +83,9 @@ class PrivatePeak {
 // own; the private part of it is sampled beside.
 void run_engine(Engine engine, const Workload& w, int out) {
   RecipeGenerator gen(w.count, w.seed);
+  // Memory the parent freed making the workload is given back first, so
+  // that the engine cannot grow into it unseen.
+  ::malloc_trim(0);
   const long before = resident_kib("VmRSS:");
   const long private_before = private_kib();
   std::ofstream("/proc/self/clear_refs") << "5";
