@@ -150,6 +150,14 @@ Status Journal::pending(bool* pending) {
   return s;
 }
 
+Status Journal::make_cleared() {
+  if (file_ || fs_.exists(path_)) return Status();
+  Status s = open_file(fs_, path_, OpenMode::kReadWriteOrNew, &file_);
+  static const uint8_t zero[4] = {};
+  if (s.ok()) s = file_status(kWriteFile, file_->write_at(0, zero));   // no sync: lost, it is only missing again
+  return s;
+}
+
 Status Journal::remove() {
   head_view_.reset();
   file_.reset();

@@ -57,6 +57,11 @@ class Journal {
   // A cheap look, for readers: whether the journal holds a change (one
   // that is in progress, or that a writer who died left), whole or not.
   Status pending(bool* pending);
+  // Makes a cleared journal where there is none, so that pending() looks
+  // through a view from the start instead of asking for the file by name
+  // each time. Only with the table's change lock held: no writer may be
+  // writing a journal meanwhile.
+  Status make_cleared();
   // Removes the journal file (when no other program uses the table).
   Status remove();
 

@@ -173,6 +173,7 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
   t->count_mismatch_ = t->header_.count != t->count_;
   t->record_.assign(t->header_.record_length, 0);   // a finished replacement may have another layout
   t->reset_caches();
+  t->make_journal_ready();
   *out = std::move(t);
   return Status();
 }
@@ -230,6 +231,14 @@ Status Table::notice_changes() {
   }
   refresh_count();   // on failure the next read tells
   return Status();
+}
+
+void Table::make_journal_ready() {
+  if (sharing_ != Sharing::kShared || !writable_) return;
+  bool granted = false;
+  if (!file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, false, &granted).ok() || !granted) return;
+  journal_.make_cleared();   // on failure the journal is only looked for by name, as before
+  file_->unlock_range(dbf::kLockBase, 1);
 }
 
 bool Table::change_pending() {

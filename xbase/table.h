@@ -191,6 +191,10 @@ class Table : private ChangeGuard {
   // its settling under the header lock, which a live writer holds until it
   // is done, so that what is found then is a dead writer's.
   bool change_pending() override;
+  // Opened shared to write: a cleared journal where there is none (under
+  // the change lock, never waited for), so that each operation's look at
+  // the journal costs no system call.
+  void make_journal_ready();
   Status settle_change() override;
   // The table lost its hold on its files to another program (see lost_).
   Status lost_status() const;
