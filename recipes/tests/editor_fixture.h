@@ -17,12 +17,13 @@
 #include "platform/tests/test_files.h"
 #include "platform/tests/xterm_keys.h"
 #include "recipes/editor_reset.h"
-#include "runtime/tests/services_fixture.h"
+#include "data/tests/program_fixture.h"
 
 namespace recipes::testing {
 
 using namespace platform::testing::xterm_keys;
 using runtime::testing::ScopedVariable;
+using data::testing::put_text;
 
 // A recipe with these fields; the lines from line 1 on.
 RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view catagory,
@@ -37,21 +38,10 @@ std::string text(const char (&field)[N]) {
 // The file of the test's fixtures named `name`.
 std::string fixture(std::string_view name);
 
-// PATH names the scratch directory's "bin", which holds a "pantrix" to
-// chain to.
-class EditorTest : public runtime::testing::ServicesTest {
+class EditorTest : public data::testing::ProgramTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
   screen::FreshScreen reset_layers(const platform::HeadlessSetup& setup) override { return reset_editor(setup); }
 
-  // Queues keys, each burst the bytes of one or more keys.
-  void press(std::initializer_list<std::string_view> bursts);
-  // Runs `look` at each wait for a key, with the number of the wait (from 1).
-  void at_each_wait(std::function<void(int wait)> look);
-
-  // RECIPES.DBF with its six indexes in the scratch directory, holding these.
-  static void make_recipes(const std::vector<RECIPE_REC>& recipes);
   // Every recipe of RECIPES.DBF in the order of their numbers.
   static std::vector<RECIPE_REC> stored_recipes();
 
@@ -62,19 +52,6 @@ class EditorTest : public runtime::testing::ServicesTest {
   std::string window_text(int row, int col, int count) const { return screen_text(row - 1, col - 1, count); }
   // The whole screen, one line a row.
   std::string whole_screen() const;
-
-  platform::testing::ScratchDirectory scratch;
-  std::vector<std::string> messages;  // shown on the message line, in order
-
- private:
-  void note_message();
-  std::function<void(int)> look_;
-  int waits_ = 0;
-  bool message_showing_ = false;
-  std::optional<platform::testing::InDirectory> in_scratch_;
-  std::optional<ScopedVariable> path_;
-  ScopedVariable ed_{"ED", std::nullopt};
-  ScopedVariable no_color_{"NO_COLOR", std::nullopt};
 };
 
 }  // namespace recipes::testing

@@ -18,13 +18,14 @@
 #include "platform/fake_printer.h"
 #include "platform/tests/test_files.h"
 #include "platform/tests/xterm_keys.h"
-#include "runtime/tests/services_fixture.h"
+#include "data/tests/program_fixture.h"
 #include "shop/shop_reset.h"
 
 namespace shop::testing {
 
 using namespace platform::testing::xterm_keys;
 using runtime::testing::ScopedVariable;
+using data::testing::put_text;
 
 // A recipe with these fields; the ingredient lines from line 1 on.
 RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view catagory,
@@ -33,21 +34,11 @@ RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view c
 // The friday the fixture's clock shows: 17:05:09 on June 14th, 1991.
 inline constexpr platform::LocalTime kListTime{1991, 6, 14, 5, 17, 5, 9, 0};
 
-// PATH names the scratch directory's "bin", which holds a "pantrix" to
-// chain to.
-class ShopTest : public runtime::testing::ServicesTest {
+class ShopTest : public data::testing::ProgramTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
   screen::FreshScreen reset_layers(const platform::HeadlessSetup& setup) override { return reset_shop(setup); }
 
-  // Queues keys, each burst the bytes of one or more keys.
-  void press(std::initializer_list<std::string_view> bursts);
-  // Runs `look` at each wait for a key, with the number of the wait (from 1).
-  void at_each_wait(std::function<void(int wait)> look);
-
-  // RECIPES.DBF with its six indexes in the scratch directory, holding these.
-  static void make_recipes(const std::vector<RECIPE_REC>& recipes);
 
   // The screen as the program has it while a recipe is searched: the main
   // window with the frame, the recipe table open (made empty when missing)
@@ -62,21 +53,8 @@ class ShopTest : public runtime::testing::ServicesTest {
   std::string window_text(int row, int col, int count) const;
   std::uint8_t window_attribute(int row, int col) const;
 
-  platform::testing::ScratchDirectory scratch;
   platform::FakePrinter printer;
   platform::FakeClock clock{kListTime};
-  // The messages shown on the message line, in order.
-  std::vector<std::string> messages;
-
- private:
-  void note_message();
-  std::function<void(int)> look_;
-  int waits_ = 0;
-  bool message_showing_ = false;
-  std::optional<platform::testing::InDirectory> in_scratch_;
-  std::optional<ScopedVariable> path_;
-  ScopedVariable ed_{"ED", std::nullopt};
-  ScopedVariable no_color_{"NO_COLOR", std::nullopt};
 };
 
 }  // namespace shop::testing
