@@ -31,11 +31,12 @@ std::string directory_of(const std::string& path) {
 
 class PosixFile final : public File {
  public:
-  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)), local_(on_local_disk(fd)) {}
   ~PosixFile() override { close(); }
   int descriptor() const { return fd_; }
 
   Status read_at(uint64_t offset, std::span<uint8_t> buf, size_t* got) override {
+    if (!local_) forget_cached(offset, buf.size());
     const int error = transfer_fully(
         Direction::kReading, buf.size(),
         [&](size_t done) { return ::pread(fd_, buf.data() + done, buf.size() - done, off_t(offset + done)); }, got);
@@ -60,6 +61,7 @@ class PosixFile final : public File {
   }
 
   Status size(uint64_t* size) override {
+    if (!local_) return size_from_the_file_system(size);
     struct stat st;
     if (::fstat(fd_, &st) != 0) return failed(errno, "examining", path_);
     *size = uint64_t(st.st_size);
@@ -150,6 +152,28 @@ class PosixFile final : public File {
  private:
   int fd_;
   std::string path_;
+  bool local_;   // else another program's writes may reach this machine's cache late
+
+  // A file system in user space or on a network may keep pages that
+  // changed underneath it (written beside the mount, or by another
+  // machine). The pages a read touches are dropped first, whole, so that
+  // the read asks the file system; a drop only takes whole pages.
+  void forget_cached(uint64_t offset, size_t length) {
+    static const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
+    const uint64_t from = offset / page * page;
+    const uint64_t to = (offset + length + page - 1) / page * page;
+    (void)::posix_fadvise(fd_, off_t(from), off_t(to - from), POSIX_FADV_DONTNEED);
+  }
+
+  // Such a file system also keeps the size it last heard for a while: it
+  // is asked again. (A size that changed drops the cached pages too.)
+  Status size_from_the_file_system(uint64_t* size) {
+    struct statx st;
+    if (::statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &st) != 0)
+      return failed(errno, "examining", path_);
+    *size = st.stx_size;
+    return Status();
+  }
 };
 
 int open_flags(OpenMode mode) {

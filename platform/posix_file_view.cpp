@@ -19,7 +19,6 @@
 #include <mutex>
 
 namespace platform {
-namespace {
 
 // Local file systems: a mapping shares the page cache that every process's
 // writes on this machine go through. (A network or user-space file system
@@ -38,6 +37,8 @@ bool on_local_disk(int fd) {
       return false;
   }
 }
+
+namespace {
 
 // The read in progress on this thread: the bytes it may fault on and where
 // to jump back to.

@@ -15,4 +15,8 @@ namespace platform {
 // nullptr when the file is not on a local disk or cannot be mapped.
 std::unique_ptr<FileView> view_of_descriptor(int descriptor, const std::string& path, uint64_t length);
 
+// Whether the file lies on a local disk, whose page cache every process's
+// writes on this machine go through.
+bool on_local_disk(int descriptor);
+
 }  // namespace platform

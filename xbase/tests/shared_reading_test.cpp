@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -137,6 +138,9 @@ void change_a_key_and_append(const Files& f, const TempDir&) {
 }
 
 void expect_the_changed_key_then_the_appended_record(Table& t) {   // record 50 held k1049
+  uint32_t count;   // the count from a file size not heard of before
+  ASSERT_TRUE(t.record_count(&count).ok());
+  EXPECT_EQ(count, 101u);
   SeekResult r;
   ASSERT_TRUE(t.seek("k1048", &r).ok());
   SkipResult step;
@@ -182,13 +186,14 @@ void expect_the_packed_table(Table& t) {
   EXPECT_EQ(t.record_number(), 1u);
 }
 
-TEST(SharedReading, EveryKindOfChangeByAnotherProgramShowsAtTheNextRead) {
-  struct Case {
-    const char* what;
-    std::function<void(const Files&, const TempDir&)> change;
-    std::function<void(Table&)> expect;
-  };
-  const Case cases[] = {
+struct ChangeCase {
+  const char* what;
+  std::function<void(const Files&, const TempDir&)> change;
+  std::function<void(Table&)> expect;
+};
+
+std::vector<ChangeCase> changes_by_another_program() {
+  return {
       {"a program outside the kit overwrites a field in place", overwrite_a_field_outside_the_kit,
        expect_the_new_category},
       {"another process overwrites a field through the kit", overwrite_a_field_through_the_kit,
@@ -198,10 +203,13 @@ TEST(SharedReading, EveryKindOfChangeByAnotherProgramShowsAtTheNextRead) {
       {"a program outside the kit packs both files in place", pack_both_files_in_place_outside_the_kit,
        expect_the_packed_table},
   };
+}
+
+TEST(SharedReading, EveryKindOfChangeByAnotherProgramShowsAtTheNextRead) {
   platform::FaultyFileSystem without_views(0);   // its files give no views, as a network file system's
   for (FileSystem* door : {static_cast<FileSystem*>(nullptr), static_cast<FileSystem*>(&without_views)}) {
     SCOPED_TRACE(door ? "without views" : "through views");
-    for (const Case& c : cases) {
+    for (const ChangeCase& c : changes_by_another_program()) {
       SCOPED_TRACE(c.what);
       TempDir dir;
       Files f = make_table(dir, 100);
@@ -211,6 +219,32 @@ TEST(SharedReading, EveryKindOfChangeByAnotherProgramShowsAtTheNextRead) {
       c.change(f, dir);
       c.expect(*reader);
     }
+  }
+}
+
+// The table's folder mounted again through bindfs, a file system in user
+// space as a network one is: the reader there gets no views, and another
+// program writes through the folder itself, beside the mount's cache.
+TEST(SharedReading, AReaderOnAUserSpaceMountSeesChangesMadeThroughTheFolderItself) {
+  if (std::system("command -v bindfs >/dev/null 2>&1") != 0) GTEST_SKIP() << "bindfs is not installed";
+  for (const ChangeCase& c : changes_by_another_program()) {
+    SCOPED_TRACE(c.what);
+    TempDir dir, mount;
+    Files f = make_table(dir, 100);
+    const std::string folder = dir.path("."), mounted = mount.path(".");
+    if (std::system(("bindfs '" + folder + "' '" + mounted + "' 2>/dev/null").c_str()) != 0)
+      GTEST_SKIP() << "this machine does not let bindfs mount";
+    struct Unmount {   // before the folders go, whatever the test's end
+      std::string at;
+      ~Unmount() { EXPECT_EQ(std::system(("fusermount -u '" + at + "'").c_str()), 0); }
+    } unmount{mounted};
+    Files seen{mount.path("T.DBF"), mount.path("T1.NTX")};
+    auto reader = open_table(seen);
+    read_all_thrice(*reader);
+    EXPECT_EQ(category_of(*reader, 50), "old");
+    c.change(f, dir);
+    c.expect(*reader);
+    ASSERT_TRUE(reader->close().ok());
   }
 }
 
