@@ -323,7 +323,7 @@ Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uin
   return tree.finish(root, end);
 }
 
-Status write_index_file(File& file, std::span<const uint8_t> header_page, IndexHeader h, KeyCollector& keys) {
+Status write_index_pages(File& file, std::span<const uint8_t> header_page, IndexHeader h, KeyCollector& keys) {
   uint32_t root = 0;
   uint64_t end = 0;
   Status s = build_tree(file, h, keys, &root, &end);
@@ -334,6 +334,12 @@ Status write_index_file(File& file, std::span<const uint8_t> header_page, IndexH
   std::copy_n(header_page.begin(), std::min<size_t>(header_page.size(), page.size()), page.begin());
   encode_index_header(h, page.data());
   if (s.ok()) s = file_status(kWriteFile, file.write_at(0, page));
+  if (s.ok()) file.start_sync();
+  return s;
+}
+
+Status write_index_file(File& file, std::span<const uint8_t> header_page, IndexHeader h, KeyCollector& keys) {
+  Status s = write_index_pages(file, header_page, h, keys);
   if (s.ok()) s = file_status(kReplaceFile, file.sync());
   return s;
 }

@@ -84,7 +84,12 @@ Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uin
 // Writes a whole index file from the collected keys: the tree after the
 // header page, the file cut at its end, then `header` (with the tree's
 // root and no free page) over a copy of `header_page` (so other bytes of
-// a header, such as a tag name, stay), and flushes the file.
+// a header, such as a tag name, stay); the disk is set to write it, but
+// only a sync of the file makes it sure (a pack waits for all its files
+// together).
+Status write_index_pages(File& file, std::span<const uint8_t> header_page, IndexHeader header, KeyCollector& keys);
+
+// write_index_pages, then flushes the file.
 Status write_index_file(File& file, std::span<const uint8_t> header_page, IndexHeader header, KeyCollector& keys);
 
 }  // namespace xbase

@@ -15,7 +15,7 @@ Status Table::build_aside(Index& ix, KeyCollector& keys, std::unique_ptr<File>* 
   if (!s.ok()) return s;
   IndexHeader h = ix.header();
   h.version = uint16_t(h.version + 1);
-  s = write_index_file(*file, ix.header_page(), h, keys);
+  s = write_index_pages(*file, ix.header_page(), h, keys);
   if (s.ok()) *out = std::move(file);
   return s;
 }
@@ -102,10 +102,12 @@ Status Table::build_packed_files(PackedFiles* packed) {
     s = build_aside(*indexes_[t], keys[t], &f);
     packed->indexes.push_back(std::move(f));
   }
-  // The new data file on the disk (each index is as it is built) before the
-  // journal names them; its writing started as it was written, so this
-  // waits for what is left.
+  // Every new file on the disk before the journal names them; their
+  // writing started as they were written, so this waits for what is left,
+  // the data file's (the longest) first.
   if (s.ok()) s = file_status(kReplaceFile, packed->data->sync());
+  for (size_t t = 0; s.ok() && t < packed->indexes.size(); ++t)
+    s = file_status(kReplaceFile, packed->indexes[t]->sync());
   return s;
 }
 
