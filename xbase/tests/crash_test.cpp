@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "platform/faulty_file_system.h"
 #include "xbase/check.h"
@@ -437,6 +438,58 @@ TEST(Recovery, AJournalThatCannotBeReplayedIsAnErrorWithAReason) {
   std::vector<std::string> f;
   check_index(posix_file_system(), data, index, &f);
   EXPECT_TRUE(f.empty()) << f[0];
+}
+
+// A kill leaves what was written in the system's cache; a power cut keeps
+// only what reached the disk. A pack renames its new files in over the
+// table's only once each of them, and the journal that names them, has
+// been flushed since it was last written: after a cut at any rename the
+// files the names lead to are whole.
+TEST(DiskOrder, APackRenamesInOnlyFilesFlushedSinceTheirLastWrite) {
+  using Fs = platform::FaultyFileSystem;
+  TempDir dir;
+  const std::string data = dir.path("T.DBF");
+  Fs watch(Fs::kWrite | Fs::kTruncate | Fs::kSync | Fs::kRename | Fs::kRemove);
+  std::set<std::string> written;   // written or cut since they were last flushed
+  int renames = 0;
+  std::set<std::string> unflushed_at_renames;
+  // Watches every call of those kinds and spares none.
+  watch.spared = [&](Fs::Call call, const std::string& path) {
+    if (call == Fs::kWrite || call == Fs::kTruncate) written.insert(path);
+    if (call == Fs::kSync || call == Fs::kRemove) written.erase(path);
+    if (call == Fs::kRename) {
+      ++renames;
+      unflushed_at_renames.insert(written.begin(), written.end());
+    }
+    return false;
+  };
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{Sharing::kShared, &watch}, &t).ok());
+  int n;
+  for (const char* key : {"NUMBER", "NAME", "CATAGORY"})
+    ASSERT_TRUE(t->create_index(dir.path(std::string(key) + ".NTX"), key, false, &n).ok());
+  ASSERT_TRUE(t->begin_load().ok());
+  std::vector<uint8_t> records;
+  for (int r = 1; r <= 600; ++r) {
+    test::fill_small(*t, r % 13, "n" + std::to_string(r % 97), "c" + std::to_string(r % 5));
+    records.insert(records.end(), t->record(), t->record() + t->record_length());
+  }
+  ASSERT_TRUE(t->load_records(records, 600).ok());
+  ASSERT_TRUE(t->end_load().ok());
+  std::vector<uint32_t> gone;
+  for (uint32_t r = 3; r <= 600; r += 7) gone.push_back(r);
+  ASSERT_TRUE(t->remove_records(gone).ok());
+  renames = 0;
+  unflushed_at_renames.clear();
+  ASSERT_TRUE(t->pack().ok());
+  EXPECT_EQ(renames, 4) << "the data file and its three indexes";
+  for (const std::string& path : unflushed_at_renames) ADD_FAILURE() << path << " was renamed in unflushed";
+  ASSERT_TRUE(t->close().ok());
+  std::vector<std::string> found;
+  check_data_file(posix_file_system(), data, &found);
+  for (const char* key : {"NUMBER", "NAME", "CATAGORY"})
+    check_index(posix_file_system(), data, dir.path(std::string(key) + ".NTX"), &found);
+  EXPECT_TRUE(found.empty()) << found.front();
 }
 
 }  // namespace
