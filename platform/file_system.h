@@ -40,6 +40,12 @@ class FileView {
   virtual uint64_t length() const = 0;
   // Copies out.size() bytes at `offset`; they must lie within length().
   virtual Status read(uint64_t offset, std::span<uint8_t> out) = 0;
+  // Asks for the bytes at `offset` to be brought into the processor's
+  // cache, for a read soon after; only a hint, it never fails nor faults.
+  virtual void prefetch(uint64_t offset, size_t length) {
+    (void)offset;
+    (void)length;
+  }
 };
 
 class File {

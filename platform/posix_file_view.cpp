@@ -99,6 +99,16 @@ class PosixFileView final : public FileView {
     return Status();
   }
 
+  // Prefetch instructions never fault: a page the file no longer has is
+  // passed over.
+  void prefetch(uint64_t offset, size_t length) override {
+    if (length == 0 || offset > length_ || length > length_ - offset) return;
+    constexpr size_t kLine = 64;
+    const uint8_t* from = base_ + offset;
+    for (size_t at = 0; at < length; at += kLine) __builtin_prefetch(from + at);
+    __builtin_prefetch(from + length - 1);
+  }
+
  private:
   const uint8_t* base_;
   uint64_t length_;

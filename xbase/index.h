@@ -111,6 +111,9 @@ class Index {
   Status locate_from_end(const uint8_t* key, uint32_t recno, bool* found);
   Where where() const { return where_; }
   uint32_t recno() const { return cursor_recno_; }
+  // The record of the entry after the cursor's where it lies on the same
+  // leaf page, else 0: a hint for reading ahead (no page is read).
+  uint32_t next_recno_on_page();
   const uint8_t* key() const { return cursor_key_.data(); }
 
   // Changes, inside a write session.

@@ -90,6 +90,14 @@ Status Index::load_cursor() {
   return Status();
 }
 
+uint32_t Index::next_recno_on_page() {
+  if (where_ != Where::kOn || path_steps_.empty() || cursor_epoch_ != tree_epoch_) return 0;
+  const Step& top = path_steps_.back();
+  PageCache::Entry* e = cache_.find(top.page);
+  if (e == nullptr || !page::is_leaf(e->data.data()) || top.index + 1 >= page::count(e->data.data())) return 0;
+  return page::recno(e->data.data(), top.index + 1);
+}
+
 Status Index::settle_forward() {
   while (!path_steps_.empty()) {
     PageCache::Entry* e;

@@ -337,6 +337,12 @@ Status Table::read_record(uint32_t r, std::span<uint8_t> into) {
   return s;
 }
 
+void Table::read_ahead(uint32_t r) {
+  if (r == 0 || r > count_ || !records_view_) return;
+  const uint64_t at = record_offset(r);
+  if (at + record_.size() <= records_view_->length()) records_view_->prefetch(at, record_.size());
+}
+
 Status Table::record_count(uint32_t* count) {
   Status s = notice_changes();
   if (!s.ok()) return s;

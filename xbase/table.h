@@ -205,6 +205,9 @@ class Table : private ChangeGuard {
   // widened when it does not reach r) or from the file.
   Status read_record(uint32_t r, std::span<uint8_t> into);
   bool view_covers(uint64_t end);
+  // Has the processor fetch record r from the view while the caller works
+  // on the current one: the next record in index order is often read next.
+  void read_ahead(uint32_t r);
   uint64_t record_offset(uint32_t r) const { return header_.header_length + uint64_t(r - 1) * header_.record_length; }
   static constexpr size_t kScanBytes = 256 * 1024;   // read size of sequential scans
   static constexpr uint64_t kStartSyncBytes = 8u << 20;   // written before a long write sets the disk to work

@@ -70,7 +70,9 @@ Status Table::load_from_cursor(Index& ix, bool* found, int direction) {
     return Status();
   }
   Status s = load(ix.recno());
-  if (s.ok()) *found = true;
+  if (!s.ok()) return s;
+  *found = true;
+  if (direction > 0) read_ahead(ix.next_recno_on_page());
   return s;
 }
 
