@@ -219,13 +219,16 @@ Status Index::fetch(uint32_t offset, PageCache::Entry** entry) {
     if (!s.ok()) return s;
     if (epoch != tree_epoch_) return Status(kRetryLocked, "index changed during an unlocked read");
   }
-  PageCache::Bytes buf;
-  Status s = read_page(offset, buf);
-  if (!s.ok()) return s;
-  s = page::check(buf.data(), header_.geometry(), UINT64_MAX, offset);
-  if (!s.ok()) return Status(s.number(), "index " + path_ + ": " + s.reason());
   PageCache::Entry* e = cache_.add(offset);
-  e->data = buf;
+  Status s = read_page(offset, e->data);
+  if (s.ok()) {
+    s = page::check(e->data.data(), header_.geometry(), UINT64_MAX, offset);
+    if (!s.ok()) s = Status(s.number(), "index " + path_ + ": " + s.reason());
+  }
+  if (!s.ok()) {
+    cache_.forget(e);
+    return s;
+  }
   *entry = e;
   return Status();
 }

@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "xbase/ntx_format.h"
@@ -27,7 +26,7 @@ class PageCache {
   struct Entry {
     PageCache* owner = nullptr;
     uint32_t offset = 0;
-    Bytes data {};
+    Bytes data;                        // filled by whoever adds the page
     bool dirty = false;
     bool is_new = false;               // allocated past the old end of the file
     bool used = true;                  // since the clock hand last passed
@@ -45,8 +44,10 @@ class PageCache {
   void share(PagePool& pool);
 
   Entry* find(uint32_t offset);
-  // Adds a page (its data to be filled by the caller).
+  // Adds a page; its data is left for the caller to fill, all of it.
   Entry* add(uint32_t offset);
+  // Drops a clean page just added whose data could not be filled.
+  void forget(Entry* e) { evict(e); }
   // Marks a page changed, keeping its original bytes once.
   void make_dirty(Entry* e);
   std::vector<Entry*> dirty_pages();
@@ -56,15 +57,27 @@ class PageCache {
   void clear();
   // Evicts clean pages, of any cache of the pool, beyond its capacity.
   void trim();
-  size_t size() const { return map_.size(); }
+  size_t size() const { return count_; }
   bool any_dirty() const { return !dirty_.empty(); }
 
  private:
   void evict(Entry* e);
+  // The table of pages by offset: open addressing with linear probing, the
+  // offsets beside the entries so that a probe reads no entry (page
+  // offsets are never 0, which marks a free slot). Entries never move.
+  struct Slot {
+    uint32_t offset = 0;
+    Entry* entry = nullptr;
+  };
+  size_t home_of(uint32_t offset) const;
+  size_t slot_of(uint32_t offset) const;   // its slot, or the free one where it would go
+  void grow();
+  void erase_slot(size_t at);
 
   std::unique_ptr<PagePool> own_pool_;
   PagePool* pool_;
-  std::unordered_map<uint32_t, Entry> map_;   // nodes: entries never move
+  std::vector<Slot> slots_;   // a power of two, never more than half full
+  size_t count_ = 0;
   std::vector<Entry*> dirty_;
   Entry* last_ = nullptr;   // the page found or added last
 };
@@ -79,10 +92,15 @@ class PagePool {
   friend class PageCache;
   void insert(PageCache::Entry* e);
   void remove(PageCache::Entry* e);
+  // A page's memory, kept for the next page added to any cache of the
+  // pool instead of being given back and asked for again.
+  PageCache::Entry* take_spare();
+  void keep_spare(PageCache::Entry* e);
 
   size_t capacity_;
   std::vector<PageCache::Entry*> ring_;   // every cache's pages, in no order
   size_t hand_ = 0;
+  std::vector<std::unique_ptr<PageCache::Entry>> spares_;
 };
 
 }  // namespace xbase
