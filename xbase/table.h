@@ -219,6 +219,8 @@ class Table : private ChangeGuard {
   // `direction`) entries of records beyond the data file's end.
   Status load_from_cursor(Index& index, bool* found, int direction = 1);
   Status position_in_index(Index& index);
+  // The body of a seek of text shorter than the key of `index`.
+  Status seek_short(Index& index, const uint8_t* text, size_t length, SeekResult* result);
   // Runs a read of `index` unlocked while its cached pages serve, else locked.
   template <class Body>
   Status read_with(Index& index, Body body);
@@ -393,6 +395,7 @@ class Table : private ChangeGuard {
   uint8_t seen_head_[8] = {};                // the header's version, date and count at the last look
   std::vector<uint8_t> record_;
   std::vector<uint8_t> group_key_;   // the key a group step compares with
+  std::vector<uint8_t> seek_key_;    // a short text padded with blanks
   std::unique_ptr<BulkLoad> load_;   // while a bulk load is under way
   uint32_t recno_ = 0;
   bool at_end_ = false;   // positioned after the last record

@@ -129,16 +129,7 @@ Status Table::seek(std::string_view text, SeekResult* result) {
     bool equal = false;
     Status s;
     if (length < ks) {
-      // A short text: an equal key (the text padded with blanks) first, else
-      // the first key that begins with the text or lies above it.
-      std::vector<uint8_t> padded(ks, ' ');
-      std::memcpy(padded.data(), key, length);
-      s = ix.seek(padded.data(), ks, &equal);
-      if (s.ok() && equal) *result = SeekResult::kEqual;
-      else if (s.ok()) {
-        s = ix.seek(key, length, &equal);
-        *result = equal ? SeekResult::kPrefix : ix.where() == Index::Where::kOn ? SeekResult::kAfter : SeekResult::kNone;
-      }
+      s = seek_short(ix, key, length, result);
     } else {
       s = ix.seek(key, ks, &equal);
       *result = equal ? SeekResult::kEqual : ix.where() == Index::Where::kOn ? SeekResult::kAfter : SeekResult::kNone;
@@ -146,6 +137,31 @@ Status Table::seek(std::string_view text, SeekResult* result) {
     bool found;
     return s.ok() ? load_from_cursor(ix, &found) : s;
   });
+}
+
+// A short text: an equal key (the text padded with blanks) first, else the
+// first key that begins with the text or lies above it. The first key that
+// begins with the text is found first: the keys equal to the padded text
+// lie among those that begin with it, so when that key is the padded text
+// or lies above it, it answers both; only a key below the padded text (a
+// byte below a blank after the text) needs a seek of the padded text.
+Status Table::seek_short(Index& ix, const uint8_t* text, size_t length, SeekResult* result) {
+  const size_t ks = ix.key_size();
+  bool begins = false;
+  Status s = ix.seek(text, length, &begins);
+  if (!s.ok()) return s;
+  *result = begins ? SeekResult::kPrefix : ix.where() == Index::Where::kOn ? SeekResult::kAfter : SeekResult::kNone;
+  if (!begins) return s;
+  seek_key_.assign(ks, ' ');
+  std::memcpy(seek_key_.data(), text, length);
+  const int c = ix.compare(ix.key(), seek_key_.data(), ks);
+  if (c == 0) *result = SeekResult::kEqual;
+  if (c >= 0) return s;
+  bool equal = false;
+  s = ix.seek(seek_key_.data(), ks, &equal);
+  if (s.ok() && equal) *result = SeekResult::kEqual;
+  else if (s.ok()) s = ix.seek(text, length, &begins);
+  return s;
 }
 
 Status Table::seek(double value, SeekResult* result) {

@@ -1,6 +1,8 @@
 // Walking a group of equal keys with next_in_group: every record of the
 // group in index order, the end found on the index key, and the position
-// left where skip goes on from.
+// left where skip goes on from. Seeks of text shorter than the key: the key
+// equal to the text padded with blanks wins over keys that only begin with
+// it, even where such a key sorts before it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,6 +98,46 @@ TEST(TableNavigation, NextInGroupWithoutAGroupMovesNothing) {
   EXPECT_EQ(more, members["g100"].size() > 1);
   ASSERT_TRUE(t->select_index(-1).ok());
   EXPECT_EQ(t->next_in_group(&more).number(), kSeekWithoutIndex);
+}
+
+TEST(TableNavigation, AShortTextFindsItsPaddedKeyBeforeKeysThatOnlyBeginWithIt) {
+  TempDir dir;
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::create(dir.path("T.DBF"), test::small_fields(), true, TableOptions{}, &t).ok());
+  int n;
+  ASSERT_TRUE(t->create_index(dir.path("T1.NTX"), "NAME", false, &n).ok());
+  // Record numbers 1.. in this order; "AB" with a byte 1 and "C" after it
+  // sorts before "AB" padded with blanks.
+  const std::vector<std::string> names = {"ABC", "AB", "AB\x01" "C", "B", "AB", "ABD"};
+  for (size_t r = 0; r < names.size(); ++r) {
+    test::fill_small(*t, int(r), names[r], "c");
+    bool not_unique;
+    ASSERT_TRUE(t->write(0, &not_unique).ok());
+  }
+  ASSERT_TRUE(t->select_index(0).ok());
+  struct Case {
+    std::string text;
+    SeekResult result;
+    uint32_t record;   // 0: none
+  };
+  const Case cases[] = {
+      {"AB", SeekResult::kEqual, 2},     // the first of the two equal keys, past record 3
+      {"A", SeekResult::kPrefix, 3},     // the first key that begins with it
+      {"ABC", SeekResult::kEqual, 1},
+      {"AB\x01", SeekResult::kPrefix, 3},
+      {"ABCA", SeekResult::kAfter, 6},   // no key begins with it: the next one above
+      {"AA", SeekResult::kAfter, 3},
+      {"B", SeekResult::kEqual, 4},
+      {"C", SeekResult::kNone, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SeekResult found;
+    ASSERT_TRUE(t->seek(c.text, &found).ok());
+    EXPECT_EQ(found, c.result);
+    if (c.record != 0) EXPECT_EQ(t->record_number(), c.record);
+    else EXPECT_FALSE(t->loaded());
+  }
 }
 
 }  // namespace
