@@ -13,6 +13,7 @@
 
 #include "bench/kit/counting_file_system.h"
 #include "bench/kit/kit_side.h"
+#include "bench/kit/tool_options.h"
 
 namespace {
 
@@ -27,18 +28,9 @@ void print(const char* what, const CallCounts& c, double per, const char* unit) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool exclusive = false;
-  size_t queries = 2000;
-  for (; argc > 1 && argv[1][0] == '-'; --argc, ++argv) {
-    if (std::strcmp(argv[1], "--exclusive") == 0) {
-      exclusive = true;
-      continue;
-    }
-    if (std::strcmp(argv[1], "--queries") != 0 || argc < 3) break;
-    queries = std::max(1ul, std::strtoul(argv[2], nullptr, 10));
-    --argc;
-    ++argv;
-  }
+  const bench::ToolOptions options = bench::take_tool_options(argc, argv, 2000);
+  const bool exclusive = options.exclusive;
+  const size_t queries = options.queries;
   if (argc != 3) {
     std::fprintf(stderr, "usage: kit_calls [--exclusive] [--queries N] DIR COUNT\n");
     return 2;

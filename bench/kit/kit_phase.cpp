@@ -23,6 +23,7 @@
 #include <string>
 
 #include "bench/kit/kit_side.h"
+#include "bench/kit/tool_options.h"
 
 namespace {
 
@@ -61,18 +62,9 @@ std::pair<double, double> processor_seconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool exclusive = false;
-  size_t queries = 20000;
-  for (; argc > 1 && argv[1][0] == '-'; --argc, ++argv) {
-    if (std::strcmp(argv[1], "--exclusive") == 0) {
-      exclusive = true;
-      continue;
-    }
-    if (std::strcmp(argv[1], "--queries") != 0 || argc < 3) break;
-    queries = std::max(1ul, std::strtoul(argv[2], nullptr, 10));
-    --argc;
-    ++argv;
-  }
+  const bench::ToolOptions options = bench::take_tool_options(argc, argv, 20000);
+  const bool exclusive = options.exclusive;
+  const size_t queries = options.queries;
   if (argc != 4) {
     std::fprintf(stderr, "usage: kit_phase [--exclusive] [--queries N] PHASE DIR COUNT\n");
     return 2;

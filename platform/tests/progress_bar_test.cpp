@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/tests/terminal_line.h"
+
 namespace platform {
 namespace {
 
@@ -52,21 +54,7 @@ class Pipe {
   int fds_[2] = {-1, -1};
 };
 
-// The line a terminal shows after `bytes`: characters overwrite from the
-// cursor, a carriage return goes back to the start.
-std::string line_shown(const std::string& bytes) {
-  std::string line;
-  size_t at = 0;
-  for (char c : bytes) {
-    if (c == '\r') {
-      at = 0;
-      continue;
-    }
-    if (at == line.size()) line += c; else line[at] = c;
-    ++at;
-  }
-  return line.substr(0, line.find_last_not_of(' ') + 1);
-}
+using platform::testing::line_shown;
 
 TEST(ProgressBar, IsDrawnOnATerminalAndErasedAtTheEnd) {
   Pipe pipe;

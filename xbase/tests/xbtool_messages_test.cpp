@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/tests/terminal_line.h"
 #include "xbase/tests/test_support.h"
 #include "xbase/xbtool_messages.h"
 
@@ -212,21 +213,7 @@ std::string on_terminal(const std::string& args, const std::string& out) {
   return got;
 }
 
-// The line a terminal shows after `bytes`: characters overwrite from the
-// cursor, a carriage return goes back to the start.
-std::string line_shown(const std::string& bytes) {
-  std::string line;
-  size_t at = 0;
-  for (char c : bytes) {
-    if (c == '\r') {
-      at = 0;
-    } else {
-      if (at == line.size()) line += c; else line[at] = c;
-      ++at;
-    }
-  }
-  return line.substr(0, line.find_last_not_of(' ') + 1);
-}
+using platform::testing::line_shown;
 
 // However quick the machine, and whether a bar was drawn or not: no line
 // of its own, nothing left on the terminal's line at the end, and a bar
