@@ -14,13 +14,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/display.h"
-#include "platform/rendition.h"
-#include "platform/terminal_caps.h"
-#include "platform/video.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
+#include "platform/video/cp437.h"
+#include "platform/video/display.h"
+#include "platform/video/rendition.h"
+#include "platform/video/terminal_caps.h"
+#include "platform/video/video.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
 
 namespace {
 

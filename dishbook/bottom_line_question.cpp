@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "dishbook/report_output.h"
-#include "screen/drawing.h"
-#include "screen/yes_no_prompt.h"
-#include "screen/window_stack.h"
+#include "screen/core/drawing.h"
+#include "screen/widgets/yes_no_prompt.h"
+#include "screen/core/window_stack.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "runtime/clock_device.h"
+#include "runtime/services/clock_device.h"
 
 namespace dishbook {
 namespace {

@@ -1,7 +1,7 @@
 // dishbook: the recipe report of the recipe suite.
 #include "dishbook/report_program.h"
-#include "platform/program_arguments.h"
-#include "screen/terminal_session.h"
+#include "platform/core/program_arguments.h"
+#include "screen/core/terminal_session.h"
 
 namespace {
 

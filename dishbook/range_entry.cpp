@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "dishbook/report_ranges.h"
-#include "screen/drawing.h"
-#include "screen/field_entry.h"
-#include "screen/key_codes.h"
-#include "screen/option_list.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
+#include "screen/core/drawing.h"
+#include "screen/widgets/field_entry.h"
+#include "screen/core/key_codes.h"
+#include "screen/widgets/option_list.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
 
 namespace dishbook {
 namespace {

@@ -2,7 +2,7 @@
 // fields are printed at their width and end at their first NUL.
 #include <string>
 
-#include "data/numeric_picture.h"
+#include "data/table/numeric_picture.h"
 #include "dishbook/recipe_report.h"
 #include "dishbook/report_output.h"
 #include "dishbook/report_ranges.h"

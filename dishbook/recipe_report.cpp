@@ -4,17 +4,17 @@
 #include <cstring>
 #include <optional>
 
-#include "data/recipe_table.h"
-#include "data/status_messages.h"
-#include "data/table_access.h"
+#include "data/table/recipe_table.h"
+#include "data/table/status_messages.h"
+#include "data/table/table_access.h"
 #include "dishbook/date_picture.h"
 #include "dishbook/report_output.h"
 #include "dishbook/report_output_state.h"
 #include "dishbook/report_progress.h"
 #include "dishbook/report_ranges.h"
-#include "runtime/message_line.h"
-#include "screen/key_codes.h"
-#include "screen/keyboard.h"
+#include "runtime/services/message_line.h"
+#include "screen/core/key_codes.h"
+#include "screen/core/keyboard.h"
 
 namespace dishbook {
 namespace {

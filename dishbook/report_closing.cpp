@@ -2,11 +2,11 @@
 // end-of-report prompt on the screen.
 #include "dishbook/report_output.h"
 #include "dishbook/report_output_state.h"
-#include "runtime/message_line.h"
-#include "screen/drawing.h"
-#include "screen/key_codes.h"
-#include "screen/keyboard.h"
-#include "screen/window_stack.h"
+#include "runtime/services/message_line.h"
+#include "screen/core/drawing.h"
+#include "screen/core/key_codes.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/window_stack.h"
 
 void CLOSE_REPORT() {
   dishbook::ReportOutput& output = dishbook::report_output();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/drawing.h"
-#include "screen/option_list.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
+#include "screen/core/drawing.h"
+#include "screen/widgets/option_list.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
 
 namespace dishbook {
 namespace {

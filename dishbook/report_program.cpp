@@ -2,19 +2,19 @@
 
 #include <array>
 
-#include "data/recipe_table.h"
+#include "data/table/recipe_table.h"
 #include "dishbook/recipe_report.h"
 #include "dishbook/report_key_selection.h"
 #include "dishbook/report_output.h"
 #include "dishbook/report_ranges.h"
-#include "help/help_editor.h"
-#include "help/help_viewer.h"
-#include "runtime/chaining.h"
-#include "screen/drawing.h"
-#include "screen/field_entry.h"
-#include "screen/option_list.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
+#include "help/viewer/help_editor.h"
+#include "help/viewer/help_viewer.h"
+#include "runtime/services/chaining.h"
+#include "screen/core/drawing.h"
+#include "screen/widgets/field_entry.h"
+#include "screen/widgets/option_list.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
 
 namespace {
 

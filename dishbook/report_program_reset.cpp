@@ -1,11 +1,11 @@
 #include "dishbook/report_program_reset.h"
 
-#include "data/data_reset.h"
+#include "data/table/data_reset.h"
 #include "dishbook/recipe_report.h"
 #include "dishbook/report_key_selection.h"
 #include "dishbook/report_output_state.h"
 #include "dishbook/report_ranges.h"
-#include "help/help_reset.h"
+#include "help/viewer/help_reset.h"
 
 namespace dishbook {
 

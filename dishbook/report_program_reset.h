@@ -3,7 +3,7 @@
 // start, then the resets of the libraries it stands on (help and data).
 #pragma once
 
-#include "screen/screen_core_reset.h"
+#include "screen/core/screen_core_reset.h"
 
 namespace dishbook {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "screen/drawing.h"
-#include "screen/window_stack.h"
+#include "screen/core/drawing.h"
+#include "screen/core/window_stack.h"
 
 namespace dishbook {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "data/recipe_table.h"
+#include "data/table/recipe_table.h"
 
 namespace dishbook {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/recipe_table.h"
+#include "data/table/recipe_table.h"
 
 namespace dishbook {
 

@@ -10,7 +10,7 @@
 
 #include "dishbook/report_output.h"
 #include "dishbook/report_output_state.h"
-#include "screen/key_codes.h"
+#include "screen/core/key_codes.h"
 
 namespace dishbook {
 namespace {

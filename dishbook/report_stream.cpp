@@ -3,11 +3,11 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/dos_file_names.h"
-#include "platform/printer.h"
-#include "platform/settings.h"
-#include "platform/text_file_replacement.h"
-#include "runtime/printer_device.h"
+#include "platform/dos/dos_file_names.h"
+#include "platform/devices/printer.h"
+#include "platform/settings/settings.h"
+#include "platform/files/text_file_replacement.h"
+#include "runtime/services/printer_device.h"
 
 namespace dishbook {
 namespace {

@@ -1,10 +1,10 @@
 // Report lines on the screen: one output window of 24 rows, 22 report lines
 // a page on rows 1 to 22, the pause prompt on row 24.
 #include "dishbook/report_output_state.h"
-#include "screen/drawing.h"
-#include "screen/key_codes.h"
-#include "screen/keyboard.h"
-#include "screen/window_stack.h"
+#include "screen/core/drawing.h"
+#include "screen/core/key_codes.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/window_stack.h"
 
 namespace dishbook {
 namespace {

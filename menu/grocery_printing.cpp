@@ -5,12 +5,12 @@
 #include <span>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos_file_names.h"
-#include "platform/file_system.h"
-#include "platform/settings.h"
-#include "runtime/printer_device.h"
-#include "screen/screen_state.h"
+#include "platform/video/console.h"
+#include "platform/dos/dos_file_names.h"
+#include "platform/files/file_system.h"
+#include "platform/settings/settings.h"
+#include "runtime/services/printer_device.h"
+#include "screen/core/screen_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // pantrix: the main menu of the recipe suite.
 #include "menu/main_menu.h"
-#include "platform/program_arguments.h"
-#include "screen/terminal_session.h"
+#include "platform/core/program_arguments.h"
+#include "screen/core/terminal_session.h"
 
 namespace {
 

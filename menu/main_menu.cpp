@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "help/help_editor.h"
-#include "help/help_viewer.h"
+#include "help/viewer/help_editor.h"
+#include "help/viewer/help_viewer.h"
 #include "menu/grocery_printing.h"
 #include "menu/prompt_selection.h"
 #include "menu/prompt_table.h"
 #include "menu/title_screen.h"
-#include "platform/settings.h"
-#include "runtime/chaining.h"
-#include "runtime/dos_command.h"
-#include "screen/field_entry.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
+#include "platform/settings/settings.h"
+#include "runtime/services/chaining.h"
+#include "runtime/services/dos_command.h"
+#include "screen/widgets/field_entry.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "menu/prompt_selection.h"
 
 #include "menu/prompt_display.h"
-#include "screen/help_request.h"
-#include "screen/key_codes.h"
-#include "screen/key_legend.h"
-#include "screen/keyboard.h"
+#include "screen/widgets/help_request.h"
+#include "screen/core/key_codes.h"
+#include "screen/widgets/key_legend.h"
+#include "screen/core/keyboard.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "menu/prompt_display.h"
 #include "menu/prompt_table.h"
-#include "screen/drawing.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
+#include "screen/core/drawing.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
 
 namespace {
 

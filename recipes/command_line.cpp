@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "data/recipe_table.h"
-#include "data/status_messages.h"
-#include "platform/program_arguments.h"
-#include "recipes/recipe_export.h"
-#include "recipes/recipe_import.h"
-#include "recipes/text_encoding.h"
-#include "runtime/message_line.h"
+#include "data/table/recipe_table.h"
+#include "data/table/status_messages.h"
+#include "platform/core/program_arguments.h"
+#include "recipes/transfer/recipe_export.h"
+#include "recipes/transfer/recipe_import.h"
+#include "recipes/mealmaster/text_encoding.h"
+#include "runtime/services/message_line.h"
 
 namespace recipes {
 namespace {

@@ -1,8 +1,8 @@
 // recipes: the recipe editor of the recipe suite, and its import and
 // export of MealMaster files from a shell.
 #include "recipes/command_line.h"
-#include "recipes/editor_program.h"
-#include "screen/terminal_session.h"
+#include "recipes/editor/editor_program.h"
+#include "screen/core/terminal_session.h"
 
 int main(int argc, char** argv) {
   if (recipes::wants_command_line(argc, argv)) return recipes::run_command_line(argc, argv);

@@ -22,7 +22,7 @@ make_table() {
   local dir=$1 rows=$2
   if [ ! -f "$dir/RECIPES.DBF" ]; then
     rm -rf "$dir" && mkdir -p "$dir"
-    build/xbase/xbtool load data/demo/recipes.schema "$rows" "$dir/RECIPES.DBF"
+    build/bin/xbtool load data/demo/recipes.schema "$rows" "$dir/RECIPES.DBF"
   fi
   cp build/share/pantrix/shop.hlp build/share/pantrix/shop.ndx "$dir/"
 }

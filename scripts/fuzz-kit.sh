@@ -19,7 +19,7 @@ printf '5\tBread\tBaking\n-12\tApple Pie\tSweet\n0\tApple\n5\tApple\tSweet\n' >"
 /usr/bin/python3 -c "
 for i in range(400): print('%d\tn%d\tc%d' % (i % 300 - 99, (i * 37) % 400, i % 7))" >"$seed_dir/deep.tsv"
 for rows in small deep; do
-  build-fuzz/xbase/xbtool load "$seed_dir/s.schema" "$seed_dir/$rows.tsv" "$seed_dir/T.DBF"
+  build-fuzz/bin/xbtool load "$seed_dir/s.schema" "$seed_dir/$rows.tsv" "$seed_dir/T.DBF"
   for ix in N1 N2; do
     for flags in 0 3 7; do
       /usr/bin/python3 - "$seed_dir/T.DBF" "$seed_dir/$ix.NTX" "$corpus/seed-$rows-$ix-$flags" "$flags" <<'PY'
@@ -35,5 +35,5 @@ export ASAN_OPTIONS=detect_leaks=1
 # The target's scratch files stay in the build tree, even after a finding.
 export TMPDIR="$PWD/build-fuzz/tmp"
 rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
-build-fuzz/xbase/fuzz_kit -max_total_time="$seconds" -max_len=65536 -timeout=10 -print_final_stats=1 \
+build-fuzz/xbase/fuzz/fuzz_kit -max_total_time="$seconds" -max_len=65536 -timeout=10 -print_final_stats=1 \
   -artifact_prefix=build-fuzz/ "$corpus"

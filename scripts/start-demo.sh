@@ -38,7 +38,7 @@ if ! has_file RECIPES.DBF; then
       echo "start-demo.sh: the demo recipes were not imported" >&2
     fi
   else
-    "$build/xbase/xbtool" load "$root/data/demo/recipes.schema" "$root/data/demo/recipes.tsv" "$demo/RECIPES.DBF"
+    "$build/bin/xbtool" load "$root/data/demo/recipes.schema" "$root/data/demo/recipes.tsv" "$demo/RECIPES.DBF"
   fi
 fi
 

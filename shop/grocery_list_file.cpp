@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/dos_file_names.h"
-#include "platform/settings.h"
-#include "platform/text_file_replacement.h"
+#include "platform/dos/dos_file_names.h"
+#include "platform/settings/settings.h"
+#include "platform/files/text_file_replacement.h"
 #include "shop/shopping_run.h"
 
 namespace shop {

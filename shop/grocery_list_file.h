@@ -20,8 +20,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/status.h"
+#include "platform/core/clock.h"
+#include "platform/core/status.h"
 
 namespace shop {
 

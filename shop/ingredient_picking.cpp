@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "data/numeric_picture.h"
-#include "data/recipe_fields.h"
-#include "runtime/fixed_field.h"
-#include "runtime/message_line.h"
-#include "screen/drawing.h"
-#include "screen/field_entry.h"
-#include "screen/key_codes.h"
-#include "screen/key_legend.h"
+#include "data/table/numeric_picture.h"
+#include "data/recipe_screen/recipe_fields.h"
+#include "runtime/core/fixed_field.h"
+#include "runtime/services/message_line.h"
+#include "screen/core/drawing.h"
+#include "screen/widgets/field_entry.h"
+#include "screen/core/key_codes.h"
+#include "screen/widgets/key_legend.h"
 #include "shop/grocery_list_file.h"
 #include "shop/shopping_run.h"
 

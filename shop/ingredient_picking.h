@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/recipe_table.h"
+#include "data/table/recipe_table.h"
 
 namespace shop {
 

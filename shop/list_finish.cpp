@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/console_input.h"
-#include "runtime/clock_device.h"
-#include "screen/keyboard.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
+#include "platform/video/console.h"
+#include "platform/keys/console_input.h"
+#include "runtime/services/clock_device.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
 #include "shop/grocery_list_file.h"
 #include "shop/shopping_run.h"
 

@@ -1,8 +1,8 @@
 // shop: the grocery list of the recipe suite.
 #include <string>
 
-#include "platform/program_arguments.h"
-#include "screen/terminal_session.h"
+#include "platform/core/program_arguments.h"
+#include "screen/core/terminal_session.h"
 #include "shop/shop_program.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "shop/make_list.h"
 
-#include "data/key_selection.h"
-#include "data/recipe_fields.h"
-#include "data/recipe_inquiry.h"
-#include "screen/key_legend.h"
+#include "data/table/key_selection.h"
+#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_inquiry.h"
+#include "screen/widgets/key_legend.h"
 #include "shop/ingredient_picking.h"
 #include "shop/shopping_run.h"
 

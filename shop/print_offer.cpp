@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/console_input.h"
-#include "platform/file_system.h"
-#include "runtime/printer_device.h"
-#include "screen/keyboard.h"
+#include "platform/video/console.h"
+#include "platform/keys/console_input.h"
+#include "platform/files/file_system.h"
+#include "runtime/services/printer_device.h"
+#include "screen/core/keyboard.h"
 #include "shop/list_finish.h"
 #include "shop/shopping_run.h"
 

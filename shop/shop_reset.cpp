@@ -1,7 +1,7 @@
 #include "shop/shop_reset.h"
 
-#include "data/data_reset.h"
-#include "help/help_reset.h"
+#include "data/table/data_reset.h"
+#include "help/viewer/help_reset.h"
 #include "shop/shopping_run.h"
 
 namespace shop {

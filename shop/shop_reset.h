@@ -3,7 +3,7 @@
 // library and of the data layer below it.
 #pragma once
 
-#include "screen/screen_core_reset.h"
+#include "screen/core/screen_core_reset.h"
 
 namespace shop {
 

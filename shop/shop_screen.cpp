@@ -1,7 +1,7 @@
 #include "shop/shop_screen.h"
 
-#include "screen/drawing.h"
-#include "data/recipe_frame.h"
+#include "screen/core/drawing.h"
+#include "data/recipe_screen/recipe_frame.h"
 
 namespace shop {
 namespace {

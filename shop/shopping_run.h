@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "data/recipe_table.h"
-#include "platform/clock.h"
-#include "platform/status.h"
-#include "platform/text_file_replacement.h"
+#include "data/table/recipe_table.h"
+#include "platform/core/clock.h"
+#include "platform/core/status.h"
+#include "platform/files/text_file_replacement.h"
 
 namespace shop {
 

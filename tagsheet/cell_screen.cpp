@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/display.h"
+#include "platform/video/console.h"
+#include "platform/video/display.h"
 
 namespace tagsheet {
 namespace {

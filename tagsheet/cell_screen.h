@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 namespace tagsheet {
 

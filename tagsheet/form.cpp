@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/key.h"
+#include "platform/keys/key.h"
 
 namespace tagsheet {
 namespace {

@@ -1,6 +1,6 @@
 #include "tagsheet/keyboard.h"
 
-#include "platform/display.h"
+#include "platform/video/display.h"
 
 namespace tagsheet {
 

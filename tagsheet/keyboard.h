@@ -2,8 +2,8 @@
 // first brings the terminal up to date.
 #pragma once
 
-#include "platform/key.h"
-#include "platform/key_source.h"
+#include "platform/keys/key.h"
+#include "platform/keys/key_source.h"
 
 namespace tagsheet {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/command_words.h"
+#include "platform/command/command_words.h"
 #include "tagsheet/form.h"
 
 namespace tagsheet {

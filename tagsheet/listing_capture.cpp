@@ -1,8 +1,8 @@
 #include "tagsheet/listing_capture.h"
 
-#include "platform/command_words.h"
-#include "platform/dos_file_names.h"
-#include "platform/file_system.h"
+#include "platform/command/command_words.h"
+#include "platform/dos/dos_file_names.h"
+#include "platform/files/file_system.h"
 
 namespace tagsheet {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_file_names.h"
-#include "platform/file_system.h"
-#include "platform/whole_file.h"
+#include "platform/dos/dos_file_names.h"
+#include "platform/files/file_system.h"
+#include "platform/files/whole_file.h"
 #include "tagsheet/listing_capture.h"
 #include "tagsheet/listing_lines.h"
 

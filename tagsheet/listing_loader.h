@@ -3,7 +3,7 @@
 // from the header go into the settings.
 #pragma once
 
-#include "platform/status.h"
+#include "platform/core/status.h"
 #include "tagsheet/session.h"
 
 namespace tagsheet {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/dos_file_names.h"
-#include "platform/file_system.h"
+#include "platform/dos/dos_file_names.h"
+#include "platform/files/file_system.h"
 
 namespace tagsheet {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/status.h"
-#include "xbase/kit.h"
+#include "platform/core/status.h"
+#include "xbase/table/kit.h"
 
 namespace tagsheet {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/command_interpreter.h"
-#include "platform/display.h"
-#include "platform/key_decoder.h"
-#include "platform/program_arguments.h"
-#include "platform/system_printer.h"
-#include "platform/system_processes.h"
-#include "platform/terminal_key_source.h"
-#include "platform/terminfo_access.h"
+#include "platform/command/command_interpreter.h"
+#include "platform/video/display.h"
+#include "platform/keys/key_decoder.h"
+#include "platform/core/program_arguments.h"
+#include "platform/devices/system_printer.h"
+#include "platform/programs/system_processes.h"
+#include "platform/keys/terminal_key_source.h"
+#include "platform/video/terminfo_access.h"
 #include "tagsheet/command_line.h"
 #include "tagsheet/main_loop.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_file_names.h"
-#include "platform/text_file_replacement.h"
+#include "platform/dos/dos_file_names.h"
+#include "platform/files/text_file_replacement.h"
 #include "tagsheet/listing_text.h"
 
 namespace tagsheet {

@@ -5,7 +5,7 @@
 // take the listing is told on the screen, and the user taps a key.
 #pragma once
 
-#include "platform/status.h"
+#include "platform/core/status.h"
 #include "tagsheet/session.h"
 
 namespace tagsheet {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/command_interpreter.h"
-#include "platform/printer.h"
+#include "platform/core/clock.h"
+#include "platform/command/command_interpreter.h"
+#include "platform/devices/printer.h"
 #include "tagsheet/cell_screen.h"
 #include "tagsheet/keyboard.h"
 #include "tagsheet/listing_table.h"

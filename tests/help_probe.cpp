@@ -4,14 +4,14 @@
 // environment names.
 #include <cstdint>
 
-#include "help/help_editor.h"
-#include "help/help_viewer.h"
-#include "screen/drawing.h"
-#include "screen/field_entry.h"
-#include "screen/key_codes.h"
-#include "screen/key_legend.h"
-#include "screen/terminal_session.h"
-#include "screen/window_stack.h"
+#include "help/viewer/help_editor.h"
+#include "help/viewer/help_viewer.h"
+#include "screen/core/drawing.h"
+#include "screen/widgets/field_entry.h"
+#include "screen/core/key_codes.h"
+#include "screen/widgets/key_legend.h"
+#include "screen/core/terminal_session.h"
+#include "screen/core/window_stack.h"
 
 int main() {
   screen::start_on_terminal();

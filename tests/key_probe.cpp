@@ -5,12 +5,12 @@
 //   d  runs the DOS command "echo from the shell; exit 3" and shows its result
 #include <cstdint>
 
-#include "runtime/chaining.h"
-#include "runtime/dos_command.h"
-#include "screen/drawing.h"
-#include "screen/keyboard.h"
-#include "screen/terminal_session.h"
-#include "screen/window_stack.h"
+#include "runtime/services/chaining.h"
+#include "runtime/services/dos_command.h"
+#include "screen/core/drawing.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/terminal_session.h"
+#include "screen/core/window_stack.h"
 
 int main() {
   screen::start_on_terminal();

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """The layer check: fails on an include that goes against the layers.
 
-Every target makes the whole source root its include folder, so an upward
-include compiles; this check is what keeps the direction. It reads the list
+Each library's headers are reached only through include roots of its own
+(suite_library in the top CMakeLists), so that an include of a library the
+including target does not link, or of another library's private header,
+fails to compile. This check is the backstop: it also keeps the direction
+of the layers where links alone would allow more, sees files no target
+builds, and keeps the test-support folders out of the programs. It reads the list
 the top CMakeLists writes at configure time (layer_targets.txt): the layer
 folders lowest first, the program folders, and for every library and program
 target its folder, sources and linked targets.
@@ -18,7 +22,10 @@ has the level of the highest library its program links. Then:
   - a file built into targets may include a library's header only when each
     of those targets is that library or links it (tagsheet, linking only
     platform and xbase, cannot include runtime; data cannot include help);
-  - a program's file may include another program folder's files not at all.
+  - a program's file may include another program folder's files not at all;
+  - a layer's test-support folder (LAYER/testing: fakes, fixtures) is for
+    tests only: no file of a library or program includes one of its files
+    and no library or program links its library.
 
 tests/ and bench/ stand above everything and are not checked. Prints each
 fault with its file and line and exits 1 when there is one.
@@ -88,6 +95,24 @@ def top_folder(build: Build, path: Path) -> str | None:
         return None
 
 
+def is_test_support(build: Build, path: Path) -> bool:
+    """Whether `path` lies in a layer's test-support folder (LAYER/testing)."""
+    try:
+        parts = path.relative_to(build.root).parts
+    except ValueError:
+        return False
+    return len(parts) >= 2 and parts[1] == "testing"
+
+
+def is_test_folder(build: Build, path: Path) -> bool:
+    """Whether `path` lies among tests (a folder named tests) or benchmarks."""
+    try:
+        parts = path.relative_to(build.root).parts
+    except ValueError:
+        return False
+    return "tests" in parts or (len(parts) > 0 and parts[0] in ("tests", "bench"))
+
+
 def linked_closure(build: Build, name: str) -> set[str]:
     seen: set[str] = set()
     todo = [name]
@@ -109,7 +134,7 @@ class Layering:
         self.folder_index = {name: i for i, name in enumerate(build.layers)}
         self.libraries = [
             t for t in build.targets.values()
-            if t.is_library and t.folder.parent == build.root and t.folder.name in self.folder_index
+            if t.is_library and top_folder(build, t.folder) in self.folder_index and not is_test_support(build, t.folder)
         ]
         self.level = self._order_libraries()
         self.owner: dict[Path, list[Target]] = {}
@@ -119,7 +144,7 @@ class Layering:
 
     def _order_libraries(self) -> dict[str, int]:
         names = {t.name for t in self.libraries}
-        folder_of = {t.name: t.folder.name for t in self.libraries}
+        folder_of = {t.name: top_folder(self.build, t.folder) for t in self.libraries}
         links = {t.name: [l for l in t.links if l in names] for t in self.libraries}
         linked_folders = {(folder_of[a], folder_of[b]) for a in links for b in links[a]}
         before: dict[str, set[str]] = {name: set(links[name]) for name in names}
@@ -148,7 +173,7 @@ class Layering:
         return len(self.level)
 
     def folder_levels(self, folder: str) -> list[int]:
-        return sorted(self.level[t.name] for t in self.libraries if t.folder.name == folder)
+        return sorted(self.level[t.name] for t in self.libraries if top_folder(self.build, t.folder) == folder)
 
     def target_level(self, target: Target) -> int:
         if target.name in self.level:
@@ -243,6 +268,14 @@ def check(build: Build) -> list[str]:
     def describe(level: int) -> str:
         return level_names.get(level, "a program")
 
+    for target in build.targets.values():
+        if is_test_support(build, target.folder) or is_test_folder(build, target.folder):
+            continue
+        for name in sorted(linked_closure(build, target.name) - {target.name}):
+            linked = build.targets.get(name)
+            if linked is not None and is_test_support(build, linked.folder):
+                faults.append(f"{target.name} links {name}, a library of test support")
+
     for path in project_files(build):
         folder = top_folder(build, path)
         where = path.relative_to(build.root)
@@ -253,6 +286,10 @@ def check(build: Build) -> list[str]:
             shown = f'{where}:{number}: includes "{name}"'
             if included_folder in build.programs and included_folder != folder:
                 faults.append(f"{shown}, a file of the program folder {included_folder}/")
+                continue
+            if (is_test_support(build, included) and not is_test_support(build, path)
+                    and not is_test_folder(build, path)):
+                faults.append(f"{shown}, a file of test support")
                 continue
             included_level = layering.level_of(included, including=False)
             if own_level is not None and included_level is not None and included_level > own_level:

@@ -30,15 +30,15 @@ SAMPLE_LIST = (b"\t*> \t\t\t Today's Grocery List \r\n\t*" + DASHES + b"\r\n\r\n
 
 
 class Suite:
-    """Where the built suite is: build/bin (the programs), xbtool and
-    helpdump; and the source tree."""
+    """Where the built suite is: build/bin (the programs and the tools
+    xbtool and helpdump among them); and the source tree."""
 
     def __init__(self, build, source):
         self.build = os.path.abspath(build)
         self.source = os.path.abspath(source)
         self.bin = os.path.join(self.build, "bin")
-        self.xbtool = os.path.join(self.build, "xbase", "xbtool")
-        self.helpdump = os.path.join(self.build, "help", "helpdump")
+        self.xbtool = os.path.join(self.build, "bin", "xbtool")
+        self.helpdump = os.path.join(self.build, "bin", "helpdump")
 
     def program(self, name):
         return os.path.join(self.bin, name)

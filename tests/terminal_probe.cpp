@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/display.h"
-#include "runtime/fatal_exit.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
+#include "platform/video/display.h"
+#include "runtime/core/fatal_exit.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
 
 namespace {
 

@@ -112,7 +112,7 @@ class RecipeEditorTest(unittest.TestCase):
             source, demo = os.path.join(folder, "source"), os.path.join(folder, "demo")
             os.makedirs(source)
             os.makedirs(demo)
-            xbtool, recipes = os.path.join(BUILD, "xbase", "xbtool"), os.path.join(BUILD, "bin", "recipes")
+            xbtool, recipes = os.path.join(BUILD, "bin", "xbtool"), os.path.join(BUILD, "bin", "recipes")
             subprocess.run([xbtool, "load", os.path.join(FIXTURES, "recipes.schema"),
                             os.path.join(FIXTURES, "three_recipes.tsv"), "RECIPES.DBF"],
                            cwd=source, check=True, stdout=subprocess.DEVNULL)

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace bench {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/kit/counting_file_system.h"
-#include "xbase/table.h"
+#include "xbase/table/table.h"
 
 namespace {
 

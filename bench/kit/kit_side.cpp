@@ -7,7 +7,7 @@
 #include "bench/kit/kit_side.h"
 #include "bench/kit/report_block.h"
 #include "bench/kit/row_checks.h"
-#include "xbase/table.h"
+#include "xbase/table/table.h"
 
 namespace bench {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/kit/engines.h"
-#include "xbase/files.h"
+#include "xbase/files/files.h"
 
 namespace bench {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "data/numeric_picture.h"
-#include "data/recipe_table.h"
-#include "xbase/table.h"
+#include "data/table/numeric_picture.h"
+#include "data/table/recipe_table.h"
+#include "xbase/table/table.h"
 
 namespace bench {
 namespace {

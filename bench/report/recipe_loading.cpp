@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/kit/recipe_generator.h"
-#include "xbase/table.h"
+#include "xbase/table/table.h"
 
 namespace bench {
 namespace {

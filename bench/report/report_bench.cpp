@@ -25,13 +25,13 @@
 
 #include "bench/report/plain_report.h"
 #include "bench/report/recipe_loading.h"
-#include "data/recipe_table.h"
+#include "data/table/recipe_table.h"
 #include "dishbook/date_picture.h"
 #include "dishbook/recipe_report.h"
 #include "dishbook/report_program_reset.h"
-#include "platform/clock.h"
-#include "runtime/clock_device.h"
-#include "screen/window_stack.h"
+#include "platform/core/clock.h"
+#include "runtime/services/clock_device.h"
+#include "screen/core/window_stack.h"
 
 namespace {
 

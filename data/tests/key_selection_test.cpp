@@ -1,5 +1,5 @@
 // The key and match popups on a headless screen, driven by scripted keys.
-#include "data/key_selection.h"
+#include "data/table/key_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "data/data_reset.h"
-#include "data/recipe_table.h"
-#include "screen/help_request.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
-#include "widget_fixture.h"
+#include "data/table/data_reset.h"
+#include "data/table/recipe_table.h"
+#include "screen/widgets/help_request.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
+#include "screen/testing/widget_fixture.h"
 
 namespace data::testing {
 namespace {

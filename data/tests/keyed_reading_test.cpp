@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/table_internal.h"
+#include "data/table/table_internal.h"
 #include "table_fixture.h"
 
 namespace data::testing {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "data/table_internal.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
+#include "data/table/table_internal.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
 #include "table_fixture.h"
-#include "xbase/kit.h"
+#include "xbase/table/kit.h"
 
 namespace data::testing {
 namespace {

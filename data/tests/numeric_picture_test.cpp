@@ -1,4 +1,4 @@
-#include "data/numeric_picture.h"
+#include "data/table/numeric_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "data/recipe_table.h"
+#include "data/table/recipe_table.h"
 #include "table_fixture.h"
-#include "xbase/kit.h"
+#include "xbase/table/kit.h"
 
 namespace data::testing {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "data/data_reset.h"
-#include "data/recipe_fields.h"
-#include "data/recipe_frame.h"
-#include "data/search_key_entry.h"
-#include "runtime/tests/services_fixture.h"
-#include "screen/window_stack.h"
+#include "data/table/data_reset.h"
+#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_frame.h"
+#include "data/recipe_screen/search_key_entry.h"
+#include "runtime/testing/services_fixture.h"
+#include "screen/core/window_stack.h"
 
 namespace recipe_screen {
 namespace {

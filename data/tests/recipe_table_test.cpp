@@ -1,7 +1,7 @@
 // The recipe table on real files: its layout in memory and in the file,
 // opening it in the programs' two modes with every check, full-width
 // fields and deleted records.
-#include "data/recipe_table.h"
+#include "data/table/recipe_table.h"
 
 #include <cstring>
 #include <filesystem>
@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "data/status_messages.h"
-#include "data/table_internal.h"
-#include "platform/tests/test_files.h"
-#include "runtime/fixed_field.h"
-#include "screen/drawing.h"
-#include "screen/window_stack.h"
+#include "data/table/status_messages.h"
+#include "data/table/table_internal.h"
+#include "platform/testing/test_files.h"
+#include "runtime/core/fixed_field.h"
+#include "screen/core/drawing.h"
+#include "screen/core/window_stack.h"
 #include "table_fixture.h"
-#include "xbase/kit.h"
+#include "xbase/table/kit.h"
 
 namespace data::testing {
 namespace {

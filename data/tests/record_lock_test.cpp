@@ -7,7 +7,7 @@
 #include <string>
 
 #include "table_fixture.h"
-#include "xbase/kit.h"
+#include "xbase/table/kit.h"
 
 namespace data::testing {
 namespace {

@@ -1,13 +1,13 @@
 // The message of every result code, on the message line of a headless screen.
-#include "data/status_messages.h"
+#include "data/table/status_messages.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "data/table_access.h"
-#include "widget_fixture.h"
+#include "data/table/table_access.h"
+#include "screen/testing/widget_fixture.h"
 
 namespace data::testing {
 namespace {

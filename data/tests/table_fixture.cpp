@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/data_reset.h"
-#include "data/table_internal.h"
-#include "platform/tests/test_files.h"
+#include "data/table/data_reset.h"
+#include "data/table/table_internal.h"
+#include "platform/testing/test_files.h"
 
 namespace data::testing {
 

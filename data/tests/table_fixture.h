@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "data/table_access.h"
-#include "platform/clock.h"
-#include "platform/headless_display.h"
-#include "platform/scripted_key_source.h"
-#include "platform/tests/test_files.h"
+#include "data/table/table_access.h"
+#include "platform/core/clock.h"
+#include "platform/video/headless_display.h"
+#include "platform/keys/scripted_key_source.h"
+#include "platform/testing/test_files.h"
 
 namespace data::testing {
 

@@ -2,10 +2,10 @@
 #include <filesystem>
 #include <string>
 
-#include "data/table_internal.h"
-#include "platform/tests/test_files.h"
+#include "data/table/table_internal.h"
+#include "platform/testing/test_files.h"
 #include "table_fixture.h"
-#include "xbase/kit.h"
+#include "xbase/table/kit.h"
 
 namespace data::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <cctype>
 #include <string>
 
-#include "runtime/clock_device.h"
+#include "runtime/services/clock_device.h"
 
 namespace dishbook {
 namespace {

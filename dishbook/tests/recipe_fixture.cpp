@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "runtime/fixed_field.h"
+#include "runtime/core/fixed_field.h"
 
 namespace dishbook::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/recipe_table.h"
+#include "data/table/recipe_table.h"
 
 namespace dishbook::testing {
 

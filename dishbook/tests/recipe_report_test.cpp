@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "dishbook/report_ranges.h"
-#include "platform/tests/test_files.h"
+#include "platform/testing/test_files.h"
 #include "recipe_fixture.h"
 #include "report_fixture.h"
-#include "screen/window_stack.h"
+#include "screen/core/window_stack.h"
 
 namespace dishbook::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include "report_fixture.h"
 
-#include "runtime/clock_device.h"
-#include "runtime/printer_device.h"
+#include "runtime/services/clock_device.h"
+#include "runtime/services/printer_device.h"
 
 namespace dishbook::testing {
 namespace {

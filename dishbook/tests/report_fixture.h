@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "dishbook/report_program_reset.h"
-#include "platform/clock.h"
-#include "platform/fake_printer.h"
-#include "platform/tests/test_files.h"
-#include "platform/tests/xterm_keys.h"
-#include "runtime/tests/services_fixture.h"
+#include "platform/core/clock.h"
+#include "platform/testing/fake_printer.h"
+#include "platform/testing/test_files.h"
+#include "platform/testing/xterm_keys.h"
+#include "runtime/testing/services_fixture.h"
 
 namespace dishbook::testing {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "report_fixture.h"
-#include "screen/window_stack.h"
+#include "screen/core/window_stack.h"
 
 namespace dishbook::testing {
 namespace {

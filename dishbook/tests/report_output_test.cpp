@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "dishbook/report_output.h"
-#include "platform/faulty_file_system.h"
+#include "platform/testing/faulty_file_system.h"
 #include "report_fixture.h"
-#include "runtime/printer_device.h"
-#include "screen/window_stack.h"
+#include "runtime/services/printer_device.h"
+#include "screen/core/window_stack.h"
 
 namespace dishbook::testing {
 namespace {

@@ -12,12 +12,12 @@
 
 #include "dishbook/recipe_report.h"
 #include "dishbook/report_ranges.h"
-#include "help/help_editor.h"
-#include "platform/fake_processes.h"
+#include "help/viewer/help_editor.h"
+#include "platform/testing/fake_processes.h"
 #include "recipe_fixture.h"
 #include "report_fixture.h"
-#include "screen/field_entry.h"
-#include "screen/screen_state.h"
+#include "screen/widgets/field_entry.h"
+#include "screen/core/screen_state.h"
 
 namespace dishbook::testing {
 namespace {

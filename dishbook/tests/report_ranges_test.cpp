@@ -9,8 +9,8 @@
 
 #include "recipe_fixture.h"
 #include "report_fixture.h"
-#include "screen/key_codes.h"
-#include "screen/window_stack.h"
+#include "screen/core/key_codes.h"
+#include "screen/core/window_stack.h"
 
 namespace dishbook::testing {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "dishbook/report_program.h"
-#include "help/help_pair_check.h"
-#include "help/help_store.h"
-#include "help/help_viewer.h"
+#include "help/store/help_pair_check.h"
+#include "help/store/help_store.h"
+#include "help/viewer/help_viewer.h"
 #include "report_fixture.h"
 
 namespace dishbook::testing {

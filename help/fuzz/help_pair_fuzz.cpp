@@ -24,13 +24,13 @@
 #include <sstream>
 #include <string>
 
-#include "help/help_format.h"
-#include "help/help_pair_check.h"
-#include "help/help_reset.h"
-#include "help/help_store.h"
-#include "platform/key_source.h"
-#include "screen/keyboard.h"
-#include "screen/window_stack.h"
+#include "help/store/help_format.h"
+#include "help/store/help_pair_check.h"
+#include "help/viewer/help_reset.h"
+#include "help/store/help_store.h"
+#include "platform/keys/key_source.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/window_stack.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "store_faults.h"
-#include "help/help_pair_check.h"
-#include "help/help_store.h"
+#include "help/store/help_pair_check.h"
+#include "help/store/help_store.h"
 #include "help_fixture.h"
 #include "pair_bytes.h"
-#include "platform/tests/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace help::testing {
 namespace {

@@ -1,7 +1,7 @@
 // Editing a help text: the editor from the environment or the selection
 // window, the work file it gets, the new text stored and compacted at the
 // end of the request, and an editor that cannot be started.
-#include "help/help_editor.h"
+#include "help/viewer/help_editor.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "help/help_format.h"
-#include "help/help_viewer.h"
+#include "help/store/help_format.h"
+#include "help/viewer/help_viewer.h"
 #include "pair_bytes.h"
-#include "platform/fake_processes.h"
-#include "platform/faulty_file_system.h"
-#include "runtime/program_services.h"
-#include "screen/help_request.h"
+#include "platform/testing/fake_processes.h"
+#include "platform/testing/faulty_file_system.h"
+#include "runtime/services/program_services.h"
+#include "screen/widgets/help_request.h"
 #include "viewer_fixture.h"
 
 namespace help::testing {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "help/help_pair_names.h"
-#include "help/help_reset.h"
-#include "platform/key_source.h"
-#include "screen/keyboard.h"
+#include "help/store/help_pair_names.h"
+#include "help/viewer/help_reset.h"
+#include "platform/keys/key_source.h"
+#include "screen/core/keyboard.h"
 
 namespace help::testing {
 namespace {

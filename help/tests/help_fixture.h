@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_display.h"
-#include "platform/key.h"
-#include "platform/tests/test_files.h"
+#include "platform/video/headless_display.h"
+#include "platform/keys/key.h"
+#include "platform/testing/test_files.h"
 
 namespace help::testing {
 

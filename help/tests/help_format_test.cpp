@@ -1,4 +1,4 @@
-#include "help/help_format.h"
+#include "help/store/help_format.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "store_faults.h"
-#include "help/help_pair_check.h"
-#include "help/help_store.h"
+#include "help/store/help_pair_check.h"
+#include "help/store/help_store.h"
 #include "help_fixture.h"
 #include "pair_bytes.h"
-#include "screen/drawing.h"
-#include "screen/window_stack.h"
+#include "screen/core/drawing.h"
+#include "screen/core/window_stack.h"
 
 namespace help::testing {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/faulty_file_system.h"
-#include "help/help_pair_check.h"
-#include "help/help_store.h"
+#include "platform/testing/faulty_file_system.h"
+#include "help/store/help_pair_check.h"
+#include "help/store/help_store.h"
 #include "help_fixture.h"
 #include "pair_bytes.h"
-#include "platform/tests/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace help::testing {
 namespace {

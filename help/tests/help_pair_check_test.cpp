@@ -1,4 +1,4 @@
-#include "help/help_pair_check.h"
+#include "help/store/help_pair_check.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "help/help_store.h"
+#include "help/store/help_store.h"
 #include "help_fixture.h"
 #include "pair_bytes.h"
-#include "platform/faulty_file_system.h"
+#include "platform/testing/faulty_file_system.h"
 
 namespace help::testing {
 namespace {

@@ -1,6 +1,6 @@
 // The plain text sources of shipped help texts: what a text holds, and every
 // fault that refuses a source, with its line.
-#include "help/help_source.h"
+#include "help/source/help_source.h"
 
 #include <gtest/gtest.h>
 

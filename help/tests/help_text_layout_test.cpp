@@ -1,5 +1,5 @@
 // Cutting a help text into lines and writing one line into a text row.
-#include "help/help_text_layout.h"
+#include "help/viewer/help_text_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "help/help_store.h"
-#include "screen/drawing.h"
-#include "screen/window_stack.h"
+#include "help/store/help_store.h"
+#include "screen/core/drawing.h"
+#include "screen/core/window_stack.h"
 #include "viewer_fixture.h"
 
 namespace help::testing {

@@ -1,6 +1,6 @@
 // One help request: the window over the program's screen, scrolling, the
 // end marker, creating a missing text, and requests that must do nothing.
-#include "help/help_viewer.h"
+#include "help/viewer/help_viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "help/help_editor.h"
-#include "help/help_window.h"
+#include "help/viewer/help_editor.h"
+#include "help/viewer/help_window.h"
 #include "pair_bytes.h"
-#include "screen/help_request.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
+#include "screen/widgets/help_request.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
 #include "viewer_fixture.h"
 
 namespace help::testing {

@@ -1,16 +1,16 @@
 // Arranging the help window: resizing, moving, the options menu, the setup
 // window and saving the arrangement.
-#include "help/help_window.h"
+#include "help/viewer/help_window.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "help/help_format.h"
-#include "help/help_viewer.h"
-#include "screen/help_request.h"
-#include "screen/screen_state.h"
+#include "help/store/help_format.h"
+#include "help/viewer/help_viewer.h"
+#include "screen/widgets/help_request.h"
+#include "screen/core/screen_state.h"
 #include "viewer_fixture.h"
 
 namespace help::testing {

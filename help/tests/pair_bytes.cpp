@@ -1,6 +1,6 @@
 #include "pair_bytes.h"
 
-#include "help/help_format.h"
+#include "help/store/help_format.h"
 
 namespace help::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "help/help_store.h"
+#include "help/store/help_store.h"
 
 namespace help::testing {
 

@@ -1,7 +1,7 @@
 // The help pair a program is given at its start: the current directory's,
 // else a copy of the shipped pair, else the shipped pair itself, read only,
 // when the directory may not be written.
-#include "help/shipped_pair.h"
+#include "help/store/shipped_pair.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "help/help_store.h"
+#include "help/store/help_store.h"
 #include "help_fixture.h"
 #include "pair_bytes.h"
-#include "platform/faulty_file_system.h"
-#include "platform/program_location.h"
+#include "platform/testing/faulty_file_system.h"
+#include "platform/programs/program_location.h"
 
 namespace help::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/faulty_file_system.h"
+#include "platform/testing/faulty_file_system.h"
 
 namespace help::testing {
 

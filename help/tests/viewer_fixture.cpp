@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "help/help_format.h"
-#include "help/help_pair_names.h"
-#include "help/help_reset.h"
-#include "help/help_viewer.h"
+#include "help/store/help_format.h"
+#include "help/store/help_pair_names.h"
+#include "help/viewer/help_reset.h"
+#include "help/viewer/help_viewer.h"
 #include "pair_bytes.h"
-#include "screen/drawing.h"
-#include "screen/window_stack.h"
+#include "screen/core/drawing.h"
+#include "screen/core/window_stack.h"
 
 namespace help::testing {
 

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "help/help_store.h"
-#include "platform/headless_display.h"
-#include "platform/scripted_key_source.h"
-#include "platform/tests/xterm_keys.h"
-#include "platform/tests/test_files.h"
+#include "help/store/help_store.h"
+#include "platform/video/headless_display.h"
+#include "platform/keys/scripted_key_source.h"
+#include "platform/testing/xterm_keys.h"
+#include "platform/testing/test_files.h"
 
 namespace help::testing {
 

@@ -16,15 +16,15 @@
 #include <variant>
 #include <vector>
 
-#include "help/help_format.h"
-#include "help/help_pair_check.h"
-#include "help/help_pair_names.h"
-#include "help/help_source.h"
-#include "help/help_store.h"
-#include "platform/program_arguments.h"
-#include "platform/headless_display.h"
-#include "runtime/record_files.h"
-#include "screen/keyboard.h"
+#include "help/store/help_format.h"
+#include "help/store/help_pair_check.h"
+#include "help/store/help_pair_names.h"
+#include "help/source/help_source.h"
+#include "help/store/help_store.h"
+#include "platform/core/program_arguments.h"
+#include "platform/video/headless_display.h"
+#include "runtime/services/record_files.h"
+#include "screen/core/keyboard.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <sstream>
 #include <string>
 
-#include "help/help_format.h"
-#include "help/help_pair_check.h"
-#include "help/help_pair_names.h"
-#include "platform/program_arguments.h"
+#include "help/store/help_format.h"
+#include "help/store/help_pair_check.h"
+#include "help/store/help_pair_names.h"
+#include "platform/core/program_arguments.h"
 
 namespace {
 

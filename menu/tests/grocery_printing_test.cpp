@@ -12,7 +12,7 @@
 #include "menu/main_menu.h"
 #include "menu/prompt_table.h"
 #include "menu_fixture.h"
-#include "runtime/printer_device.h"
+#include "runtime/services/printer_device.h"
 
 namespace menu::testing {
 namespace {

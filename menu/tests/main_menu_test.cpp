@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "help/help_editor.h"
+#include "help/viewer/help_editor.h"
 #include "menu/prompt_table.h"
 #include "menu_fixture.h"
-#include "platform/fake_processes.h"
-#include "runtime/printer_device.h"
-#include "screen/keyboard.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
+#include "platform/testing/fake_processes.h"
+#include "runtime/services/printer_device.h"
+#include "screen/core/keyboard.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
 
 namespace menu::testing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "menu/prompt_table.h"
 #include "menu/title_screen.h"
-#include "runtime/printer_device.h"
-#include "screen/window_stack.h"
+#include "runtime/services/printer_device.h"
+#include "screen/core/window_stack.h"
 
 namespace menu::testing {
 

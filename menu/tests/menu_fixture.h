@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "help/help_reset.h"
-#include "platform/fake_printer.h"
-#include "platform/tests/test_files.h"
-#include "platform/tests/xterm_keys.h"
-#include "runtime/tests/services_fixture.h"
+#include "help/viewer/help_reset.h"
+#include "platform/testing/fake_printer.h"
+#include "platform/testing/test_files.h"
+#include "platform/testing/xterm_keys.h"
+#include "runtime/testing/services_fixture.h"
 
 namespace menu::testing {
 

@@ -8,8 +8,8 @@
 
 #include "menu/prompt_table.h"
 #include "menu_fixture.h"
-#include "screen/help_request.h"
-#include "screen/window_stack.h"
+#include "screen/widgets/help_request.h"
+#include "screen/core/window_stack.h"
 
 namespace menu::testing {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "help/help_pair_check.h"
-#include "help/help_store.h"
-#include "help/help_viewer.h"
+#include "help/store/help_pair_check.h"
+#include "help/store/help_store.h"
+#include "help/viewer/help_viewer.h"
 #include "menu/main_menu.h"
 #include "menu/prompt_table.h"
 #include "menu_fixture.h"

@@ -15,10 +15,10 @@
 #include "menu/main_menu.h"
 #include "menu/prompt_table.h"
 #include "menu_fixture.h"
-#include "platform/cp437.h"
-#include "platform/video.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
+#include "platform/video/cp437.h"
+#include "platform/video/video.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
 
 namespace menu::testing {
 namespace {

@@ -13,14 +13,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/command_interpreter.h"
-#include "platform/command_words.h"
-#include "platform/fake_processes.h"
-#include "platform/headless_display.h"
-#include "platform/platform_reset.h"
-#include "platform/system_processes.h"
-#include "platform/video.h"
-#include "test_files.h"
+#include "platform/command/command_interpreter.h"
+#include "platform/command/command_words.h"
+#include "platform/testing/fake_processes.h"
+#include "platform/video/headless_display.h"
+#include "platform/devices/platform_reset.h"
+#include "platform/programs/system_processes.h"
+#include "platform/video/video.h"
+#include "platform/testing/test_files.h"
 
 namespace platform {
 namespace {

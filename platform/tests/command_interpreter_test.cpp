@@ -1,12 +1,12 @@
 // The command interpreter: which shell, with which arguments, and a real
 // run whose exit status comes back.
-#include "platform/command_interpreter.h"
+#include "platform/command/command_interpreter.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_processes.h"
-#include "platform/system_processes.h"
-#include "test_files.h"
+#include "platform/testing/fake_processes.h"
+#include "platform/programs/system_processes.h"
+#include "platform/testing/test_files.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // The words of a built-in command's arguments and its redirection.
-#include "platform/command_words.h"
+#include "platform/command/command_words.h"
 
 #include <gtest/gtest.h>
 

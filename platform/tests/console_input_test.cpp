@@ -1,16 +1,16 @@
 // Line input on the console: echo at the cursor, Backspace, the bound of
 // the buffer, keys that give no character, and the end of the input.
-#include "platform/console_input.h"
+#include "platform/keys/console_input.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/headless_display.h"
-#include "platform/scripted_key_source.h"
-#include "platform/video.h"
+#include "platform/video/console.h"
+#include "platform/video/headless_display.h"
+#include "platform/keys/scripted_key_source.h"
+#include "platform/video/video.h"
 
 namespace platform {
 namespace {

@@ -1,12 +1,12 @@
 // The console: text at the cursor straight into video memory, keeping the
 // attributes of the cells or in an ink of its own, the bell, line ends,
 // tabs, wrapping and scrolling.
-#include "platform/console.h"
+#include "platform/video/console.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_display.h"
-#include "platform/video.h"
+#include "platform/video/headless_display.h"
+#include "platform/video/video.h"
 
 namespace platform {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/cp437.h"
+#include "platform/video/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "platform/glyph_table.h"
-#include "platform/terminal_caps.h"
+#include "platform/video/glyph_table.h"
+#include "platform/video/terminal_caps.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/cursor_motion.h"
+#include "platform/video/cursor_motion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // DOS-like names on a case-sensitive file system, drive letters, and the
 // CR LF text writer.
-#include "platform/dos_file_names.h"
+#include "platform/dos/dos_file_names.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/text_file_writer.h"
-#include "test_files.h"
+#include "platform/files/text_file_writer.h"
+#include "platform/testing/test_files.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 // DOS patterns over 8.3 names: "?" and "*" per part, case ignored, the
 // extension its own part.
-#include "platform/dos_wildcard.h"
+#include "platform/dos/dos_wildcard.h"
 
 #include <gtest/gtest.h>
 

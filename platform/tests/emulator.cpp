@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/cp437.h"
+#include "platform/video/cp437.h"
 
 namespace platform::testing {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/rendition.h"
-#include "platform/terminal_writer.h"
+#include "platform/video/rendition.h"
+#include "platform/video/terminal_writer.h"
 
 namespace platform::testing {
 

@@ -1,6 +1,6 @@
 // The file door: the transfer loop under cut-short and failing system
 // calls, the open modes, and the fault-injecting file system.
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,9 +9,9 @@
 #include <deque>
 #include <string>
 
-#include "platform/faulty_file_system.h"
-#include "platform/transfer_loop.h"
-#include "test_files.h"
+#include "platform/testing/faulty_file_system.h"
+#include "platform/core/transfer_loop.h"
+#include "platform/testing/test_files.h"
 
 namespace platform {
 namespace {

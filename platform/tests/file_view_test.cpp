@@ -9,8 +9,8 @@
 #include <csignal>
 #include <string>
 
-#include "platform/file_system.h"
-#include "test_files.h"
+#include "platform/files/file_system.h"
+#include "platform/testing/test_files.h"
 
 namespace platform {
 namespace {

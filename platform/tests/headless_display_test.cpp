@@ -1,8 +1,8 @@
-#include "platform/headless_display.h"
+#include "platform/video/headless_display.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 // The key mapping as a table of terminal input to (character, scan code):
 // every row of the key tables fed back as bytes, under the terminfo entries
 // of the terminals the suite is used in, plus the keys people trip over.
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/key_table.h"
-#include "platform/scripted_key_source.h"
+#include "platform/keys/key_table.h"
+#include "platform/keys/scripted_key_source.h"
 #include "terminfo_fixture.h"
 
 namespace platform {

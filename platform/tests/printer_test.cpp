@@ -1,6 +1,6 @@
 // The printer: appended to a file per job byte for byte, piped to a
 // command, the system print command by default, and the ready status.
-#include "platform/system_printer.h"
+#include "platform/devices/system_printer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_printer.h"
-#include "test_files.h"
+#include "platform/testing/fake_printer.h"
+#include "platform/testing/test_files.h"
 
 namespace platform {
 namespace {

@@ -1,13 +1,13 @@
 // Real child programs and exec, through scripts in a scratch directory.
-#include "platform/system_processes.h"
+#include "platform/programs/system_processes.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/fake_processes.h"
-#include "test_files.h"
+#include "platform/testing/fake_processes.h"
+#include "platform/testing/test_files.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 // The command line's manners: --help and --version answered on standard
 // output, unknown options and a wrong number of operands refused on
 // standard error with exit status 2, "--" ending the options.
-#include "platform/program_arguments.h"
+#include "platform/core/program_arguments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Finding programs: with and without a program directory, names beginning
 // with "/", case, and the .COM/.EXE tries; and chaining to what was found.
-#include "platform/program_search.h"
+#include "platform/programs/program_search.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/fake_processes.h"
-#include "platform/program_chain.h"
-#include "platform/program_location.h"
-#include "test_files.h"
+#include "platform/testing/fake_processes.h"
+#include "platform/programs/program_chain.h"
+#include "platform/programs/program_location.h"
+#include "platform/testing/test_files.h"
 
 namespace platform {
 namespace {

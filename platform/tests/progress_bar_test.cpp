@@ -1,4 +1,4 @@
-#include "platform/progress_bar.h"
+#include "platform/devices/progress_bar.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/tests/terminal_line.h"
+#include "platform/testing/terminal_line.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/rendition_change.h"
+#include "platform/video/rendition_change.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/rendition.h"
+#include "platform/video/rendition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The settings read from the environment, with their fallbacks.
-#include "platform/settings.h"
+#include "platform/settings/settings.h"
 
-#include "platform/editor_choice.h"
+#include "platform/programs/editor_choice.h"
 
 #include <gtest/gtest.h>
 
-#include "test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace platform {
 namespace {

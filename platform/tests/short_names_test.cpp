@@ -1,5 +1,5 @@
 // The 8.3 names shown for the names of one directory.
-#include "platform/short_names.h"
+#include "platform/dos/short_names.h"
 
 #include <gtest/gtest.h>
 

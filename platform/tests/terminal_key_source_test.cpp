@@ -1,6 +1,6 @@
 // The terminal key source read from a pipe standing in for the terminal:
 // the escape delay, the wake hook, the no-wait test and a hang-up.
-#include "platform/terminal_key_source.h"
+#include "platform/keys/terminal_key_source.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>

@@ -1,4 +1,4 @@
-#include "platform/terminal_writer.h"
+#include "platform/video/terminal_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 
 #include "emulator.h"
-#include "platform/glyph_table.h"
+#include "platform/video/glyph_table.h"
 
 namespace platform {
 namespace {

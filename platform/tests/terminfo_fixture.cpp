@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/key_table.h"
-#include "platform/terminfo_access.h"
+#include "platform/keys/key_table.h"
+#include "platform/video/terminfo_access.h"
 
 namespace platform::testing {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 
 namespace platform::testing {
 

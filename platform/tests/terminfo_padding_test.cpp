@@ -1,14 +1,14 @@
 // Terminfo padding turned into what the terminal needs: a table of
 // capabilities and line rules, then the installed entries that carry
 // padding, read as the writer gets them.
-#include "platform/terminfo_padding.h"
+#include "platform/video/terminfo_padding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/terminal_caps.h"
+#include "platform/video/terminal_caps.h"
 
 namespace platform {
 namespace {

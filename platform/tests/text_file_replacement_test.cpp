@@ -1,16 +1,16 @@
 // A text file written aside: the old file stays until the new one is whole,
 // and nothing is left behind by a replacement that was not committed.
-#include "platform/text_file_replacement.h"
+#include "platform/files/text_file_replacement.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "platform/faulty_file_system.h"
-#include "platform/work_files.h"
+#include "platform/testing/faulty_file_system.h"
+#include "platform/files/work_files.h"
 
-#include "test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace platform {
 namespace {

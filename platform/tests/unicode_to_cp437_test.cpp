@@ -1,8 +1,8 @@
-#include "platform/unicode_to_cp437.h"
+#include "platform/keys/unicode_to_cp437.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "platform/video/cp437.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 // The mount table read into volumes, the escapes of names, and whole path
 // parts compared.
-#include "platform/volumes.h"
+#include "platform/settings/volumes.h"
 
 #include <sys/sysmacros.h>
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/fake_processes.h"
-#include "recipes/editor_program.h"
-#include "runtime/fixed_field.h"
+#include "platform/testing/fake_processes.h"
+#include "recipes/editor/editor_program.h"
+#include "runtime/core/fixed_field.h"
 
 namespace recipes::testing {
 RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view catagory,

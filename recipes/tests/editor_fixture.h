@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "data/recipe_table.h"
-#include "platform/tests/test_files.h"
-#include "platform/tests/xterm_keys.h"
-#include "recipes/editor_reset.h"
-#include "data/tests/program_fixture.h"
+#include "data/table/recipe_table.h"
+#include "platform/testing/test_files.h"
+#include "platform/testing/xterm_keys.h"
+#include "recipes/editor/editor_reset.h"
+#include "data/testing/program_fixture.h"
 
 namespace recipes::testing {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "platform/tests/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace recipes::testing {
 namespace {

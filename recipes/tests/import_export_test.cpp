@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "platform/file_system.h"
-#include "platform/program_arguments.h"
-#include "platform/tests/test_files.h"
+#include "platform/files/file_system.h"
+#include "platform/core/program_arguments.h"
+#include "platform/testing/test_files.h"
 #include "recipes/command_line.h"
-#include "recipes/recipe_import.h"
-#include "runtime/fixed_field.h"
+#include "recipes/transfer/recipe_import.h"
+#include "runtime/core/fixed_field.h"
 
 namespace recipes::testing {
 namespace {

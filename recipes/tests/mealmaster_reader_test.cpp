@@ -1,7 +1,7 @@
 // Reading MealMaster text: the layouts of the ingredients (one column, two
 // columns, continuation lines, headings), the header fields, the directions
 // as paragraphs, and where recipes begin and end.
-#include "recipes/mealmaster_reader.h"
+#include "recipes/mealmaster/mealmaster_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "platform/tests/test_files.h"
+#include "platform/testing/test_files.h"
 
 namespace recipes::testing {
 namespace {

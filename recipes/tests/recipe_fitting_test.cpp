@@ -2,7 +2,7 @@
 // lines in the table's "Name, amount unit" convention and back, the
 // directions wrapped, the labelled paragraphs, and the report of what does
 // not fit.
-#include "recipes/recipe_fitting.h"
+#include "recipes/transfer/recipe_fitting.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "platform/tests/test_files.h"
-#include "recipes/ingredient_lines.h"
-#include "recipes/mealmaster_reader.h"
-#include "recipes/mealmaster_writer.h"
+#include "platform/testing/test_files.h"
+#include "recipes/mealmaster/ingredient_lines.h"
+#include "recipes/mealmaster/mealmaster_reader.h"
+#include "recipes/mealmaster/mealmaster_writer.h"
 
 namespace recipes::testing {
 namespace {

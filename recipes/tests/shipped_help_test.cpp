@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "help/help_pair_check.h"
-#include "help/help_store.h"
-#include "help/help_viewer.h"
-#include "platform/tests/test_files.h"
-#include "recipes/help_numbers.h"
+#include "help/store/help_pair_check.h"
+#include "help/store/help_store.h"
+#include "help/viewer/help_viewer.h"
+#include "platform/testing/test_files.h"
+#include "recipes/editor/help_numbers.h"
 
 namespace recipes::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/chaining.h"
+#include "runtime/services/chaining.h"
 
 #include <unistd.h>
 
@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/tests/test_files.h"
-#include "platform/video.h"
-#include "runtime/program_services.h"
-#include "runtime/record_files.h"
-#include "screen/drawing.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
-#include "services_fixture.h"
+#include "platform/testing/test_files.h"
+#include "platform/video/video.h"
+#include "runtime/services/program_services.h"
+#include "runtime/services/record_files.h"
+#include "screen/core/drawing.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
+#include "runtime/testing/services_fixture.h"
 
 namespace runtime::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/dos_command.h"
+#include "runtime/services/dos_command.h"
 
 #include <unistd.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/tests/test_files.h"
-#include "runtime/program_services.h"
-#include "screen/drawing.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
-#include "services_fixture.h"
+#include "platform/testing/test_files.h"
+#include "runtime/services/program_services.h"
+#include "screen/core/drawing.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
+#include "runtime/testing/services_fixture.h"
 
 namespace runtime::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/fatal_exit.h"
+#include "runtime/core/fatal_exit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/fixed_field.h"
+#include "runtime/core/fixed_field.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "runtime/memory.h"
+#include "runtime/core/memory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "runtime/fatal_exit.h"
+#include "runtime/core/fatal_exit.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "runtime/message_line.h"
+#include "runtime/services/message_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "runtime/file_error_boxes.h"
-#include "screen/drawing.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
-#include "services_fixture.h"
+#include "runtime/services/file_error_boxes.h"
+#include "screen/core/drawing.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
+#include "runtime/testing/services_fixture.h"
 
 namespace runtime::testing {
 namespace {

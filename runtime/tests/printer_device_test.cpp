@@ -1,15 +1,15 @@
 // The printer device: each job goes where PRN points when it is opened, and
 // a test's fake takes the system printer's place.
-#include "runtime/printer_device.h"
+#include "runtime/services/printer_device.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "platform/fake_printer.h"
-#include "platform/tests/test_files.h"
-#include "services_fixture.h"
+#include "platform/testing/fake_printer.h"
+#include "platform/testing/test_files.h"
+#include "runtime/testing/services_fixture.h"
 
 namespace runtime::testing {
 namespace {

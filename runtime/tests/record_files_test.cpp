@@ -1,4 +1,4 @@
-#include "runtime/record_files.h"
+#include "runtime/services/record_files.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/faulty_file_system.h"
-#include "platform/tests/test_files.h"
-#include "services_fixture.h"
+#include "platform/testing/faulty_file_system.h"
+#include "platform/testing/test_files.h"
+#include "runtime/testing/services_fixture.h"
 
 namespace runtime::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/string_convert.h"
+#include "runtime/core/string_convert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "screen/drawing.h"
+#include "screen/core/drawing.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/video.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
-#include "screen_fixture.h"
+#include "platform/video/video.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
+#include "screen/testing/screen_fixture.h"
 
 namespace screen::testing {
 namespace {

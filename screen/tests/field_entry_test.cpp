@@ -1,4 +1,4 @@
-#include "screen/field_entry.h"
+#include "screen/widgets/field_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/video.h"
-#include "screen/drawing.h"
-#include "screen/help_request.h"
-#include "screen/key_codes.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
-#include "widget_fixture.h"
+#include "platform/video/video.h"
+#include "screen/core/drawing.h"
+#include "screen/widgets/help_request.h"
+#include "screen/core/key_codes.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
+#include "screen/testing/widget_fixture.h"
 
 namespace screen::testing {
 namespace {

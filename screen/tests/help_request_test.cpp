@@ -1,12 +1,12 @@
-#include "screen/help_request.h"
+#include "screen/widgets/help_request.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "screen/screen_state.h"
-#include "widget_fixture.h"
+#include "screen/core/screen_state.h"
+#include "screen/testing/widget_fixture.h"
 
 namespace screen::testing {
 namespace {

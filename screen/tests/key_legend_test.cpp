@@ -1,13 +1,13 @@
-#include "screen/key_legend.h"
+#include "screen/widgets/key_legend.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
-#include "widget_fixture.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
+#include "screen/testing/widget_fixture.h"
 
 namespace screen::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen/option_list.h"
+#include "screen/widgets/option_list.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "screen/field_entry.h"
-#include "screen/help_request.h"
-#include "screen/key_codes.h"
-#include "screen/screen_state.h"
-#include "screen/window_stack.h"
-#include "widget_fixture.h"
+#include "screen/widgets/field_entry.h"
+#include "screen/widgets/help_request.h"
+#include "screen/core/key_codes.h"
+#include "screen/core/screen_state.h"
+#include "screen/core/window_stack.h"
+#include "screen/testing/widget_fixture.h"
 
 namespace screen::testing {
 namespace {

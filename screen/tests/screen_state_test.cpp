@@ -1,10 +1,10 @@
-#include "screen/screen_state.h"
+#include "screen/core/screen_state.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/video.h"
-#include "screen/window_stack.h"
-#include "screen_fixture.h"
+#include "platform/video/video.h"
+#include "screen/core/window_stack.h"
+#include "screen/testing/screen_fixture.h"
 
 namespace screen::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen/window_stack.h"
+#include "screen/core/window_stack.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/video.h"
-#include "screen/screen_state.h"
-#include "screen_fixture.h"
+#include "platform/video/video.h"
+#include "screen/core/screen_state.h"
+#include "screen/testing/screen_fixture.h"
 
 namespace screen::testing {
 namespace {

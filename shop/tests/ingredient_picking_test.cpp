@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "data/recipe_fields.h"
-#include "platform/console.h"
+#include "data/recipe_screen/recipe_fields.h"
+#include "platform/video/console.h"
 #include "shop/grocery_list_file.h"
 #include "shop/list_finish.h"
 #include "shop/shopping_run.h"

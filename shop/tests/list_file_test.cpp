@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "data/table_access.h"
-#include "platform/console.h"
-#include "platform/faulty_file_system.h"
-#include "platform/file_system.h"
+#include "data/table/table_access.h"
+#include "platform/video/console.h"
+#include "platform/testing/faulty_file_system.h"
+#include "platform/files/file_system.h"
 #include "shop/grocery_list_file.h"
 #include "shop/ingredient_picking.h"
 #include "shop/list_finish.h"

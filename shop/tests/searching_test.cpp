@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "data/recipe_fields.h"
-#include "data/recipe_inquiry.h"
-#include "data/recipe_table.h"
+#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_inquiry.h"
+#include "data/table/recipe_table.h"
 #include "shop/make_list.h"
 #include "shop/shopping_run.h"
 #include "shop_fixture.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "help/help_pair_check.h"
-#include "help/help_store.h"
-#include "help/help_viewer.h"
+#include "help/store/help_pair_check.h"
+#include "help/store/help_store.h"
+#include "help/viewer/help_viewer.h"
 #include "shop/shop_program.h"
 #include "shop_fixture.h"
 

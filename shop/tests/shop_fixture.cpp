@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/recipe_frame.h"
-#include "runtime/clock_device.h"
-#include "runtime/printer_device.h"
-#include "screen/window_stack.h"
+#include "data/recipe_screen/recipe_frame.h"
+#include "runtime/services/clock_device.h"
+#include "runtime/services/printer_device.h"
+#include "screen/core/window_stack.h"
 #include "shop/grocery_list_file.h"
 #include "shop/shop_screen.h"
 #include "shop/shopping_run.h"

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "data/recipe_table.h"
-#include "platform/clock.h"
-#include "platform/fake_printer.h"
-#include "platform/tests/test_files.h"
-#include "platform/tests/xterm_keys.h"
-#include "data/tests/program_fixture.h"
+#include "data/table/recipe_table.h"
+#include "platform/core/clock.h"
+#include "platform/testing/fake_printer.h"
+#include "platform/testing/test_files.h"
+#include "platform/testing/xterm_keys.h"
+#include "data/testing/program_fixture.h"
 #include "shop/shop_reset.h"
 
 namespace shop::testing {

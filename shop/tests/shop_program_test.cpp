@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/table_access.h"
-#include "platform/fake_processes.h"
+#include "data/table/table_access.h"
+#include "platform/testing/fake_processes.h"
 #include "shop/shopping_run.h"
 #include "shop_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <sys/sysmacros.h>
 
-#include "platform/tests/test_files.h"
+#include "platform/testing/test_files.h"
 #include "tagsheet/tests/tagsheet_fixture.h"
 
 namespace tagsheet::testing {

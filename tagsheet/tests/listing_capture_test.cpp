@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "platform/faulty_file_system.h"
-#include "platform/file_system.h"
-#include "platform/tests/test_files.h"
+#include "platform/testing/faulty_file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/testing/test_files.h"
 #include "tagsheet/listing_loader.h"
 #include "tagsheet/tests/tagsheet_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/tests/test_files.h"
+#include "platform/testing/test_files.h"
 #include "tagsheet/tests/tagsheet_fixture.h"
 
 namespace tagsheet::testing {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/tests/test_files.h"
+#include "platform/testing/test_files.h"
 #include "tagsheet/listing_text.h"
 #include "tagsheet/tests/tagsheet_fixture.h"
 

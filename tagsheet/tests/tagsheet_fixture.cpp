@@ -1,6 +1,6 @@
 #include "tagsheet/tests/tagsheet_fixture.h"
 
-#include "platform/platform_reset.h"
+#include "platform/devices/platform_reset.h"
 
 namespace tagsheet::testing {
 

@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/command_interpreter.h"
-#include "platform/fake_printer.h"
-#include "platform/fake_processes.h"
-#include "platform/headless_display.h"
-#include "platform/scripted_key_source.h"
-#include "platform/tests/test_files.h"
+#include "platform/command/command_interpreter.h"
+#include "platform/testing/fake_printer.h"
+#include "platform/testing/fake_processes.h"
+#include "platform/video/headless_display.h"
+#include "platform/keys/scripted_key_source.h"
+#include "platform/testing/test_files.h"
 #include "tagsheet/session.h"
 
 namespace tagsheet::testing {

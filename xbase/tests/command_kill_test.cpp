@@ -18,10 +18,10 @@
 #include <fstream>
 #include <map>
 
-#include "platform/faulty_file_system.h"
-#include "xbase/check.h"
-#include "xbase/tests/test_support.h"
-#include "xbase/xbtool_commands.h"
+#include "platform/testing/faulty_file_system.h"
+#include "xbase/check/check.h"
+#include "xbase/testing/test_support.h"
+#include "xbase/xbtool/xbtool_commands.h"
 
 namespace xbase {
 namespace {

@@ -13,10 +13,10 @@
 #include <map>
 #include <set>
 
-#include "platform/faulty_file_system.h"
-#include "xbase/check.h"
-#include "xbase/journal.h"
-#include "xbase/tests/test_support.h"
+#include "platform/testing/faulty_file_system.h"
+#include "xbase/check/check.h"
+#include "xbase/journal/journal.h"
+#include "xbase/testing/test_support.h"
 
 namespace xbase {
 namespace {

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <functional>
 
-#include "xbase/check.h"
-#include "xbase/endian.h"
-#include "xbase/index_page.h"
-#include "xbase/ntx_format.h"
-#include "xbase/tests/test_support.h"
+#include "xbase/check/check.h"
+#include "xbase/files/endian.h"
+#include "xbase/index/index_page.h"
+#include "xbase/index/ntx_format.h"
+#include "xbase/testing/test_support.h"
 
 namespace xbase {
 namespace {

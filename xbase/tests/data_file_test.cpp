@@ -4,10 +4,10 @@
 #include <cstring>
 #include <functional>
 
-#include "xbase/check.h"
-#include "xbase/dbf_format.h"
-#include "xbase/endian.h"
-#include "xbase/tests/test_support.h"
+#include "xbase/check/check.h"
+#include "xbase/data_file/dbf_format.h"
+#include "xbase/files/endian.h"
+#include "xbase/testing/test_support.h"
 
 namespace xbase {
 namespace {

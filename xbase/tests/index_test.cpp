@@ -8,12 +8,12 @@
 #include <random>
 #include <set>
 
-#include "xbase/check.h"
-#include "xbase/endian.h"
-#include "xbase/index_build.h"
-#include "xbase/index_page.h"
-#include "platform/faulty_file_system.h"
-#include "xbase/tests/test_support.h"
+#include "xbase/check/check.h"
+#include "xbase/files/endian.h"
+#include "xbase/index/index_build.h"
+#include "xbase/index/index_page.h"
+#include "platform/testing/faulty_file_system.h"
+#include "xbase/testing/test_support.h"
 
 namespace xbase {
 namespace {

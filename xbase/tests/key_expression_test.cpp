@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "xbase/key_expression.h"
+#include "xbase/index/key_expression.h"
 
 namespace xbase {
 namespace {

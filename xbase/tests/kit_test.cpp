@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "xbase/check.h"
-#include "xbase/kit.h"
-#include "xbase/tests/test_support.h"
+#include "xbase/check/check.h"
+#include "xbase/table/kit.h"
+#include "xbase/testing/test_support.h"
 
 namespace xbase {
 namespace {

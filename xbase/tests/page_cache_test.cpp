@@ -4,7 +4,7 @@
 // each cache keeps its own file's pages.
 #include <gtest/gtest.h>
 
-#include "xbase/page_cache.h"
+#include "xbase/index/page_cache.h"
 
 namespace xbase {
 namespace {

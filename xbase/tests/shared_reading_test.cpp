@@ -12,8 +12,8 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/faulty_file_system.h"
-#include "xbase/tests/test_support.h"
+#include "platform/testing/faulty_file_system.h"
+#include "xbase/testing/test_support.h"
 
 namespace xbase {
 namespace {

@@ -4,9 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/faulty_file_system.h"
-#include "xbase/check.h"
-#include "xbase/tests/test_support.h"
+#include "platform/testing/faulty_file_system.h"
+#include "xbase/check/check.h"
+#include "xbase/testing/test_support.h"
 
 namespace xbase {
 namespace {

@@ -9,7 +9,7 @@
 #include <map>
 #include <random>
 
-#include "xbase/tests/test_support.h"
+#include "xbase/testing/test_support.h"
 
 namespace xbase {
 namespace {

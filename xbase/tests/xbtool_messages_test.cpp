@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/tests/terminal_line.h"
-#include "xbase/tests/test_support.h"
-#include "xbase/xbtool_messages.h"
+#include "platform/testing/terminal_line.h"
+#include "xbase/testing/test_support.h"
+#include "xbase/xbtool/xbtool_messages.h"
 
 namespace xbase {
 namespace {

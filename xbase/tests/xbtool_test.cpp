@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "xbase/endian.h"
-#include "xbase/tests/test_support.h"
+#include "xbase/files/endian.h"
+#include "xbase/testing/test_support.h"
 
 namespace xbase {
 namespace {

@@ -1,0 +1,27 @@
+// Ingredient lines between the recipe table and MealMaster text. The
+// table's ingredient line puts the thing to buy first and the rest after a
+// comma ("Flour, 2 cups sifted"), so that the grocery list takes what
+// stands before the comma; a MealMaster line has the amount and the unit
+// in columns of their own before the text ("2 c  Flour, sifted").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "recipes/mealmaster/mealmaster_recipe.h"
+
+namespace recipes {
+
+// The table's line for a MealMaster ingredient: "Name, amount unit rest",
+// where Name is the text up to its first comma or semicolon and rest what
+// follows it; the text alone when there is no amount and no unit. A
+// heading becomes "-- TITLE --", which the grocery list does not take.
+std::string table_line(const MealMasterIngredient& ingredient);
+
+// The MealMaster ingredient for a line of the table: amount and unit in
+// their columns when the line reads "Name, amount [unit] [rest]" with a
+// unit of the table and table_line gives the very same line back; else
+// the whole line as text, so that reading it again gives it unchanged.
+MealMasterIngredient file_ingredient(std::string_view line);
+
+}  // namespace recipes

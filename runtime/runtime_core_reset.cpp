@@ -1,9 +1,0 @@
-#include "runtime/runtime_core_reset.h"
-
-#include "runtime/memory.h"
-
-namespace runtime {
-
-void reset_runtime_core() { set_heap_allocator(nullptr); }
-
-}  // namespace runtime

@@ -1,0 +1,12 @@
+// The reset of the run-time services (message line, chaining, DOS command,
+// record files, printer, clock) for tests: no record file open, the real
+// processes, printer and clock, messages on the message line, then the screen core's reset below it.
+#pragma once
+
+#include "screen/core/screen_core_reset.h"
+
+namespace runtime {
+
+screen::FreshScreen reset_runtime(const platform::HeadlessSetup& setup = {});
+
+}  // namespace runtime

@@ -1,0 +1,4 @@
+#include "screen/core/keyboard_mode.h"
+
+void RAW_ON() {}
+void RAW_OFF() {}

@@ -1,4 +1,0 @@
-#include "screen/keyboard_mode.h"
-
-void RAW_ON() {}
-void RAW_OFF() {}

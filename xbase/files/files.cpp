@@ -1,0 +1,53 @@
+#include "xbase/files/files.h"
+
+#include <cerrno>
+
+namespace xbase {
+
+Status file_status(int number, const platform::Status& result) {
+  if (result.ok()) return Status();
+  const int err = result.error().system_error;
+  if (err == ENOSPC || err == EDQUOT) number = kDiskFull;
+  return Status(number, result.error().reason);
+}
+
+Status open_file(FileSystem& fs, const std::string& path, OpenMode mode, std::unique_ptr<File>* file) {
+  std::unique_ptr<File> opened;
+  Status s = file_status(mode == OpenMode::kCreate ? kCreateFile : kOpenFile, fs.open(path, mode, &opened));
+  if (!s.ok()) return s;
+  if (!opened->regular()) return Status(kOpenFile, "opening " + path + ": not a regular file");
+  *file = std::move(opened);
+  return Status();
+}
+
+Status open_locked(FileSystem& fs, const std::string& path, LockKind kind, std::unique_ptr<File>* file,
+                   bool* writable) {
+  std::unique_ptr<File> opened;
+  for (int attempt = 0; attempt < 4 && (!opened || !opened->named_by(path)); ++attempt) {
+    Status s = open_file(fs, path, OpenMode::kReadWrite, &opened);
+    *writable = s.ok();
+    if (!s.ok()) s = open_file(fs, path, OpenMode::kReadOnly, &opened);
+    if (!s.ok()) return s;
+    bool granted = false;
+    s = file_status(kLock, opened->lock_file(kind, &granted));
+    if (!s.ok()) return s;
+    if (!granted) return Status(kOpenFile, "opening " + path + ": in use by another program");
+  }
+  if (!opened->named_by(path)) return Status(kOpenFile, "opening " + path + ": replaced again and again as it was opened");
+  *file = std::move(opened);
+  return Status();
+}
+
+Status open_new_file(FileSystem& fs, const std::string& path, std::unique_ptr<File>* file) {
+  std::unique_ptr<File> opened;
+  Status s = open_file(fs, path, OpenMode::kReadWriteOrNew, &opened);
+  if (!s.ok()) return Status(kCreateFile, s.reason());
+  bool granted = false;
+  s = file_status(kLock, opened->lock_file(LockKind::kExclusive, &granted));
+  if (s.ok() && !granted) s = Status(kCreateFile, "creating " + path + ": in use by another program");
+  if (s.ok()) s = file_status(kWriteFile, opened->truncate(0));
+  if (s.ok()) *file = std::move(opened);
+  return s;
+}
+
+}  // namespace xbase
