@@ -1,5 +1,6 @@
 // dishbook: the recipe report of the recipe suite.
 #include "dishbook/report_program.h"
+#include "platform/core/file_size_signal.h"
 #include "platform/core/program_arguments.h"
 #include "screen/core/terminal_session.h"
 
@@ -20,6 +21,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ignore_file_size_signal();
   const platform::ReadArguments arguments = platform::read_arguments(argc, argv, {"dishbook", kUsage});
   if (arguments.exit_status) return *arguments.exit_status;
   screen::start_on_terminal();

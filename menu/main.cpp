@@ -1,5 +1,6 @@
 // pantrix: the main menu of the recipe suite.
 #include "menu/main_menu.h"
+#include "platform/core/file_size_signal.h"
 #include "platform/core/program_arguments.h"
 #include "screen/core/terminal_session.h"
 
@@ -22,6 +23,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ignore_file_size_signal();
   const platform::ReadArguments arguments = platform::read_arguments(argc, argv, {"pantrix", kUsage});
   if (arguments.exit_status) return *arguments.exit_status;
   screen::start_on_terminal();

@@ -10,6 +10,7 @@
 #include "data/table/recipe_table.h"
 #include "data/table/status_messages.h"
 #include "platform/core/program_arguments.h"
+#include "platform/core/standard_output.h"
 #include "recipes/transfer/recipe_export.h"
 #include "recipes/transfer/recipe_import.h"
 #include "recipes/mealmaster/text_encoding.h"
@@ -229,13 +230,14 @@ int run_command_line(int argc, const char* const* argv, std::istream& answers, s
   runtime::use_message_sink(&complain_of_message);
   const int status = command.kind == Command::kImport ? import_files(command) : export_file(command);
   runtime::use_message_sink(nullptr);
-  out.flush();
   streams = {&std::cin, &std::cout, &std::cerr};
   return status;
 }
 
 int run_command_line(int argc, const char* const* argv) {
-  return run_command_line(argc, argv, std::cin, std::cout, std::cerr);
+  // std::cout writes through the C library's standard output, whose check
+  // at the close tells a write that failed.
+  return platform::close_standard_output(kProgram, run_command_line(argc, argv, std::cin, std::cout, std::cerr));
 }
 
 }  // namespace recipes

@@ -1,6 +1,7 @@
 // shop: the grocery list of the recipe suite.
 #include <string>
 
+#include "platform/core/file_size_signal.h"
 #include "platform/core/program_arguments.h"
 #include "screen/core/terminal_session.h"
 #include "shop/shop_program.h"
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ignore_file_size_signal();
   const platform::ReadArguments arguments = platform::read_arguments(argc, argv, {"shop", kUsage, 1});
   if (arguments.exit_status) return *arguments.exit_status;
   screen::start_on_terminal();

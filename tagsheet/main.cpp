@@ -9,7 +9,9 @@
 #include "platform/command/command_interpreter.h"
 #include "platform/video/display.h"
 #include "platform/keys/key_decoder.h"
+#include "platform/core/file_size_signal.h"
 #include "platform/core/program_arguments.h"
+#include "platform/core/standard_output.h"
 #include "platform/devices/system_printer.h"
 #include "platform/programs/system_processes.h"
 #include "platform/keys/terminal_key_source.h"
@@ -44,11 +46,11 @@ std::optional<int> answered_on_the_command_line(int argc, char** argv) {
     const std::string_view word = argv[i];
     if (word == "--help") {
       std::fputs(kUsage, stdout);
-      return 0;
+      return platform::close_standard_output("tagsheet", 0);
     }
     if (word == "--version") {
       platform::print_version("tagsheet");
-      return 0;
+      return platform::close_standard_output("tagsheet", 0);
     }
   }
   const std::optional<std::string> unknown = tagsheet::unknown_switch(tagsheet::command_tail(argc, argv));
@@ -60,6 +62,7 @@ std::optional<int> answered_on_the_command_line(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ignore_file_size_signal();
   if (const std::optional<int> status = answered_on_the_command_line(argc, argv)) return *status;
   std::string why_not;
   if (!platform::use_terminal(&why_not)) {

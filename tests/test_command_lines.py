@@ -2,7 +2,9 @@
 terminal (standard streams are pipes): --help prints a usage on standard
 output with exit status 0, --version the suite's version, an unknown option
 is told on standard error with exit status 2 and nothing on standard output.
-helpdump takes a base name or the name of either file of the pair.
+helpdump takes a base name or the name of either file of the pair. What is
+written on a standard output that takes nothing (/dev/full) is a write
+error, told, with exit status 1.
 
     test_command_lines.py VERSION HELP_PAIR_BASE PROGRAM...
 """
@@ -20,6 +22,18 @@ PROGRAMS = []
 
 def run(*words, cwd=None):
     return subprocess.run(list(words), stdin=subprocess.DEVNULL, capture_output=True, timeout=30, cwd=cwd)
+
+
+def run_into_full_device(*words, cwd=None):
+    """`words` run with standard output on /dev/full: (exit status, standard error)."""
+    with open("/dev/full", "wb") as full:
+        done = subprocess.run(list(words), stdin=subprocess.DEVNULL, stdout=full, stderr=subprocess.PIPE,
+                              timeout=30, cwd=cwd)
+    return done.returncode, done.stderr
+
+
+def tool(name):
+    return next(path for path in PROGRAMS if os.path.basename(path) == name)
 
 
 class MannersTest(unittest.TestCase):
@@ -63,8 +77,28 @@ class MannersTest(unittest.TestCase):
                 self.assertEqual((refused.returncode, refused.stdout), (2, b""))
                 self.assertIn(b"-f needs the file name", refused.stderr)
 
+    @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full on this machine")
+    def test_a_standard_output_that_takes_nothing_is_a_write_error(self):
+        lost = b": write error: No space left on device\n"
+        for path, name in self.each_program():
+            for option in ("--help", "--version"):
+                self.assertEqual(run_into_full_device(path, option), (1, name.encode() + lost), option)
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "t.schema"), "w") as f:
+                f.write("field NAME C 10\nindex T1.NTX NAME\n")
+            with open(os.path.join(folder, "t.tsv"), "w") as f:
+                f.write("".join(f"name {k}\n" for k in range(2000)))
+            xbtool = tool("xbtool")
+            self.assertEqual(run(xbtool, "load", "t.schema", "t.tsv", "T.DBF", cwd=folder).returncode, 0)
+            for pair in ("pantrix.hlp", "pantrix.ndx"):
+                shutil.copy(PAIR + pair[7:], os.path.join(folder, pair))
+            for words in ((xbtool, "dump", "T.DBF"), (xbtool, "dump", "T.DBF", "T1.NTX"),
+                          (xbtool, "check", "T.DBF", "T1.NTX"), (tool("helpdump"), "pantrix")):
+                self.assertEqual(run_into_full_device(*words, cwd=folder),
+                                 (1, os.path.basename(words[0]).encode() + lost), words[1:])
+
     def test_helpdump_takes_a_base_name_or_a_file_name(self):
-        helpdump = next(path for path in PROGRAMS if os.path.basename(path) == "helpdump")
+        helpdump = tool("helpdump")
         with tempfile.TemporaryDirectory() as folder:
             for extension in (".hlp", ".ndx"):
                 shutil.copy(PAIR + extension, os.path.join(folder, "Pantrix" + extension.upper()))
@@ -78,7 +112,7 @@ class MannersTest(unittest.TestCase):
             self.assertEqual(pair.stdout, shown[0].stdout)
             missing = run(helpdump, "other.hlp", cwd=folder)
             self.assertEqual(missing.returncode, 2)
-            self.assertIn(b"cannot read other.hlp", missing.stderr)
+            self.assertEqual(b"helpdump: cannot read other.hlp: No such file or directory\n", missing.stderr)
 
 
 if __name__ == "__main__":

@@ -21,6 +21,7 @@
 #include "help/store/help_pair_names.h"
 #include "help/source/help_source.h"
 #include "help/store/help_store.h"
+#include "platform/core/file_size_signal.h"
 #include "platform/core/program_arguments.h"
 #include "platform/video/headless_display.h"
 #include "runtime/services/record_files.h"
@@ -90,6 +91,7 @@ void store_text(const help::SourceText& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ignore_file_size_signal();
   const platform::ReadArguments arguments = platform::read_arguments(argc, argv, {"helpbuild", kUsage, 2, 2});
   if (arguments.exit_status) return *arguments.exit_status;
   const fs::path source_path = fs::absolute(arguments.operands[0]);

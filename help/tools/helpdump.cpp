@@ -8,15 +8,16 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "help/store/help_format.h"
 #include "help/store/help_pair_check.h"
 #include "help/store/help_pair_names.h"
+#include "platform/core/file_size_signal.h"
 #include "platform/core/program_arguments.h"
+#include "platform/core/standard_output.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 
@@ -47,13 +48,6 @@ std::string base_of(const std::string& name) {
 using help::format::kHeaderLength;
 using help::format::kIndexRecordLength;
 
-std::optional<std::string> contents_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // The first characters of a text, control characters shown as ^X.
 std::string preview(std::string_view text) {
@@ -96,30 +90,39 @@ void dump(const std::string& text, const std::string& index) {
   }
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-  const platform::ReadArguments arguments = platform::read_arguments(argc, argv, {"helpdump", kUsage, 2, 1});
-  if (arguments.exit_status) return *arguments.exit_status;
+// The dump and check of the pair the operands name; the exit status.
+int dump_and_check(const std::vector<std::string>& operands) {
   std::string text_name;
   std::string index_name;
-  if (arguments.operands.size() == 1) {
-    const help::PairNames names = help::pair_names(base_of(arguments.operands[0]));
+  if (operands.size() == 1) {
+    const help::PairNames names = help::pair_names(base_of(operands[0]));
     text_name = help::path_of(names.text);
     index_name = help::path_of(names.index);
   } else {
-    text_name = arguments.operands[0];
-    index_name = arguments.operands[1];
+    text_name = operands[0];
+    index_name = operands[1];
   }
-  const std::optional<std::string> text = contents_of(text_name);
-  const std::optional<std::string> index = contents_of(index_name);
-  if (!text || !index) {
-    std::fprintf(stderr, "helpdump: cannot read %s\n", (!text ? text_name : index_name).c_str());
+  const platform::Result<std::string> text = platform::read_whole_file(text_name);
+  const platform::Result<std::string> index = platform::read_whole_file(index_name);
+  for (const platform::Result<std::string>* file : {&text, &index}) {
+    if (file->ok()) continue;
+    const std::string& name = file == &text ? text_name : index_name;
+    std::fprintf(stderr, "helpdump: cannot read %s: %s\n", name.c_str(), std::strerror(file->error().system_error));
     return 2;
   }
-  dump(*text, *index);
-  const std::vector<std::string> findings = help::check_pair(*text, *index);
+  dump(text.value(), index.value());
+  const std::vector<std::string> findings = help::check_pair(text.value(), index.value());
   for (const std::string& finding : findings) std::printf("finding: %s\n", finding.c_str());
   if (findings.empty()) std::printf("no findings\n");
   return findings.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::ignore_file_size_signal();
+  const platform::ReadArguments arguments = platform::read_arguments(argc, argv, {"helpdump", kUsage, 2, 1});
+  if (arguments.exit_status) return *arguments.exit_status;
+  return platform::close_standard_output("helpdump", dump_and_check(arguments.operands));
 }

@@ -1,5 +1,7 @@
 #include "platform/core/program_arguments.h"
 
+#include "platform/core/standard_output.h"
+
 namespace platform {
 namespace {
 
@@ -38,11 +40,11 @@ ReadArguments read_arguments(int argc, const char* const* argv, const ArgumentRu
       options_ended = true;
     } else if (word == "--help") {
       std::fprintf(out, "%.*s", static_cast<int>(rules.usage.size()), rules.usage.data());
-      read.exit_status = 0;
+      read.exit_status = output_arrived(rules.program, out) ? 0 : 1;
       return read;
     } else if (word == "--version") {
       print_version(rules.program, out);
-      read.exit_status = 0;
+      read.exit_status = output_arrived(rules.program, out) ? 0 : 1;
       return read;
     } else {
       read.exit_status = usage_error(rules.program, "unknown option " + std::string(word), err);

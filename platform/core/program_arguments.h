@@ -33,7 +33,8 @@ struct ReadArguments {
 };
 
 // Reads argv by `rules`, word by word up to the first that decides: "--help"
-// and "--version" are answered on `out`; any other word beginning with "-"
+// and "--version" are answered on `out` (exit status 1, told on standard
+// error, when that write fails: a full disk); any other word beginning with "-"
 // (save "-" alone) is an unknown option, told on `err`. After "--" every
 // word is an operand. The number of operands must lie within the rules.
 ReadArguments read_arguments(int argc, const char* const* argv, const ArgumentRules& rules,

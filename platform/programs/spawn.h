@@ -24,7 +24,7 @@ struct SpawnOptions {
 };
 
 // Starts `path` with `argv`; the child gets the default handling of SIGINT,
-// SIGQUIT and SIGPIPE whatever this program does with them.
+// SIGQUIT, SIGPIPE and SIGXFSZ whatever this program does with them.
 Result<pid_t> spawn_program(const std::string& path, const std::vector<std::string>& argv,
                             const SpawnOptions& options);
 

@@ -10,6 +10,7 @@
 
 #include "platform/dos/directory_entries.h"
 #include "platform/core/program_arguments.h"
+#include "platform/core/standard_output.h"
 #include "platform/devices/progress_bar.h"
 #include "xbase/check/check.h"
 #include "xbase/index/key_expression.h"
@@ -115,7 +116,9 @@ int dump(const Operands& files) {
     s = t->skip(1, &r);
     found = r == SkipResult::kMoved;
   }
-  std::fflush(stdout);
+  // The records are out before anything is told about them; a write that
+  // failed is told now, with its reason.
+  if (!platform::output_arrived("xbtool", stdout)) return 1;
   if (!s.ok()) return messages.failed(files.back(), s);
   for (const std::string& f : findings) messages.note(files[0], f);
   return findings.empty() ? 0 : 1;
