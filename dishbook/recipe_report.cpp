@@ -73,7 +73,7 @@ void PRINT_REPORT() {
   if (opened == 0) return;
   const std::int16_t handle = RECIPE_OPEN(data::kMustExist);
   if (RPT_STATUS(handle < 0 ? handle : std::int16_t{data::kTblOk}) != 0) {
-    CLOSE_REPORT();
+    dishbook::abandon_report();
     return;
   }
   // A run to the printer or a disk file shows where it is; one on the
@@ -86,20 +86,29 @@ void PRINT_REPORT() {
   TBL_SELINX(handle, run.selected_key);
   REPORT_HEADING();
   std::int16_t read = TBL_RESET(handle, &REPORT_RECORD);
+  bool stopped = false;
   while (read == data::kTblOk) {
     // The table is not kept locked while the page is printed (a screen
     // page waits for the user).
     TBL_ULCKREC(handle);
     if (progress) progress->show(REPORT_RECORD);
-    if (dishbook::abort_requested()) break;
+    stopped = dishbook::abort_requested();
+    if (stopped) break;
     dishbook::print_if_in_range(run);
     read = TBL_NEXT(handle, &REPORT_RECORD);
   }
-  // A read that failed is told; the end of the table is not.
-  if (read != data::kTblOk) RPT_STATUS(read);
+  // A read that failed is told; the end of the table (of an empty one: no
+  // record) is not. A report cut short replaces no file.
+  const bool ended = read == data::kTblEnd || read == data::kTblNoRecord;
+  if (!ended) RPT_STATUS(read);
+  const bool whole = !stopped && ended;
   dishbook::end_fill(run);
   progress.reset();
-  CLOSE_REPORT();
+  if (whole) {
+    CLOSE_REPORT();
+  } else {
+    dishbook::abandon_report();
+  }
   TBL_CLOSE(handle);
 }
 

@@ -16,7 +16,7 @@ inline constexpr std::int16_t kHeadingLines = 5;
 struct ReportRun {
   std::int16_t selected_key = 1;    // index of the recipe table to print in the order of
   std::int16_t line = kPageLines;   // lines used on the current page; a full page at start
-  std::int16_t page = 1;            // number of the next page heading
+  std::int32_t page = 1;            // number of the next page heading (a report may pass 32,767 pages)
   char previous_remarks[70] = {};   // remarks of the recipe printed last
   bool first_recipe = true;
 };

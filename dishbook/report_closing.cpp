@@ -8,9 +8,17 @@
 #include "screen/core/keyboard.h"
 #include "screen/core/window_stack.h"
 
-void CLOSE_REPORT() {
-  dishbook::ReportOutput& output = dishbook::report_output();
+namespace dishbook {
+namespace {
+
+// Closes the report, handing it over when it is `whole`.
+void finish_report(bool whole) {
+  ReportOutput& output = report_output();
   RPT_PRINTF("\n");
+  if (output.stream && !whole) {
+    output.stream->abandon();
+    output.stream.reset();
+  }
   if (output.stream) {
     const platform::Status closed = output.stream->close();
     output.stream.reset();
@@ -29,3 +37,11 @@ void CLOSE_REPORT() {
   output.screen_row = 1;
   output.column = 1;
 }
+
+}  // namespace
+
+void abandon_report() { finish_report(false); }
+
+}  // namespace dishbook
+
+void CLOSE_REPORT() { dishbook::finish_report(true); }

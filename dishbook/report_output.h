@@ -40,6 +40,15 @@ std::int16_t OPEN_REPORT();
 // waits for Enter; the output window goes. The line state starts afresh.
 void CLOSE_REPORT();
 
+namespace dishbook {
+
+// Ends a report that is not whole (stopped by Esc, or its table could not
+// be read) as CLOSE_REPORT does, but hands nothing over: a disk file of
+// that name stays as it was.
+void abandon_report();
+
+}  // namespace dishbook
+
 // Formats as printf does (at most 511 characters a call) and passes each
 // character to RPT_PUTC.
 [[gnu::format(printf, 1, 2)]] void RPT_PRINTF(const char* format, ...);

@@ -34,6 +34,9 @@ class PrinterStream final : public ReportStream {
     return closed;
   }
 
+  // What was printed is on the paper: the job ends as a closed one does.
+  void abandon() override { close(); }
+
  private:
   void hand_over() {
     if (!failure_ && !pending_.empty()) {
@@ -71,6 +74,8 @@ class DiskStream final : public ReportStream {
     }
     return file_.commit();
   }
+
+  void abandon() override { file_.abandon(); }
 
  private:
   void hand_over() {

@@ -20,6 +20,9 @@ class ReportStream {
   // name, a print job ends); the first failure, if there was one, and then
   // a disk file of that name stays as it was.
   virtual platform::Status close() = 0;
+  // Ends the stream without handing the report over: a disk file of that
+  // name stays as it was; a print job ends with what it was given.
+  virtual void abandon() = 0;
 };
 
 // A print job on the printer device (runtime/printer_device.h).

@@ -55,6 +55,12 @@ void close_list() {
   state.list.reset();
 }
 
+void abandon_list() {
+  ShoppingRun& state = run();
+  if (state.list) state.list->abandon();
+  state.list.reset();
+}
+
 }  // namespace shop
 
 void LIST_START() { shop::write_list(shop::list_header()); }

@@ -43,6 +43,10 @@ platform::Status create_list(const std::string& name);
 // list_error; the old file then stays as it was.
 void close_list();
 
+// Drops the list written so far: nothing was made of it (the recipe table
+// could not be opened), and the old file stays as it was.
+void abandon_list();
+
 }  // namespace shop
 
 // Writes the list header to the open list file.

@@ -59,8 +59,9 @@ void set_up_screen() {
 }
 
 // Opens the recipe table (a missing one is made empty) under a notice. A
-// table that cannot be opened ends the program; the layer has told why,
-// or when it has not (a damaged data file), the user is told here.
+// table that cannot be opened ends the program without a list (a list of
+// that name stays as it was); the layer has told why, or when it has not
+// (a damaged data file), the user is told here.
 void open_recipes() {
   CREATE_W(22, 1, 3, recipe_screen::kMainColumns);
   BORDER_W(0, 1);
@@ -72,6 +73,7 @@ void open_recipes() {
       ERRMSG("The recipe table %s cannot be opened: %s", data::kRecipeTable,
              data::screen_status_message(run().table).value_or("").c_str());
     }
+    abandon_list();
     back_to_the_menu();
   }
   DELETE_W();

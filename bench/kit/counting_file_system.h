@@ -32,6 +32,11 @@ class CountingFileSystem final : public platform::FileSystem {
     return real_.sync_directory(path);
   }
   std::string absolute(const std::string& path) override { return real_.absolute(path); }
+  platform::FileStanding standing(const std::string& path) override { return real_.standing(path); }
+  platform::Status give_standing(const std::string& path, const platform::FileStanding& standing) override {
+    return real_.give_standing(path, standing);
+  }
+  std::string link_end(const std::string& path) override { return real_.link_end(path); }
 
  private:
   platform::FileSystem& real_ = platform::posix_file_system();

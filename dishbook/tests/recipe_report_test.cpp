@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -178,12 +179,19 @@ TEST_F(RecipeReportTest, ADifferentRemarkStartsANewPageAndTheSameOneDoesToo) {
   EXPECT_EQ(printed_names(lines), (std::vector<std::string>{"One", "Two", "Three"}));
 }
 
+// A report stopped is no whole report: a disk file of its name keeps what
+// it held; the printer gets the page filled.
 TEST_F(RecipeReportTest, EscWhileTheReportRunsAbortsItWithThePageFilled) {
   make_recipe_table(fixture_recipes("three_recipes.tsv"));
+  write_file(scratch / "STOPPED.TXT", "the report before\r\n");
   press({"d", "stopped", kEnter, kEsc, kEnter});
   PRINT_REPORT();
   EXPECT_EQ(messages, std::vector<std::string>{"Report Program Aborted"});
-  const std::vector<std::string> lines = crlf_lines(scratch_file("STOPPED.TXT"));
+  EXPECT_EQ(scratch_file("STOPPED.TXT"), "the report before\r\n");
+  press({"p", kEsc, kEnter});
+  PRINT_REPORT();
+  ASSERT_EQ(printer.jobs().size(), 1u);
+  const std::vector<std::string> lines = crlf_lines(printer.jobs()[0]);
   EXPECT_EQ(lines.size(), static_cast<std::size_t>(kPageLines));
   EXPECT_TRUE(printed_names(lines).empty());
 }
@@ -196,11 +204,16 @@ TEST_F(RecipeReportTest, OtherKeysTypedWhileTheReportRunsAreDropped) {
   EXPECT_EQ(crlf_lines(scratch_file("TYPED.TXT")).size(), 3u * kPageLines);
 }
 
+// Nothing was made of the report: a disk file of its name keeps what it
+// held, and none is made where there was none.
 TEST_F(RecipeReportTest, AMissingTableIsToldAndTheOutputClosed) {
-  press({"d", "none", kEnter, kEnter});
+  write_file(scratch / "OUT.TXT", "the report before\r\n");
+  press({"d", kEnter, kEnter, "d", "none", kEnter, kEnter});
   PRINT_REPORT();
-  EXPECT_EQ(messages, std::vector<std::string>{"Can't Find File"});
-  EXPECT_EQ(scratch_file("NONE.TXT"), "\r\n");
+  PRINT_REPORT();
+  EXPECT_EQ(messages, (std::vector<std::string>{"Can't Find File", "Can't Find File"}));
+  EXPECT_EQ(scratch_file("OUT.TXT"), "the report before\r\n");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "NONE.TXT"));
   EXPECT_EQ(WINPTR, WINBASE);
 }
 

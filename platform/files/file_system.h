@@ -22,9 +22,29 @@ namespace platform {
 enum class OpenMode {
   kReadWrite,        // an existing file, read and write
   kReadOnly,         // an existing file, read only
-  kCreate,           // create or truncate, read and write
+  kCreate,           // create or truncate, read and write; never through a symbolic link (ELOOP)
   kReadWriteOrNew,   // an existing file kept as it is, or else a new one; read and write
   kAppend,           // write only, every write at the end; created when missing
+  kCreateNew,        // a new file made by this open alone (EEXIST when the name is taken, a link too),
+                     // read and write, open to its owner only until it is given a standing
+  kWriteInPlace,     // an existing device or pipe, write only, where it stands (a pipe no program reads: ENXIO)
+};
+
+// What a path names, its symbolic links followed.
+enum class FileKind {
+  kMissing,
+  kRegular,
+  kDirectory,
+  kOther,  // a device, a pipe or a socket
+};
+
+// What a new file that takes the place of another keeps of it, so that the
+// replacement is as open to others as the file was.
+struct FileStanding {
+  FileKind kind = FileKind::kMissing;
+  uint32_t permissions = 0;  // the mode's permission bits (07777)
+  int64_t owner = -1;
+  int64_t group = -1;
 };
 
 enum class LockKind { kShared, kExclusive };
@@ -112,6 +132,18 @@ class FileSystem {
   virtual Status sync_directory(const std::string& path) = 0;
   // The full path of an existing file (for journals naming their files).
   virtual std::string absolute(const std::string& path) = 0;
+  // The kind, permission bits, owner and group of what `path` names, links
+  // followed; kind kMissing when nothing can be found there.
+  virtual FileStanding standing(const std::string& path) = 0;
+  // Gives the file `path` the permission bits of `standing` and, where this
+  // process may (root; or its own files and a group it is in), the owner
+  // and group. A standing of kind kMissing gives the bits a new file gets
+  // (0666 less the process's umask) and keeps the owner.
+  virtual Status give_standing(const std::string& path, const FileStanding& standing) = 0;
+  // Where the chain of symbolic links that begins at `path` ends (a link's
+  // relative target counts from the link's folder): `path` itself when it
+  // is no link. A chain that loops or runs too long ends at `path`.
+  virtual std::string link_end(const std::string& path) = 0;
 };
 
 // The process-wide POSIX file system.

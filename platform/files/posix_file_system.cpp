@@ -181,9 +181,11 @@ int open_flags(OpenMode mode) {
   switch (mode) {
     case OpenMode::kReadWrite: return always | O_RDWR;
     case OpenMode::kReadOnly: return always | O_RDONLY;
-    case OpenMode::kCreate: return always | O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::kCreate: return always | O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
     case OpenMode::kReadWriteOrNew: return always | O_RDWR | O_CREAT;
     case OpenMode::kAppend: return always | O_WRONLY | O_APPEND | O_CREAT;
+    case OpenMode::kCreateNew: return always | O_RDWR | O_CREAT | O_EXCL;
+    case OpenMode::kWriteInPlace: return always | O_WRONLY | O_NONBLOCK;
   }
   return always | O_RDONLY;
 }
@@ -192,10 +194,13 @@ class PosixFileSystem final : public FileSystem {
  public:
   Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override {
     int fd;
+    const mode_t permissions = mode == OpenMode::kCreateNew ? 0600 : 0666;
     do {
-      fd = ::open(path.c_str(), open_flags(mode), 0666);
+      fd = ::open(path.c_str(), open_flags(mode), permissions);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return failed(errno, "opening", path);
+    // Opened without waiting for a pipe's reader, it is written waiting.
+    if (mode == OpenMode::kWriteInPlace) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     *file = std::make_unique<PosixFile>(fd, path);
     return Status();
   }
@@ -239,6 +244,46 @@ class PosixFileSystem final : public FileSystem {
   std::string absolute(const std::string& path) override {
     char buf[PATH_MAX];
     if (::realpath(path.c_str(), buf) != nullptr) return buf;
+    return path;
+  }
+
+  FileStanding standing(const std::string& path) override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return FileStanding{};
+    const FileKind kind = S_ISREG(st.st_mode) ? FileKind::kRegular
+                          : S_ISDIR(st.st_mode) ? FileKind::kDirectory
+                                                : FileKind::kOther;
+    return FileStanding{kind, uint32_t(st.st_mode & 07777), int64_t(st.st_uid), int64_t(st.st_gid)};
+  }
+
+  Status give_standing(const std::string& path, const FileStanding& standing) override {
+    mode_t permissions = mode_t(standing.permissions);
+    if (standing.kind == FileKind::kMissing) {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      permissions = 0666 & ~mask;
+    } else {
+      // The owner first: a change of owner clears the set-id bits. Only
+      // what this process may do: another user's file becomes this user's.
+      if (::chown(path.c_str(), uid_t(standing.owner), gid_t(-1)) != 0 && errno != EPERM)
+        return failed(errno, "giving an owner to", path);
+      if (::chown(path.c_str(), uid_t(-1), gid_t(standing.group)) != 0 && errno != EPERM)
+        return failed(errno, "giving a group to", path);
+    }
+    if (::chmod(path.c_str(), permissions) != 0) return failed(errno, "giving permissions to", path);
+    return Status();
+  }
+
+  std::string link_end(const std::string& path) override {
+    std::string at = path;
+    for (int step = 0; step < 40; ++step) {
+      char target[PATH_MAX];
+      const ssize_t length = ::readlink(at.c_str(), target, sizeof target - 1);
+      if (length < 0) return at;
+      const std::string next(target, size_t(length));
+      const size_t slash = at.rfind('/');
+      at = next.front() == '/' || slash == std::string::npos ? next : at.substr(0, slash + 1) + next;
+    }
     return path;
   }
 };

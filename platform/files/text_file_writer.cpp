@@ -13,7 +13,11 @@ TextFileWriter::TextFileWriter(std::unique_ptr<File> file, std::string path)
 
 Result<TextFileWriter> TextFileWriter::open(const std::string& path, Mode mode) {
   std::unique_ptr<File> file;
-  const Status opened = file_system().open(path, mode == Mode::append ? OpenMode::kAppend : OpenMode::kCreate, &file);
+  const OpenMode how = mode == Mode::append     ? OpenMode::kAppend
+                       : mode == Mode::new_file ? OpenMode::kCreateNew
+                       : mode == Mode::in_place ? OpenMode::kWriteInPlace
+                                                : OpenMode::kCreate;
+  const Status opened = file_system().open(path, how, &file);
   if (!opened.ok()) return system_error(opened.error().system_error, "cannot open " + path);
   return TextFileWriter(std::move(file), path);
 }

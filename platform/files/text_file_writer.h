@@ -13,10 +13,15 @@ namespace platform {
 
 class TextFileWriter {
  public:
-  enum class Mode { replace, append };
+  enum class Mode {
+    replace,   // created, or emptied; never through a symbolic link
+    append,    // created when missing; every write at its end
+    new_file,  // made by this open alone (see OpenMode::kCreateNew)
+    in_place,  // an existing device or pipe, written where it stands
+  };
 
-  // Opens (creating it when missing) the file at the Linux path `path`; use
-  // linux_path_of() first for a DOS-like name.
+  // Opens the file at the Linux path `path` in `mode`; use linux_path_of()
+  // first for a DOS-like name.
   static Result<TextFileWriter> open(const std::string& path, Mode mode);
 
   TextFileWriter(TextFileWriter&& other) noexcept;

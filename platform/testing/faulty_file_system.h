@@ -69,6 +69,12 @@ class FaultyFileSystem : public FileSystem {
   Status remove(const std::string& path) override;
   Status sync_directory(const std::string& path) override;
   std::string absolute(const std::string& path) override;
+  // Passed to the real file system uncounted.
+  FileStanding standing(const std::string& path) override { return real_.standing(path); }
+  Status give_standing(const std::string& path, const FileStanding& standing) override {
+    return real_.give_standing(path, standing);
+  }
+  std::string link_end(const std::string& path) override { return real_.link_end(path); }
 
   // Counts a call of kind `call`; a Status to fail it with, or success to
   // make it. `data` and `write_part` are a write's bytes and a way to put

@@ -3,6 +3,7 @@
 // start to the chain back to the menu program.
 #include "shop/shop_program.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,22 +76,25 @@ void make_other_table() {
   TBL_CLOSE(table);
 }
 
-const std::string kHeaderOnly = "\t*> \t\t\t Today's Grocery List \r\n\t*" + std::string(66, '-') + "\r\n";
+const std::string kOldList = "\t*> \t\t\t Today's Grocery List \r\n\t*" + std::string(66, '-') + "\r\n\r\n\t  1:  Flour\r\n";
 
-TEST_F(ShopProgramTest, ATableThatCannotBeOpenedChainsBackAtOnceWithTheHeaderOnTheList) {
+// Nothing is made of the list: a list of that name keeps what it held, and
+// none is made where there was none.
+TEST_F(ShopProgramTest, ATableThatCannotBeOpenedChainsBackAtOnceAndLeavesTheListAsItWas) {
   make_other_table();
+  write_file(scratch / "grocery.lst", kOldList);
   press({"\r"});
   EXPECT_EQ(chain_of(), scratch / "bin/pantrix");
   EXPECT_EQ(messages, std::vector<std::string>{"Record Length Change in Existing Datafile RECIPES"});
-  EXPECT_EQ(read_file(scratch / "grocery.lst"), kHeaderOnly);
+  EXPECT_EQ(read_file(scratch / "grocery.lst"), kOldList);
 }
 
 TEST_F(ShopProgramTest, ADamagedDataFileThatTheLayerDoesNotTellOfIsToldBeforeTheChain) {
   write_file(scratch / "RECIPES.DBF", std::string(32, '\0'));
   press({"\r"});
-  EXPECT_EQ(chain_of(), scratch / "bin/pantrix");
+  EXPECT_EQ(chain_of({"new.lst"}), scratch / "bin/pantrix");
   EXPECT_EQ(messages, std::vector<std::string>{"The recipe table RECIPES cannot be opened: Can't Find File"});
-  EXPECT_EQ(read_file(scratch / "grocery.lst"), kHeaderOnly);
+  EXPECT_FALSE(std::filesystem::exists(scratch / "new.lst"));
 }
 
 TEST_F(ShopProgramTest, TheTypicalRoadEndsInTheMenuProgramWithTheListComplete) {

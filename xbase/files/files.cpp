@@ -50,4 +50,9 @@ Status open_new_file(FileSystem& fs, const std::string& path, std::unique_ptr<Fi
   return s;
 }
 
+void take_standing(FileSystem& fs, const std::string& path, const std::string& model) {
+  const platform::FileStanding standing = fs.standing(model);
+  if (standing.kind == platform::FileKind::kRegular) fs.give_standing(path, standing);
+}
+
 }  // namespace xbase

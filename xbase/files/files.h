@@ -40,4 +40,10 @@ Status open_locked(FileSystem& fs, const std::string& path, LockKind kind, std::
 // name is emptied only when no other program holds it: kCreateFile then).
 Status open_new_file(FileSystem& fs, const std::string& path, std::unique_ptr<File>* file);
 
+// Gives the new file `path` the permission bits, owner and group (where the
+// process may) of the plain file `model`, so that a table's new files are
+// as open to others as the file they replace, or as its data file. Nothing
+// when `model` is no plain file; a failure leaves `path` as it was made.
+void take_standing(FileSystem& fs, const std::string& path, const std::string& model);
+
 }  // namespace xbase

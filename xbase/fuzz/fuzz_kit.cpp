@@ -55,6 +55,11 @@ class NoSyncFileSystem : public FileSystem {
   Result remove(const std::string& p) override { return posix_file_system().remove(p); }
   Result sync_directory(const std::string&) override { return Result(); }
   std::string absolute(const std::string& p) override { return posix_file_system().absolute(p); }
+  platform::FileStanding standing(const std::string& p) override { return posix_file_system().standing(p); }
+  Result give_standing(const std::string& p, const platform::FileStanding& s) override {
+    return posix_file_system().give_standing(p, s);
+  }
+  std::string link_end(const std::string& p) override { return posix_file_system().link_end(p); }
 };
 
 // A scratch directory of this process under $TMPDIR, removed at exit.

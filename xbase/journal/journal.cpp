@@ -16,14 +16,27 @@ uint32_t checksum(const uint8_t* p, size_t n) {   // FNV-1a
   return h;
 }
 
+constexpr char kJournalSuffix[] = ".jnl";
+
 }  // namespace
 
-std::string journal_path(const std::string& data_path) { return data_path + ".jnl"; }
+std::string journal_path(const std::string& data_path) { return data_path + kJournalSuffix; }
+
+namespace {
+
+// A new journal is as open to others as its table's data file, so that
+// every user who may change the table may write it.
+Status made_like_its_table(FileSystem& fs, const std::string& path, Status made) {
+  if (made.ok()) take_standing(fs, path, path.substr(0, path.size() - (sizeof kJournalSuffix - 1)));
+  return made;
+}
+
+}  // namespace
 
 Status Journal::ensure_open() {
   if (file_) return Status();
   if (fs_.exists(path_)) return open_file(fs_, path_, OpenMode::kReadWrite, &file_);
-  return open_file(fs_, path_, OpenMode::kCreate, &file_);
+  return made_like_its_table(fs_, path_, open_file(fs_, path_, OpenMode::kCreate, &file_));
 }
 
 Status Journal::commit(const JournalContents& c) {
@@ -152,7 +165,7 @@ Status Journal::pending(bool* pending) {
 
 Status Journal::make_cleared() {
   if (file_ || fs_.exists(path_)) return Status();
-  Status s = open_file(fs_, path_, OpenMode::kReadWriteOrNew, &file_);
+  Status s = made_like_its_table(fs_, path_, open_file(fs_, path_, OpenMode::kReadWriteOrNew, &file_));
   static const uint8_t zero[4] = {};
   if (s.ok()) s = file_status(kWriteFile, file_->write_at(0, zero));   // no sync: lost, it is only missing again
   return s;

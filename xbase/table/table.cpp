@@ -67,9 +67,11 @@ Status Table::settle_old_table(FileSystem& fs, const std::string& path, const pl
   return old->close();
 }
 
-Status Table::create_table(const std::string& path, std::span<const FieldSpec> specs, bool replace, bool aside,
+Status Table::create_table(const std::string& given, std::span<const FieldSpec> specs, bool replace, bool aside,
                            const TableOptions& options, std::unique_ptr<Table>* out) {
   FileSystem& fs = fs_of(options);
+  // Through a link, the file it leads to is replaced and the link stays.
+  const std::string path = fs.link_end(given);
   std::vector<Field> fields;
   Status s = layout_fields(specs, &fields);
   if (!s.ok()) return s;
@@ -82,6 +84,7 @@ Status Table::create_table(const std::string& path, std::span<const FieldSpec> s
   std::unique_ptr<File> file;
   if (s.ok()) s = write_new_data_file(fs, beside, fields, clock_of(options), &file);
   if (!s.ok()) return s;
+  take_standing(fs, beside, path);
   if (!aside) {
     s = file_status(kReplaceFile, file->sync());
     if (s.ok()) s = file_status(kReplaceFile, fs.rename(beside, path));
@@ -157,7 +160,9 @@ void Table::discard_aside() {
 
 Status Table::open(const std::string& path, const TableOptions& options, std::unique_ptr<Table>* out) {
   FileSystem& fs = fs_of(options);
-  std::unique_ptr<Table> t(new Table(fs, clock_of(options), path, options.sharing));
+  // Every program names the table by the file its links lead to: all of
+  // them meet in the same journal, and a pack replaces that file.
+  std::unique_ptr<Table> t(new Table(fs, clock_of(options), fs.link_end(path), options.sharing));
   Status s = t->reopen();
   if (!s.ok()) return s;
   t->absolute_path_ = fs.absolute(path);
@@ -166,7 +171,7 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
   t->record_.assign(t->header_.record_length, 0);
   if (s.ok()) s = t->recover(true);
   if (!s.ok()) return s;
-  remove_leftover(fs, path);   // of a pack or create that never finished
+  remove_leftover(fs, t->path_);   // of a pack or create that never finished
   s = t->refresh_count();
   if (!s.ok()) return s;
   t->header_count_at_open_ = t->header_.count;

@@ -9,6 +9,11 @@
 // pages when its update counter moved. Writers take the header lock of the
 // data file and the lock byte of each index for the whole change.
 //
+// A table's files are named by the files their symbolic links lead to: a
+// replacement (a pack, a load, a new index) replaces those and the links
+// stay, and each new file gets the permission bits, owner and group of the
+// file it replaces, else of the data file (take_standing()).
+//
 // Where the files lie on a local disk, records are read through a view of
 // the data file (a mapping, which every process's writes show in at once,
 // limited to the records counted) and the headers are looked at through

@@ -129,7 +129,8 @@ Status Table::rebuild_journalled(const std::vector<size_t>& which) {
   return s;
 }
 
-Status Table::create_index(const std::string& path, std::string_view expression, bool unique, int* number) {
+Status Table::create_index(const std::string& given, std::string_view expression, bool unique, int* number) {
+  const std::string path = fs_.link_end(given);   // through a link, the file it leads to is replaced
   KeyExpression expr;
   Status s = KeyExpression::parse(expression, header_.fields, &expr);
   std::unique_ptr<File> old;
@@ -139,6 +140,7 @@ Status Table::create_index(const std::string& path, std::string_view expression,
   const std::string beside = aside_name(path);
   std::unique_ptr<Index> ix;
   s = Index::create(fs_, path, beside, expr, unique, sharing_, &ix);
+  if (s.ok()) take_standing(fs_, beside, fs_.exists(path) ? path : path_);
   if (s.ok()) s = begin_change();
   if (s.ok()) {
     if (count_ > 0) s = rebuild_index(*ix);
@@ -195,7 +197,8 @@ Status Table::counts_lost_records(bool* none) {
   return s;
 }
 
-Status Table::open_index(const std::string& path, int* number) {
+Status Table::open_index(const std::string& given, int* number) {
+  const std::string path = fs_.link_end(given);   // as every program names it
   if (aside_) return Status(kBadArgument, "indexes of " + path_ + ", made aside, are created, not opened");
   std::unique_ptr<Index> ix;
   Status s = Index::open(fs_, path, header_.fields, sharing_, &ix);

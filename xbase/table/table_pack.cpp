@@ -13,6 +13,7 @@ Status Table::build_aside(Index& ix, KeyCollector& keys, std::unique_ptr<File>* 
   std::unique_ptr<File> file;
   Status s = open_new_file(fs_, aside_name(ix.path()), &file);
   if (!s.ok()) return s;
+  take_standing(fs_, aside_name(ix.path()), ix.path());
   IndexHeader h = ix.header();
   h.version = uint16_t(h.version + 1);
   s = write_index_pages(*file, ix.header_page(), h, keys);
@@ -115,6 +116,7 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarge
                                  std::vector<KeyCollector>& keys) {
   Status s = open_new_file(fs_, packed->aside, &packed->data);
   if (!s.ok()) return s;
+  take_standing(fs_, packed->aside, path_);
   packed->made.push_back(packed->aside);
   File& out = *packed->data;
   std::vector<uint8_t> head(header_.header_length);

@@ -81,7 +81,8 @@ uint64_t count_lines(const std::string& path) {
 }
 
 // The rows of `in` appended to `t` in batches; line `no` of `all`.
-Status append_rows(std::istream& in, Table& t, platform::ProgressBar& bar, uint64_t all) {
+// *unreadable tells a failure to read the rows from one of the table's.
+Status append_rows(std::istream& in, Table& t, platform::ProgressBar& bar, uint64_t all, bool* unreadable) {
   const size_t rl = size_t(t.record_length());
   const uint32_t batch = 2048;
   std::vector<uint8_t> records;
@@ -102,7 +103,8 @@ Status append_rows(std::istream& in, Table& t, platform::ProgressBar& bar, uint6
       bar.update(uint64_t(no), all);
     }
   }
-  if (s.ok() && in.bad()) s = Status(kReadFile, std::strerror(errno));
+  *unreadable = s.ok() && in.bad();
+  if (*unreadable) s = Status(kReadFile, std::strerror(errno));
   if (s.ok() && pending) s = t.append_records(std::span<const uint8_t>(records.data(), pending * rl), pending);
   return s;
 }
@@ -114,7 +116,9 @@ int load(const std::vector<std::string>& files) {
   Schema schema;
   if (std::string why = read_schema(schema_path, &schema); !why.empty())
     return Messages(posix_file_system(), "load", files).failed(schema_path, why);
-  const std::string dir = directory_of(out);
+  // The indexes lie beside the table: through a link, beside the file it
+  // leads to, which the load replaces.
+  const std::string dir = directory_of(posix_file_system().link_end(out));
   std::vector<std::string> named = files, index_paths;
   for (const auto& index : schema.indexes) {
     index_paths.push_back(index.first.front() == '/' ? index.first : dir + index.first);
@@ -124,6 +128,8 @@ int load(const std::vector<std::string>& files) {
   const int open_error = errno;
   const Messages messages(posix_file_system(), "load", named);
   if (!in) return messages.failed(rows_path, std::strerror(open_error));
+  if (posix_file_system().standing(rows_path).kind == platform::FileKind::kDirectory)
+    return messages.failed(rows_path, "it is a folder, not a file of rows");
   // Made beside the old files, which stay as they are until every row and
   // every index is done (a failure on the way removes the new files).
   std::unique_ptr<Table> t;
@@ -134,12 +140,13 @@ int load(const std::vector<std::string>& files) {
     s = KeyExpression::parse(expression, t->fields(), &parsed);
     if (!s.ok()) return messages.failed(schema_path, "index " + file + ": " + s.reason());
   }
+  bool unreadable = false;
   {
     const bool counted = platform::is_terminal(2) && is_regular_file(rows_path);
     platform::ProgressBar bar("load " + rows_path, counted);
-    s = append_rows(in, *t, bar, counted ? count_lines(rows_path) : 0);
+    s = append_rows(in, *t, bar, counted ? count_lines(rows_path) : 0, &unreadable);
   }
-  if (!s.ok()) return messages.failed(s.number() == kBadArgument ? rows_path : out, s);
+  if (!s.ok()) return messages.failed(s.number() == kBadArgument || unreadable ? rows_path : out, s);
   for (size_t k = 0; k < index_paths.size(); ++k) {
     platform::ProgressBar bar("index " + index_paths[k]);
     t->set_progress([&bar](uint64_t done, uint64_t all) { bar.update(done, all); });

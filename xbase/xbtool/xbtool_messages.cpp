@@ -52,7 +52,7 @@ Messages::Messages(FileSystem& fs, std::string command, std::vector<std::string>
   // name is not cut inside a longer one.
   for (const std::string& given : files_) {
     if (given.empty()) continue;
-    for (const std::string& name : {fs.absolute(given), given})
+    for (const std::string& name : {fs.absolute(given), fs.link_end(given), given})
       for (const char* suffix : {".new.srt", ".new", ".srt", ""}) renames_.emplace_back(name + suffix, given);
   }
   std::stable_sort(renames_.begin(), renames_.end(),
