@@ -72,7 +72,9 @@ void PRINT_REPORT() {
   const std::int16_t opened = OPEN_REPORT();
   if (opened == 0) return;
   const std::int16_t handle = RECIPE_OPEN(data::kMustExist);
-  if (RPT_STATUS(handle < 0 ? handle : std::int16_t{data::kTblOk}) != 0) {
+  if (handle < 0) {
+    // A table that is there but cannot be opened is told with its reason.
+    if (handle != data::kTblReported) ERRMSG("%s", data::recipe_open_failure(handle).c_str());
     dishbook::abandon_report();
     return;
   }

@@ -114,7 +114,7 @@ std::optional<std::int16_t> open_table(std::int16_t mode) {
   if (mode == data::kMustExist && table == data::kTblNotDataFile) {
     complain("there is no recipe table RECIPES.DBF in this directory");
   } else if (table != data::kTblReported) {
-    complain(std::string("the recipe table cannot be opened: ") + data::screen_status_message(table).value_or(""));
+    complain(data::recipe_open_failure(table));
   }
   return std::nullopt;
 }

@@ -69,10 +69,7 @@ void open_recipes() {
   FLUSHSCR();
   run().table = RECIPE_OPEN(data::kOpenOrCreate);
   if (run().table < 0) {
-    if (run().table != data::kTblReported) {
-      ERRMSG("The recipe table %s cannot be opened: %s", data::kRecipeTable,
-             data::screen_status_message(run().table).value_or("").c_str());
-    }
+    if (run().table != data::kTblReported) ERRMSG("%s", data::recipe_open_failure(run().table).c_str());
     abandon_list();
     back_to_the_menu();
   }

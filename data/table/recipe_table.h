@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/table/key_selection.h"
 #include "data/table/table_access.h"
@@ -69,3 +70,13 @@ void RECIPE_LAYOUT();
 // the layer's message ("Record Length Change in Existing Datafile RECIPES",
 // "Field reference error in %s", "Index File-Open Failure").
 std::int16_t RECIPE_OPEN(std::int16_t mode);
+
+namespace data {
+
+// What to tell of RECIPE_OPEN's failure `code` when the layer has not told
+// it (any code but -1): "RECIPES.DBF cannot be opened: REASON" with the
+// kit's reason (a folder, no permission, a damaged header, in use), or the
+// code's status message when the table is not there.
+std::string recipe_open_failure(std::int16_t code);
+
+}  // namespace data

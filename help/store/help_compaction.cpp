@@ -123,10 +123,28 @@ bool install_new_pair(const PairNames& names, const std::string& index) {
   return disk().sync_directory(text).ok();
 }
 
-// Compacts the closed pair; true when the new pair replaced it.
+// Whether the pair's files are plain files under their own names: through
+// a link, the renames would put plain files in place of the links.
+bool plain_files_in_place(const PairNames& names) {
+  for (const std::string& name : {names.text, names.index}) {
+    const std::string path = path_of(name);
+    if (disk().link_end(path) != path || disk().standing(path).kind != platform::FileKind::kRegular) return false;
+  }
+  return true;
+}
+
+// The new files as open to others as the old ones they replace.
+bool standing_kept(const PairNames& names) {
+  return disk().give_standing(path_of(names.new_text), disk().standing(path_of(names.text))).ok() &&
+         disk().give_standing(path_of(names.new_index), disk().standing(path_of(names.index))).ok();
+}
+
+// Compacts the closed pair; true when the new pair replaced it. A pair
+// reached through links stays as it is (compaction only saves room).
 bool compact_pair(const PairNames& names) {
+  if (!plain_files_in_place(names)) return false;
   CompactionFiles files;
-  const bool complete = files.open(names) && copy_nodes(files) && finish_new_pair(files);
+  const bool complete = files.open(names) && copy_nodes(files) && finish_new_pair(files) && standing_kept(names);
   files.close();
   const std::string index = path_of(names.index);
   if (!complete || !disk().sync_directory(index).ok() || !disk().remove(index).ok()) {

@@ -103,6 +103,34 @@ TEST_F(HelpCompactionTest, ThePairKeepsTheSpellingOfItsNames) {
   EXPECT_EQ(file("pantrix.hlp"), compact_pair(kTexts).text);
 }
 
+// The compacted pair is as open to others as the old one; a pair reached
+// through links stays as it is, links and all.
+TEST_F(HelpCompactionTest, ThePairKeepsItsModesAndItsLinks) {
+  put_pair(replaced_pair());
+  std::filesystem::permissions(scratch / "pantrix.hlp", std::filesystem::perms(0640));
+  std::filesystem::permissions(scratch / "pantrix.ndx", std::filesystem::perms(0604));
+  ASSERT_EQ(OPENHELP("pantrix", 1), 1);
+  EAT_GARBAGE("pantrix");
+  EXPECT_EQ(file("pantrix.hlp"), compact_pair(kTexts).text);
+  EXPECT_EQ(std::filesystem::status(scratch / "pantrix.hlp").permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(std::filesystem::status(scratch / "pantrix.ndx").permissions(), std::filesystem::perms(0604));
+
+  const PairBytes old_pair = replaced_pair();
+  platform::testing::make_directory(scratch / "kept");
+  put_file("kept/pantrix.hlp", old_pair.text);
+  put_file("kept/pantrix.ndx", old_pair.index);
+  for (const char* name : {"pantrix.hlp", "pantrix.ndx"}) {
+    std::filesystem::remove(scratch / name);
+    std::filesystem::create_symlink(std::string("kept/") + name, scratch / name);
+  }
+  ASSERT_EQ(OPENHELP("pantrix", 1), 1);
+  EAT_GARBAGE("pantrix");
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch / "pantrix.hlp"));
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch / "pantrix.ndx"));
+  EXPECT_EQ(file("kept/pantrix.hlp"), old_pair.text);
+  EXPECT_FALSE(leftovers());
+}
+
 TEST_F(HelpCompactionTest, FilesLeftOverFromAnInterruptedCompactionDoNotGetIntoTheNewPair) {
   put_pair(replaced_pair());
   put_file("pantrix.ohf", std::string(5000, 'o'));

@@ -93,7 +93,7 @@ TEST_F(ShopProgramTest, ADamagedDataFileThatTheLayerDoesNotTellOfIsToldBeforeThe
   write_file(scratch / "RECIPES.DBF", std::string(32, '\0'));
   press({"\r"});
   EXPECT_EQ(chain_of({"new.lst"}), scratch / "bin/pantrix");
-  EXPECT_EQ(messages, std::vector<std::string>{"The recipe table RECIPES cannot be opened: Can't Find File"});
+  EXPECT_EQ(messages, std::vector<std::string>{"RECIPES.DBF cannot be opened: file shorter than a header"});
   EXPECT_FALSE(std::filesystem::exists(scratch / "new.lst"));
 }
 

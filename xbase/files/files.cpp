@@ -15,7 +15,10 @@ Status open_file(FileSystem& fs, const std::string& path, OpenMode mode, std::un
   std::unique_ptr<File> opened;
   Status s = file_status(mode == OpenMode::kCreate ? kCreateFile : kOpenFile, fs.open(path, mode, &opened));
   if (!s.ok()) return s;
-  if (!opened->regular()) return Status(kOpenFile, "opening " + path + ": not a regular file");
+  if (!opened->regular()) {
+    const bool folder = fs.standing(path).kind == platform::FileKind::kDirectory;
+    return Status(kOpenFile, "opening " + path + (folder ? ": it is a folder" : ": not a regular file"));
+  }
   *file = std::move(opened);
   return Status();
 }
