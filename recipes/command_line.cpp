@@ -198,7 +198,7 @@ int export_file(const Command& command) {
   const platform::Result<int> written = export_recipes(*table, command.files.front());
   TBL_CLOSE(*table);
   if (!written.ok()) {
-    complain("cannot write " + command.files.front() + ": " + written.error().reason);
+    complain(written.error().reason);
     return 1;
   }
   say(std::to_string(written.value()) + (written.value() == 1 ? " recipe" : " recipes") + " written to " +

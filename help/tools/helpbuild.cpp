@@ -3,12 +3,17 @@
 // theirs. "helpbuild SOURCE BASE" reads SOURCE (docs/formats/help-source.md)
 // and writes BASE.hlp and BASE.ndx afresh, compact, with the default window
 // arrangement for every text; numbers the source leaves out below its
-// highest one get empty texts. Exit code 0 when done, 1 when the source is
-// refused or the store reports a failure, 2 on a wrong command line.
+// highest one get empty texts. The pair is made in a folder of the build's
+// own beside BASE and takes its names only when whole: a failure leaves
+// an old pair as it was and nothing else. Exit code 0 when done, 1 when the
+// source is refused or the store reports a failure (with the system's
+// reason: a full disk, a file size limit), 2 on a wrong command line.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,6 +29,7 @@
 #include "platform/core/file_size_signal.h"
 #include "platform/core/program_arguments.h"
 #include "platform/video/headless_display.h"
+#include "runtime/core/fatal_exit.h"
 #include "runtime/services/record_files.h"
 #include "screen/core/keyboard.h"
 
@@ -53,26 +59,83 @@ std::string contents_of(const fs::path& path) {
   return bytes.str();
 }
 
+// The folder of the build's own, beside the pair, where the store works
+// (its work files, prochelp.txt among them, are then this build's alone,
+// whatever other builds run beside it); empty until it is made. A build
+// that fails removes it with everything in it, and no part of a pair is
+// left; the old pair stays as it was.
+std::string work_folder;
+
+void remove_work_folder() {
+  if (work_folder.empty()) return;
+  std::error_code ignored;
+  fs::remove_all(work_folder, ignored);
+  work_folder.clear();
+}
+
 [[noreturn]] void fail(const std::string& why) {
   std::fprintf(stderr, "helpbuild: %s\n", why.c_str());
+  remove_work_folder();
   std::exit(1);
+}
+
+// The store's own words for a failed write end in the system's error
+// number, "(28)": told as the system tells it.
+std::string store_report(const std::string& message, const std::string& base) {
+  const std::size_t open = message.rfind('(');
+  if (message.find("failed") == std::string::npos || open == std::string::npos) return "the help store reports: " + message;
+  const int error = std::atoi(message.c_str() + open + 1);
+  if (error <= 0) return "the help store reports: " + message;
+  return "cannot write the help pair " + base + ": " + std::strerror(error);
 }
 
 // The store reports failures on the message line and waits for Enter; here
 // nobody answers, so the first wait ends the build with what the line says.
-void end_at_any_wait(platform::HeadlessDisplay& display) {
-  screen::use_scripted_keys().set_before_wait([&display] {
+void end_at_any_wait(platform::HeadlessDisplay& display, const std::string& base) {
+  screen::use_scripted_keys().set_before_wait([&display, base] {
     std::string message = display.row_text(kMessageRow);
     message.erase(message.find_last_not_of(' ') + 1);
-    fail("the help store reports: " + message);
+    const std::size_t prompt = message.rfind("CR to Continue");
+    if (prompt != std::string::npos) message.erase(message.find_last_not_of(' ', prompt - 1) + 1);
+    fail(store_report(message, base));
   });
+}
+
+// A fatal end of the store (a record that cannot be written): the work
+// folder goes, and the tool says what failed before the store's words.
+void end_cleanly_at_a_fatal_end() {
+  runtime::set_fatal_exit_hook([] {
+    const int error = errno;
+    std::fprintf(stderr, "helpbuild: cannot write the help pair%s%s\n", error != 0 ? ": " : "",
+                 error != 0 ? std::strerror(error) : "");
+    remove_work_folder();
+  });
+}
+
+// Makes the work folder in `folder` and works there.
+void enter_work_folder(const fs::path& folder) {
+  std::string pattern = (folder / ".helpbuild-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) fail("cannot make a work folder in " + folder.string() + ": " + std::strerror(errno));
+  work_folder = pattern;
+  if (::chdir(work_folder.c_str()) != 0) fail("cannot enter " + work_folder + ": " + std::strerror(errno));
+}
+
+// The whole pair put in place of the old one: the index last, so that a
+// text file without its index gets one rebuilt at its next opening.
+void install_pair(const std::string& base, const fs::path& folder) {
+  const help::PairNames names = help::pair_names(base);
+  for (const std::string& name : {names.text, names.index}) {
+    std::error_code failed;
+    fs::rename(fs::path(work_folder) / name, folder / name, failed);
+    if (failed) fail("cannot put " + (folder / name).string() + " in place: " + failed.message());
+  }
+  remove_work_folder();
 }
 
 // A new pair: an empty help text file, whose index the store builds when it
 // opens the pair, then empty nodes up to the highest number.
 void create_empty_pair(const std::string& base, std::int16_t highest) {
   const help::PairNames names = help::pair_names(base);
-  for (const std::string& name : {names.text, names.index, names.new_text, names.new_index}) HDELETE(name.c_str());
   std::int16_t handle = -1;
   if (OPENF(names.text.c_str(), runtime::open_mode::kExistingOrNew, help::format::kTextFileRecordLength, &handle) < 0) fail("cannot create " + names.text);
   CLOSEF(handle);
@@ -84,7 +147,10 @@ void store_text(const help::SourceText& text) {
   if (READ_INDEX(text.number) != 1) fail("no entry for help number " + std::to_string(text.number));
   H_NUM = text.number;
   H_HEADER = DEFAULT_HEADER;
-  std::ofstream(kWorkFile, std::ios::binary | std::ios::trunc) << text.text;
+  std::ofstream work(kWorkFile, std::ios::binary | std::ios::trunc);
+  work << text.text;
+  work.close();
+  if (!work) fail(std::string("cannot write ") + kWorkFile + ": " + std::strerror(errno));
   if (SAVE_EDIT() != 1) fail("cannot store help number " + std::to_string(text.number));
 }
 
@@ -105,13 +171,13 @@ int main(int argc, char** argv) {
   const std::vector<help::SourceText>& texts = std::get<std::vector<help::SourceText>>(parsed);
   if (texts.empty()) fail(source_path.string() + " holds no @help text");
 
-  // The store works in the current directory.
+  // The store works in the current directory: the build's own folder.
   std::error_code ignored;
   fs::create_directories(base_path.parent_path(), ignored);
-  if (::chdir(base_path.parent_path().c_str()) != 0) fail("cannot enter " + base_path.parent_path().string());
   const std::string base = base_path.filename().string();
-
-  end_at_any_wait(platform::use_headless());
+  end_cleanly_at_a_fatal_end();
+  enter_work_folder(base_path.parent_path());
+  end_at_any_wait(platform::use_headless(), base);
   std::int16_t highest = 0;
   for (const help::SourceText& text : texts) highest = std::max(highest, text.number);
   create_empty_pair(base, highest);
@@ -122,5 +188,6 @@ int main(int argc, char** argv) {
   for (const std::string& finding : help::check_compact_pair(contents_of(names.text), contents_of(names.index))) {
     fail(base + ": " + finding);
   }
+  install_pair(base, base_path.parent_path());
   return 0;
 }

@@ -78,7 +78,7 @@ void export_on_screen(std::int16_t table) {
   const platform::Result<int> written = export_recipes(table, *name);
   DELETE_W();
   if (!written.ok()) {
-    ERRMSG("%s", runtime::message_with_reason("Not written: ", written.error().reason).c_str());
+    ERRMSG("%s", runtime::message_with_reason("", written.error().reason).c_str());
     return;
   }
   ERRMSG("%s written to %s", recipes_count(written.value()).c_str(), name->c_str());

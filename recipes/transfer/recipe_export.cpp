@@ -21,7 +21,7 @@ platform::Error table_error(std::int16_t result) {
 
 platform::Result<int> export_recipes(std::int16_t table, const std::string& name) {
   const platform::Result<std::string> path = platform::linux_path_of(name, platform::Settings());
-  if (!path.ok()) return path.error();
+  if (!path.ok()) return platform::Error{path.error().system_error, "cannot write " + name + ": " + path.error().reason};
   platform::Result<platform::TextFileReplacement> file = platform::TextFileReplacement::open(path.value());
   if (!file.ok()) return file.error();
   platform::TextFileReplacement& out = file.value();

@@ -44,7 +44,10 @@ Status Index::create(FileSystem& fs, const std::string& path, const std::string&
   encode_index_header(h, bytes.data());
   page::init(bytes.data() + ntx::kPageSize, h.geometry());
   s = file_status(kWriteFile, file->write_at(0, bytes));
-  if (!s.ok()) return s;
+  if (!s.ok()) {
+    fs.remove(file_path);   // still held: no other program's
+    return s;
+  }
   std::unique_ptr<Index> index(new Index(path, std::move(file), sharing));
   index->view_header();
   index->header_ = h;
