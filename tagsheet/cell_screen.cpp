@@ -99,4 +99,9 @@ void CellScreen::restore(const Picture& picture) {
 
 void CellScreen::present() const { platform::present(); }
 
+void draw_screen_frame(CellScreen& screen) {
+  constexpr std::uint8_t kFullBlock = 219;
+  screen.character_frame(0, 0, 24, 79, kFullBlock);
+}
+
 }  // namespace tagsheet

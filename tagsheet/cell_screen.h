@@ -66,4 +66,9 @@ class CellScreen {
   std::uint8_t attribute_ = kNormalColours;
 };
 
+// The frame of full blocks (character 219) around the screen, rows 0-24 and
+// columns 0-78, that the menu, the wait box and the label question share:
+// drawn alike by each, it never stands twice.
+void draw_screen_frame(CellScreen& screen);
+
 }  // namespace tagsheet

@@ -97,18 +97,20 @@ class Tracer {
  public:
   Tracer(const RunSettings& settings, const ParseTrace& trace) : settings_(settings), trace_(trace) {}
   void show(std::string_view text, std::string_view value) const {
-    if (settings_.testing != 0 && trace_.show) trace_.show(std::string(text) + std::string(value));
+    if (settings_.testing != 0 && trace_.show && !ended_) trace_.show(std::string(text) + std::string(value));
   }
-  void pause() const {
-    if (settings_.testing != 0 && trace_.pause) trace_.pause();
+  void pause() {
+    if (settings_.testing != 0 && trace_.pause && !ended_) ended_ = !trace_.pause();
   }
+  bool ended() const { return ended_; }
 
  private:
   const RunSettings& settings_;
   const ParseTrace& trace_;
+  bool ended_ = false;  // a pause found no key: the rest is not shown
 };
 
-void read_destination(SwitchLine& line, RunSettings& settings, const Tracer& trace) {
+void read_destination(SwitchLine& line, RunSettings& settings, Tracer& trace) {
   // -s is blanked alone; the others take the blank before them too.
   if (const std::size_t at = line.find("-s"); at != std::string::npos) {
     settings.dest = 'S';
@@ -127,7 +129,7 @@ void read_destination(SwitchLine& line, RunSettings& settings, const Tracer& tra
   trace.pause();
 }
 
-void read_layout(SwitchLine& line, RunSettings& settings, const Tracer& trace) {
+void read_layout(SwitchLine& line, RunSettings& settings, Tracer& trace) {
   if (std::optional<int> margin = take_number(line, "-m")) settings.margin = *margin;
   if (take_flag(line, "-j")) settings.eject = 'Y';
   if (std::optional<int> columns = take_number(line, "-#")) settings.columns = *columns;
@@ -136,7 +138,7 @@ void read_layout(SwitchLine& line, RunSettings& settings, const Tracer& trace) {
   trace.pause();
 }
 
-void read_run_switches(SwitchLine& line, RunSettings& settings, const Tracer& trace) {
+void read_run_switches(SwitchLine& line, RunSettings& settings, Tracer& trace) {
   if (take_flag(line, "-k")) settings.keep_files = 'Y';
   if (take_flag(line, "-e")) settings.epson = 'N';
   if (take_flag(line, "-t")) settings.testing = 1;
@@ -148,7 +150,7 @@ void read_run_switches(SwitchLine& line, RunSettings& settings, const Tracer& tr
 
 // Unknown switches: each "-" that begins a word goes with the characters
 // before and after it.
-void drop_unknown_switches(SwitchLine& line, const Tracer& trace) {
+void drop_unknown_switches(SwitchLine& line, Tracer& trace) {
   trace.show("* the command line before removing extraneous switches.", line.typed());
   for (std::size_t at = line.find("-"); at != std::string::npos; at = line.find("-")) {
     line.blank(at == 0 ? 0 : at - 1, at + 2);
@@ -157,7 +159,7 @@ void drop_unknown_switches(SwitchLine& line, const Tracer& trace) {
 }
 
 // Every known switch read into `settings` and blanked out of the line.
-void read_switches(SwitchLine& line, RunSettings& settings, const Tracer& tracer) {
+void read_switches(SwitchLine& line, RunSettings& settings, Tracer& tracer) {
   read_destination(line, settings, tracer);
   read_layout(line, settings, tracer);
   read_run_switches(line, settings, tracer);
@@ -165,9 +167,22 @@ void read_switches(SwitchLine& line, RunSettings& settings, const Tracer& tracer
 
 }  // namespace
 
+namespace {
+
+// The number of the word "--", or argc when there is none.
+int dashes_at(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--") return i;
+  }
+  return argc;
+}
+
+}  // namespace
+
 std::string command_tail(int argc, const char* const* argv) {
   std::string tail;
-  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
+  const int end = dashes_at(argc, argv);
+  for (int i = 1; i < end; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
   const std::size_t first = tail.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   tail.erase(0, first);
@@ -175,12 +190,30 @@ std::string command_tail(int argc, const char* const* argv) {
   return tail;
 }
 
+std::vector<std::string> words_after_dashes(int argc, const char* const* argv) {
+  std::vector<std::string> words;
+  for (int i = dashes_at(argc, argv) + 1; i < argc; ++i) words.emplace_back(argv[i]);
+  return words;
+}
+
+std::vector<std::string> targets_given(int argc, const char* const* argv) {
+  std::vector<std::string> targets;
+  const int end = dashes_at(argc, argv);
+  for (int i = 1; i < end; ++i) {
+    const std::string_view word = argv[i];
+    if (word.find_first_not_of(" \t") != std::string_view::npos && word.front() != '-') targets.emplace_back(word);
+  }
+  for (std::string& word : words_after_dashes(argc, argv)) targets.push_back(std::move(word));
+  return targets;
+}
+
 std::optional<std::string> unknown_switch(std::string_view tail) {
   SwitchLine line(tail);
   if (line.find("-h") != std::string::npos) return std::nullopt;
   RunSettings ignored;
   const ParseTrace no_trace;
-  read_switches(line, ignored, Tracer(ignored, no_trace));
+  Tracer tracer(ignored, no_trace);
+  read_switches(line, ignored, tracer);
   const std::size_t at = line.find("-");
   if (at == std::string::npos) return std::nullopt;
   return line.typed().substr(at, line.next_blank(at) - at);
@@ -189,7 +222,7 @@ std::optional<std::string> unknown_switch(std::string_view tail) {
 bool asks_for_testing(std::string_view tail) { return SwitchLine(tail).find("-t") != std::string::npos; }
 
 ParseOutcome parse_command_line(std::string_view tail, RunSettings& settings, const ParseTrace& trace) {
-  const Tracer tracer(settings, trace);
+  Tracer tracer(settings, trace);
   SwitchLine line(tail);
   tracer.show(" The command line ", line.typed());
   if (line.find("-h") != std::string::npos) return ParseOutcome::usage_wanted;
@@ -200,7 +233,7 @@ ParseOutcome parse_command_line(std::string_view tail, RunSettings& settings, co
   settings.target = trimmed(line.typed());
   tracer.show("* the target directory\\files ", settings.target);
   tracer.pause();
-  return ParseOutcome::settings_read;
+  return tracer.ended() ? ParseOutcome::input_ended : ParseOutcome::settings_read;
 }
 
 }  // namespace tagsheet

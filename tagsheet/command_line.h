@@ -13,20 +13,29 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tagsheet/run_settings.h"
 
 namespace tagsheet {
 
-// The command tail: the arguments joined with single blanks, leading
-// blanks and tabs and trailing blanks removed.
+// The command tail: the arguments before "--" joined with single blanks,
+// leading blanks and tabs and trailing blanks removed.
 std::string command_tail(int argc, const char* const* argv);
 
+// The words after "--": targets as they are, never read for switches
+// ("tagsheet -- -odd-name").
+std::vector<std::string> words_after_dashes(int argc, const char* const* argv);
+
+// The words that name what to list: the words before "--" that begin no
+// switch, and every word after it. The program takes one at most.
+std::vector<std::string> targets_given(int argc, const char* const* argv);
+
 // How testing mode shows the steps of parsing: `show` writes a line of
-// text on a new line, `pause` waits for a key.
+// text on a new line, `pause` waits for a key (false when none will come).
 struct ParseTrace {
   std::function<void(std::string_view line)> show;
-  std::function<void()> pause;
+  std::function<bool()> pause;
 };
 
 // Whether the tail holds the testing switch "-t" (at the start of a word).
@@ -38,7 +47,11 @@ bool asks_for_testing(std::string_view tail);
 // drops such words; the program refuses them before it starts.
 std::optional<std::string> unknown_switch(std::string_view tail);
 
-enum class ParseOutcome { settings_read, usage_wanted };
+enum class ParseOutcome {
+  settings_read,
+  usage_wanted,
+  input_ended,  // a pause of the trace found no key
+};
 
 // Reads `tail` into `settings` (target, dest, out_file, columns, margin,
 // eject, keep_files, epson, testing, run_once, use_index). "-h" stops at

@@ -14,7 +14,7 @@ constexpr char kEscape = 27;
 constexpr char kBackspace = 8;
 constexpr char kTab = 9;
 
-enum class Move { stay, next, previous, quit };
+enum class Move { stay, next, previous, quit, input_ended };
 
 bool allowed(FormField::Picture picture, char c) {
   if (picture == FormField::Picture::digits) return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == ' ';
@@ -123,7 +123,9 @@ FormEnd edit_form(Session& session, std::vector<FormField*> fields) {
     Move move = Move::stay;
     while (move == Move::stay) {
       editor.show();
-      move = editor.handle(session.keys.wait_key());
+      const std::optional<platform::Key> key = session.keys.wait_key();
+      if (!key) return FormEnd::input_ended;
+      move = editor.handle(*key);
       if (move != Move::next || !field.check) continue;
       const Check checked = field.check(field);
       if (checked == Check::quit) return FormEnd::quit;

@@ -4,7 +4,7 @@
 // Enter (also Tab and Down) runs the field's check and goes on to the next
 // field, Up goes back to the one before; the last Enter ends the form. A
 // value wider than its place on the screen scrolls in it. Esc ends the
-// program, as X does.
+// program, as X does. Values are code page 437 text, as typed keys come.
 #pragma once
 
 #include <functional>
@@ -24,8 +24,9 @@ enum class Check {
 
 struct FormField {
   enum class Picture {
-    upper,   // any character, letters turned to upper case ("!")
-    digits,  // digits and blanks ("99")
+    upper,     // any character, letters turned to upper case ("!")
+    digits,    // digits and blanks ("99")
+    as_typed,  // any character, in the case it was typed (a Linux name tells "abc" from "ABC")
   };
   int row = 0;
   int column = 0;
@@ -36,7 +37,11 @@ struct FormField {
   std::function<Check(FormField& field)> check;  // run when the field is left forward; none accepts
 };
 
-enum class FormEnd { done, quit };
+enum class FormEnd {
+  done,
+  quit,         // Esc, or a check that ends the program
+  input_ended,  // no key will come
+};
 
 // Edits `fields` from the first; done after the last is accepted.
 FormEnd edit_form(Session& session, std::vector<FormField*> fields);

@@ -4,11 +4,9 @@
 
 namespace tagsheet {
 
-platform::Key Keyboard::wait_key() {
+std::optional<platform::Key> Keyboard::wait_key() {
   platform::present();
-  const std::optional<platform::Key> key = source_.wait_key();
-  if (!key) throw InputEnded{};
-  return *key;
+  return source_.wait_key();
 }
 
 }  // namespace tagsheet

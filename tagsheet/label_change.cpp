@@ -8,7 +8,6 @@
 namespace tagsheet {
 namespace {
 
-constexpr std::uint8_t kFullBlock = 219;
 constexpr int kLabelWidth = 11;
 constexpr std::size_t kStartingWidth = 12;
 
@@ -28,7 +27,7 @@ std::string current_label(const RunSettings& settings) {
 void draw_question(CellScreen& screen, const std::string& label) {
   screen.clear_area(2, 1, 7, 77);
   screen.clear_area(9, 1, 23, 77);
-  screen.character_frame(0, 0, 24, 78, kFullBlock);
+  draw_screen_frame(screen);
   screen.say(9, 6, " The current disk label is: " + (label.size() < 2 ? std::string("none") : label));
   screen.say(11, 6, " If you would like to change/add it on the printout and on the DISK ");
   screen.say(12, 6, " then enter a new label, otherwise just tap ENTER for (N)o ");
@@ -37,26 +36,28 @@ void draw_question(CellScreen& screen, const std::string& label) {
 
 }  // namespace
 
-void offer_label_change(Session& session) {
+StepEnd offer_label_change(Session& session) {
   CellScreen& screen = session.screen;
   const std::string label = current_label(session.settings);
   draw_question(screen, label);
   FormField field{10, 34, kLabelWidth, kLabelWidth, FormField::Picture::upper, label, {}};
   // Esc leaves the label as it is, as an empty answer does.
   const FormEnd end = edit_form(session, {&field});
+  if (end == FormEnd::input_ended) return input_ended();
   const std::string wanted = end == FormEnd::done ? trimmed(field.value) : std::string();
   if (wanted.empty() || wanted == label) {
     screen.clear();
-    return;
+    return std::nullopt;
   }
   screen.move_cursor(14, 0);
   const int status = session.run_dos("LABEL " + platform::quoted_argument(session.settings.drive + wanted));
   session.settings.volume = wanted;
   if (status != 0) {
     screen.say(24, 20, " Tap a key to go on ");
-    session.wait_for_key();
+    if (!session.wait_for_key()) return input_ended();
   }
   screen.clear();
+  return std::nullopt;
 }
 
 }  // namespace tagsheet

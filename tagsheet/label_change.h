@@ -13,7 +13,7 @@ inline constexpr std::string_view kNoLabel = "no label";
 // Asks for the new label. An empty answer, Esc, or the label the disk has
 // already, changes nothing; any other runs "LABEL drive:label" and becomes
 // the heading's volume (also when LABEL refuses, whose message then stays
-// on the screen until a key is tapped).
-void offer_label_change(Session& session);
+// on the screen until a key is tapped). Ends the run only when no key came.
+StepEnd offer_label_change(Session& session);
 
 }  // namespace tagsheet

@@ -1,14 +1,16 @@
 #include "tagsheet/listing_capture.h"
 
 #include "platform/command/command_words.h"
+#include "platform/dos/directory_entries.h"
 #include "platform/dos/dos_file_names.h"
+#include "platform/dos/listing_place.h"
 #include "platform/files/file_system.h"
+#include "platform/keys/unicode_to_cp437.h"
 
 namespace tagsheet {
 namespace {
 
 constexpr std::uint8_t kDoubleBar = 186;
-constexpr std::uint8_t kFullBlock = 219;
 
 std::string trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -16,9 +18,28 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-bool exists(std::string_view name) {
+std::string path_of(std::string_view name) {
   const platform::Result<std::string> path = platform::linux_path_of(name, platform::Settings());
-  return path.ok() && platform::file_system().exists(path.value());
+  return path.ok() ? path.value() : std::string(name);
+}
+
+// Something stands under the name: a file, a folder, or a link (which
+// exists() follows, and may lead nowhere).
+bool taken(const std::string& path) {
+  platform::FileSystem& disk = platform::file_system();
+  return disk.exists(path) || disk.link_end(path) != path;
+}
+
+// Why DIR cannot list `target`, as DOS says it (or the system's reason for
+// a folder that may not be read); empty when it can.
+std::string why_not_listed(Session& session, const std::string& target) {
+  const platform::Result<platform::ListingPlace> place = platform::listing_place(target, session.dos.settings());
+  if (!place.ok()) return place.error().reason;
+  const auto entries = platform::read_directory_entries(place.value().directory);
+  if (entries.ok()) return {};
+  const std::string& reason = entries.error().reason;  // "cannot read the directory X: Permission denied"
+  const std::size_t last = reason.rfind(": ");
+  return last == std::string::npos ? reason : reason.substr(last + 2);
 }
 
 }  // namespace
@@ -28,17 +49,32 @@ std::string capture_command(std::string_view target) {
   return "DIR " + place + " > " + std::string(kCaptureFile);
 }
 
-int capture_directory(Session& session) {
+StepEnd capture_directory(Session& session) {
   session.settings.target = trimmed(session.settings.target);
   const std::string command = capture_command(session.settings.target);
   session.testing_note(command, false);
-  session.testing_note("The message sent to DOS for the Directory Listing in file tmpdir.$$$", true);
-  return session.run_dos(command);
+  if (!session.testing_note("The message sent to DOS for the Directory Listing in file tmpdir.$$$", true)) {
+    return input_ended();
+  }
+  // Made afresh, never through what stands under the name.
+  const std::string capture = path_of(kCaptureFile);
+  if (taken(capture)) platform::file_system().remove(capture);
+  session.run_dos(command);
+  const std::string why = why_not_listed(session, session.settings.target);
+  if (!why.empty()) {
+    const std::string& target = session.settings.target;
+    const std::string shown = target.empty() ? "the current directory" : "'" + target + "'";
+    session.failure = "tagsheet: cannot list " + shown + ": " + why;
+  }
+  return std::nullopt;
 }
 
 void erase_temporary_files(Session& session) {
   for (std::string_view name : kTemporaryFiles) {
-    if (exists(name)) session.run_dos("ERASE " + std::string(name));
+    const std::string path = path_of(name);
+    if (!taken(path)) continue;
+    session.run_dos("ERASE " + std::string(name));
+    if (taken(path)) platform::file_system().remove(path);  // a link ERASE passed over
   }
 }
 
@@ -46,7 +82,7 @@ void show_wait_box(CellScreen& screen) {
   screen.clear_area(21, 1, 23, 76);
   screen.say(22, 10, "> Please wait during processing of the directory data < ");
   screen.character_frame(21, 8, 2, 60, kDoubleBar);
-  screen.character_frame(0, 0, 24, 78, kFullBlock);
+  draw_screen_frame(screen);
 }
 
 }  // namespace tagsheet

@@ -47,13 +47,19 @@ bool skipped_line(std::string_view line, std::string_view extension) {
          line.find("File(s)") != std::string_view::npos;
 }
 
-// "Directory of  A:\UTIL": the text from the third character after "of".
+// "Directory of  A:\UTIL": the text from the third character after "of",
+// read from the whole line. A longer one than the heading takes keeps its
+// end, which names the folder: "..." and the last characters.
 ListingLine directory_line(std::string_view line) {
+  constexpr std::string_view kCut = "...";
   const std::size_t of = line.find("of");
   const std::size_t start = of == std::string_view::npos ? 2 : of + 3;
   ListingLine result;
   result.kind = ListingLine::Kind::directory;
-  result.directory = trimmed(part(line, start, kDirectoryWidth));
+  result.directory = trimmed(part(line, start, std::string_view::npos));
+  if (result.directory.size() > kDirectoryWidth) {
+    result.directory = std::string(kCut) + result.directory.substr(result.directory.size() - (kDirectoryWidth - kCut.size()));
+  }
   return result;
 }
 
@@ -83,7 +89,7 @@ ListingLine read_listing_line(std::string_view raw) {
   const std::string line = trimmed(raw.substr(0, kListingLineWidth));
   const std::string extension = lower(part(line, kExtensionColumn, kExtensionWidth));
   if (skipped_line(line, extension)) return {};
-  if (line.find("Directory") != std::string::npos) return directory_line(line);
+  if (line.find("Directory") != std::string::npos) return directory_line(trimmed(raw));
   const std::string base = trimmed(lower(part(line, 0, kBaseWidth)));
   if (base == "tmpdirx" && extension == "tix") return {};  // the listing table's index
   if (base.empty()) return {};

@@ -10,7 +10,8 @@
 
 namespace tagsheet {
 
-// Characters of a line that count; the rest of a longer line is dropped.
+// Characters of a line that count; the rest of a longer line is dropped,
+// but for the directory header, whose path keeps its end.
 inline constexpr std::size_t kListingLineWidth = 50;
 
 struct ListingLine {

@@ -37,21 +37,27 @@ std::optional<std::string> read_file(std::string_view name) {
   return content.value();
 }
 
-// The captured text, found as the loading finds it.
-std::string captured_text(Session& session) {
+// The captured text, found as the loading finds it; an end when the
+// capture made again ended the run.
+StepEnd captured_text(Session& session, std::string* text) {
   if (platform::file_system().exists(path_of(kCaptureFile))) {
     session.screen.clear_area(22, 9, 22, 65);
     session.screen.say(22, 10, "Opening the temporary file: TMPDIR.$$$ ");
-    return read_file(kCaptureFile).value_or("");
+    *text = read_file(kCaptureFile).value_or("");
+    return std::nullopt;
   }
   session.screen.clear();
-  capture_directory(session);
+  if (StepEnd end = capture_directory(session)) return end;
   for (const Fallback& fallback : kFallbacks) {
     if (!fallback.missing.empty()) session.screen.say_at_cursor(fallback.missing);
-    if (std::optional<std::string> text = read_file(fallback.name)) return *text;
+    if (std::optional<std::string> found = read_file(fallback.name)) {
+      *text = *found;
+      return std::nullopt;
+    }
   }
   session.screen.say_on_new_line(kNoneLeft);
-  return {};
+  text->clear();
+  return std::nullopt;
 }
 
 // The lines of a DOS text file, their CR LF (or LF) ends taken off.
@@ -69,28 +75,32 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-platform::Status add_entry(Session& session, const std::string& name) {
+StepEnd add_entry(Session& session, const std::string& name) {
   session.testing_note(" About to append blank to tmpdir.dbf as a place to put " + name, false);
-  session.testing_note("[tap a key]", true);
+  if (!session.testing_note("[tap a key]", true)) return input_ended();
   session.testing_note(" appended blank to tmpdir.dbf ", false);
-  const platform::Status added = session.table.append(name);
-  session.testing_note(" added the record to tmpdir.dbf  [tap a key] ", true);
-  return added;
+  if (const platform::Status added = session.table.append(name); !added.ok()) {
+    return RunEnd{1, "tagsheet: " + added.error().reason};
+  }
+  if (!session.testing_note(" added the record to tmpdir.dbf  [tap a key] ", true)) return input_ended();
+  return std::nullopt;
 }
 
 }  // namespace
 
-platform::Status load_listing(Session& session) {
-  const std::string text = captured_text(session);
+StepEnd load_listing(Session& session) {
+  std::string text;
+  if (StepEnd end = captured_text(session, &text)) return end;
   if (session.settings.testing != 0) {
     session.screen.clear();
-    session.testing_note("  *  WILL NOW START LOADING TEMPORARY FILE tmpdir.$$$ into the .dbf file. *", true);
+    if (!session.testing_note("  *  WILL NOW START LOADING TEMPORARY FILE tmpdir.$$$ into the .dbf file. *", true)) {
+      return input_ended();
+    }
   }
   int number = 0;
-  for (const std::string& raw : lines_of(text)) {
+  for (const std::string& line : lines_of(text)) {
     ++number;
-    const std::string line = raw.substr(0, kListingLineWidth);
-    session.testing_note("Line *" + std::to_string(number) + "* " + line, false);
+    session.testing_note("Line *" + std::to_string(number) + "* " + line.substr(0, kListingLineWidth), false);
     const ListingLine read = read_listing_line(line);
     switch (read.kind) {
       case ListingLine::Kind::skipped:
@@ -103,11 +113,11 @@ platform::Status load_listing(Session& session) {
         session.settings.volume = read.volume;
         break;
       case ListingLine::Kind::entry:
-        if (platform::Status added = add_entry(session, read.name); !added.ok()) return added;
+        if (StepEnd end = add_entry(session, read.name)) return end;
         break;
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tagsheet

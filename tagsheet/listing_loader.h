@@ -10,8 +10,8 @@ namespace tagsheet {
 
 // Opens TMPDIR.$$$ (captured again when missing, then the names tmpdir.$
 // and tmpdir.$$ tried, each miss told with the bell) and adds a record per
-// file line. A file that cannot be opened gives no lines. Fails only when
-// the table cannot be written.
-platform::Status load_listing(Session& session);
+// file line. A file that cannot be opened gives no lines. Ends the run when
+// the table cannot be written, or when a testing wait found no key.
+StepEnd load_listing(Session& session);
 
 }  // namespace tagsheet

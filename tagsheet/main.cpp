@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/command/command_interpreter.h"
 #include "platform/video/display.h"
@@ -14,7 +15,10 @@
 #include "platform/core/standard_output.h"
 #include "platform/devices/system_printer.h"
 #include "platform/programs/system_processes.h"
+#include "platform/keys/scripted_key_source.h"
 #include "platform/keys/terminal_key_source.h"
+#include "platform/keys/unicode_to_cp437.h"
+#include "platform/video/cp437.h"
 #include "platform/video/terminfo_access.h"
 #include "tagsheet/command_line.h"
 #include "tagsheet/main_loop.h"
@@ -39,8 +43,8 @@ constexpr const char* kUsage =
     "\n"
     "See tagsheet(1).\n";
 
-// The answer to --help and --version, or a refused switch: the exit status
-// to end with before the terminal is taken; nothing to go on.
+// The answer to --help and --version, or a refused command line: the exit
+// status to end with before the terminal is taken; nothing to go on.
 std::optional<int> answered_on_the_command_line(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
@@ -53,10 +57,31 @@ std::optional<int> answered_on_the_command_line(int argc, char** argv) {
       return platform::close_standard_output("tagsheet", 0);
     }
   }
+  const std::vector<std::string> targets = tagsheet::targets_given(argc, argv);
+  if (targets.size() > 1) {
+    return platform::usage_error("tagsheet", "one directory and file pattern at most, not also " + targets[1]);
+  }
   const std::optional<std::string> unknown = tagsheet::unknown_switch(tagsheet::command_tail(argc, argv));
   if (!unknown) return std::nullopt;
   if (*unknown == "-f") return platform::usage_error("tagsheet", "-f needs the file name right after it: -fLIST.TXT");
   return platform::usage_error("tagsheet", "unknown option " + *unknown);
+}
+
+// Whether the run may go without a terminal: a command line that writes the
+// listing to a file, asking nothing on the way (no menu after it, no
+// testing pauses). Its screen is then a headless one, and no key comes.
+bool runs_without_a_terminal(std::string_view tail, bool target_given) {
+  if (tail.empty() && !target_given) return false;  // the menu
+  tagsheet::RunSettings settings;
+  settings.run_once = 'Y';
+  if (tagsheet::parse_command_line(tail, settings) != tagsheet::ParseOutcome::settings_read) return false;
+  return settings.dest == 'F' && settings.run_once == 'Y' && settings.testing == 0;
+}
+
+// A message for the error stream, which shows UTF-8: the program's text is
+// code page 437 (as the screen shows it), without control codes.
+std::string for_error_stream(const std::string& message) {
+  return platform::utf8_text_of_cp437(platform::cp437_text_of(message));
 }
 
 }  // namespace
@@ -64,15 +89,23 @@ std::optional<int> answered_on_the_command_line(int argc, char** argv) {
 int main(int argc, char** argv) {
   platform::ignore_file_size_signal();
   if (const std::optional<int> status = answered_on_the_command_line(argc, argv)) return *status;
+  const std::string tail = tagsheet::command_tail(argc, argv);
+  const std::vector<std::string> after_dashes = tagsheet::words_after_dashes(argc, argv);
+  const std::string target = after_dashes.empty() ? std::string() : after_dashes.front();
   std::string why_not;
-  if (!platform::use_terminal(&why_not)) {
+  const bool terminal = platform::use_terminal(&why_not);
+  if (!terminal && !runs_without_a_terminal(tail, !target.empty())) {
     std::fprintf(stderr, "tagsheet: %s\n", why_not.c_str());
     return 1;
   }
   // The decoder reads terminfo, which answers for this terminal only now.
-  platform::TerminalKeySource keys(platform::terminal_input_fd(),
-                                   platform::KeyDecoder(&platform::terminfo::find_string_cap),
-                                   &platform::service_terminal_events);
+  platform::ScriptedKeySource no_keys;
+  std::optional<platform::TerminalKeySource> terminal_keys;
+  if (terminal) {
+    terminal_keys.emplace(platform::terminal_input_fd(), platform::KeyDecoder(&platform::terminfo::find_string_cap),
+                          &platform::service_terminal_events);
+  }
+  platform::KeySource& keys = terminal_keys ? static_cast<platform::KeySource&>(*terminal_keys) : no_keys;
   platform::SystemProcesses processes;
   platform::CommandInterpreter dos(processes);
   const std::unique_ptr<platform::Printer> printer = platform::make_system_printer();
@@ -88,12 +121,13 @@ int main(int argc, char** argv) {
                             table,
                             *printer,
                             clock,
+                            "",
                             ""};
 
-  const tagsheet::Ending ending = tagsheet::run_tagsheet(session, tagsheet::command_tail(argc, argv));
+  const tagsheet::Ending ending = tagsheet::run_tagsheet(session, tail, target);
   platform::present();
   // The usage text stays on the terminal, the shell's prompt below it.
   platform::release(ending.usage_shown ? platform::Leave::below_picture : platform::Leave::cursor_in_place);
-  if (!ending.message.empty()) std::fprintf(stderr, "%s\n", ending.message.c_str());
+  if (!ending.message.empty()) std::fprintf(stderr, "%s\n", for_error_stream(ending.message).c_str());
   return ending.exit_code;
 }

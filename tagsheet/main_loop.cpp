@@ -11,26 +11,23 @@
 namespace tagsheet {
 namespace {
 
-// What ends the rounds.
-struct EndStep {
-  std::string message;  // why, when something failed
-  int exit_code = 0;
-};
-
-void fail_if(const platform::Status& status) {
-  if (!status.ok()) throw EndStep{"tagsheet: " + status.error().reason, 1};
-}
+// A failure that ends the run at once.
+RunEnd failed(const platform::Status& status) { return RunEnd{1, "tagsheet: " + status.error().reason}; }
 
 ParseTrace trace_on(Session& session) {
   return ParseTrace{[&session](std::string_view line) { session.screen.say_on_new_line(line); },
-                    [&session] { session.wait_for_key(); }};
+                    [&session] { return session.wait_for_key(); }};
 }
 
+// What the command line asks for.
+enum class CommandLine { go_on, usage };
+
 // Start steps 4 and 5: the command line read, its directory captured.
-// False when the usage screen was asked for.
-bool read_command_line(Session& session, std::string_view tail) {
+StepEnd read_command_line(Session& session, std::string_view tail, std::string_view target, CommandLine* asked) {
+  *asked = CommandLine::go_on;
   session.command_line = std::string(tail);
-  if (tail.empty()) return true;
+  if (!target.empty() && session.command_line.empty()) session.command_line = "  ";
+  if (session.command_line.empty()) return std::nullopt;
   RunSettings& settings = session.settings;
   settings.run_once = 'Y';
   if (asks_for_testing(tail)) {
@@ -38,59 +35,85 @@ bool read_command_line(Session& session, std::string_view tail) {
     session.screen.use_colours(kTestingColours);
     session.screen.clear();
   }
-  if (parse_command_line(tail, settings, trace_on(session)) == ParseOutcome::usage_wanted) return false;
-  capture_directory(session);
+  switch (parse_command_line(tail, settings, trace_on(session))) {
+    case ParseOutcome::usage_wanted:
+      *asked = CommandLine::usage;
+      return std::nullopt;
+    case ParseOutcome::input_ended:
+      return input_ended();
+    case ParseOutcome::settings_read:
+      break;
+  }
+  if (!target.empty()) settings.target = std::string(target);
+  if (StepEnd end = capture_directory(session)) return end;
   if (settings.target.empty()) session.command_line = "  ";  // the current directory: still no menu
-  return true;
+  return std::nullopt;
 }
 
-// One round of the main loop; false when the program is to end.
-bool run_round(Session& session) {
+// One round of the main loop; an end when the program is to end.
+StepEnd run_round(Session& session) {
   RunSettings& settings = session.settings;
   session.screen.clear();
   if (session.command_line.empty()) {
-    if (run_menu(session) == MenuEnd::quit) return false;
+    if (run_menu(session) == MenuEnd::quit) return RunEnd{};
     show_wait_box(session.screen);
   }
-  fail_if(load_listing(session));
-  if (settings.relabel == 'Y') offer_label_change(session);
+  if (StepEnd end = load_listing(session)) return end;
+  if (settings.relabel == 'Y') {
+    if (StepEnd end = offer_label_change(session)) return end;
+  }
   const long records = session.table.count();
-  if (records < 0) fail_if(platform::Error{0, "cannot read " + std::string(kTableFile)});
-  if (records == 0) throw EndStep{"tagsheet: no files to list in " + settings.target, 0};
-  fail_if(print_listing(session));
-  fail_if(session.table.empty());
+  if (records < 0) return failed(platform::Error{0, "cannot read " + std::string(kTableFile)});
+  if (records == 0) {
+    // A directory that could not be listed is a failure; one without files is not.
+    if (!session.failure.empty()) return RunEnd{1, session.failure};
+    return RunEnd{0, "tagsheet: no files to list in " + settings.target};
+  }
+  if (StepEnd end = print_listing(session)) return end;
+  if (const platform::Status emptied = session.table.empty(); !emptied.ok()) return failed(emptied);
   session.command_line.clear();  // the menu comes next time
-  return settings.run_once != 'Y';
+  if (settings.run_once == 'Y') return RunEnd{};
+  return std::nullopt;
 }
 
-Ending end_step(Session& session, const EndStep& why) {
+Ending end_step(Session& session, RunEnd why) {
   session.table.close();
   if (session.settings.keep_files != 'Y') erase_temporary_files(session);
   session.screen.use_colours(kNormalColours);
   session.screen.clear();
+  // A printout that failed on the way ends the run with its failure.
+  if (why.exit_code == 0 && why.message.empty() && !session.failure.empty()) why = RunEnd{1, session.failure};
   return Ending{why.exit_code, why.message, false};
+}
+
+// The start and the rounds, up to the end they come to.
+RunEnd run_steps(Session& session, std::string_view tail, std::string_view target, bool* usage_shown) {
+  CommandLine asked = CommandLine::go_on;
+  if (StepEnd end = read_command_line(session, tail, target, &asked)) return *end;
+  if (asked == CommandLine::usage) {
+    *usage_shown = true;
+    return RunEnd{};
+  }
+  if (const platform::Status set_up = session.table.set_up(); !set_up.ok()) return failed(set_up);
+  for (;;) {
+    if (StepEnd end = run_round(session)) return *end;
+  }
 }
 
 }  // namespace
 
-Ending run_tagsheet(Session& session, std::string_view tail) {
+Ending run_tagsheet(Session& session, std::string_view tail, std::string_view target) {
   session.settings = RunSettings{};
+  session.failure.clear();
   erase_temporary_files(session);
   session.screen.clear();
-  try {
-    if (!read_command_line(session, tail)) {
-      show_usage_screen(session.screen);
-      return Ending{0, "", true};
-    }
-    fail_if(session.table.set_up());
-    while (run_round(session)) {
-    }
-  } catch (const EndStep& why) {
-    return end_step(session, why);
-  } catch (const InputEnded&) {
-    return end_step(session, EndStep{});
+  bool usage_shown = false;
+  const RunEnd end = run_steps(session, tail, target, &usage_shown);
+  if (usage_shown) {
+    show_usage_screen(session.screen);
+    return Ending{0, "", true};
   }
-  return end_step(session, EndStep{});
+  return end_step(session, end);
 }
 
 }  // namespace tagsheet

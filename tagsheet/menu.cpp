@@ -4,12 +4,13 @@
 
 #include "platform/command/command_words.h"
 #include "tagsheet/form.h"
+#include "platform/keys/unicode_to_cp437.h"
+#include "platform/video/cp437.h"
 #include "tagsheet/listing_capture.h"
 
 namespace tagsheet {
 namespace {
 
-constexpr std::uint8_t kFullBlock = 219;
 constexpr int kPromptColumn = 2;
 constexpr int kFieldColumn = 44;  // after the 42 characters of each prompt
 constexpr int kFirstQuestionRow = 4;
@@ -20,6 +21,7 @@ constexpr int kTargetWidth = 80;
 constexpr int kTargetShown = 20;
 constexpr int kFileNameWidth = 70;
 constexpr int kFileNameShown = 50;
+constexpr int kHintStart = 2;
 
 constexpr const char* kQuestions[] = {
     "                   Do a DIRectory? (Y/N): ",
@@ -53,8 +55,13 @@ FormField one_letter(int row, int column, char value) {
   return FormField{row, column, 1, 1, FormField::Picture::upper, std::string(1, value), yes_no};
 }
 
+// What is typed into a field is code page 437; a name of the Linux world
+// is UTF-8, and back again to be shown in the field.
+std::string linux_text(std::string_view typed) { return platform::utf8_text_of_cp437(trimmed(typed)); }
+std::string field_text_of(std::string_view linux) { return platform::cp437_text_of(linux); }
+
 void draw_menu(CellScreen& screen) {
-  screen.character_frame(0, 0, 24, 79, kFullBlock);
+  draw_screen_frame(screen);
   screen.say(2, 18, " For Diskette Labels and Directory Printouts. ", kTitleColours);
   int row = kFirstQuestionRow;
   for (const char* question : kQuestions) screen.say(row++, kPromptColumn, question);
@@ -69,8 +76,8 @@ class MenuForm {
   explicit MenuForm(Session& session)
       : session_(session),
         preview_(one_letter(kFirstQuestionRow, kFieldColumn, 'N')),
-        target_{kFirstQuestionRow + 1, kFieldColumn, kTargetWidth, kTargetShown, FormField::Picture::upper,
-                session.settings.target, [this](FormField& field) { return show_preview(field); }},
+        target_{kFirstQuestionRow + 1, kFieldColumn, kTargetWidth, kTargetShown, FormField::Picture::as_typed,
+                field_text_of(session.settings.target), [this](FormField& field) { return show_preview(field); }},
         columns_{kFirstQuestionRow + 2, kFieldColumn, 2, 2, FormField::Picture::digits,
                  std::to_string(session.settings.columns), {}},
         dest_{kFirstQuestionRow + 3, kFieldColumn, 1, 1, FormField::Picture::upper,
@@ -82,7 +89,7 @@ class MenuForm {
   void store() const {
     RunSettings& settings = session_.settings;
     settings.preview = preview_.value[0];
-    settings.target = trimmed(target_.value);
+    settings.target = linux_text(target_.value);
     const std::string columns = trimmed(columns_.value);
     settings.columns = columns.empty() ? 0 : std::stoi(columns);
     settings.dest = dest_.value[0];
@@ -95,14 +102,14 @@ class MenuForm {
     CellScreen& screen = session_.screen;
     const Picture before = screen.save();
     screen.clear();
-    const std::string target = trimmed(field.value);
+    const std::string target = linux_text(field.value);
     session_.run_dos("DIR/W" + (target.empty() ? std::string() : " " + platform::quoted_argument(target)));
     screen.clear_area(24, 15, 24, 63);
     screen.say(24, 20, " Tap a key to go on ");
-    session_.wait_for_key();
+    const bool key = session_.wait_for_key();
     screen.clear();
     screen.restore(before);
-    return Check::accept;
+    return key ? Check::accept : Check::quit;
   }
 
   Check ask_destination(FormField& field) {
@@ -128,7 +135,7 @@ class MenuForm {
     screen.say(kDestinationRow + 1, kPromptColumn, "Later change the disk/volume label?(Y/N): ");
     FormField eject = one_letter(kDestinationRow, kFieldColumn, settings.eject);
     FormField relabel = one_letter(kDestinationRow + 1, kFieldColumn, settings.relabel);
-    if (edit_form(session_, {&eject, &relabel}) == FormEnd::quit) return Check::quit;
+    if (edit_form(session_, {&eject, &relabel}) != FormEnd::done) return Check::quit;
     settings.eject = eject.value[0];
     settings.relabel = relabel.value.find('Y') != std::string::npos ? 'Y' : 'N';
     return Check::accept;
@@ -139,12 +146,14 @@ class MenuForm {
     CellScreen& screen = session_.screen;
     screen.clear_area(kFirstHintRow, 1, 23, 77);
     screen.say(kDestinationRow, 5, "The file name: ");
-    FormField name{kDestinationRow, 20, kFileNameWidth, kFileNameShown, FormField::Picture::upper,
-                   settings.out_file, {}};
-    screen.say(kDestinationRow + 2, 5, "Use PRN, LPT1, or LPT2 if it exists, to bypass the default printer set-up.");
-    screen.say(kDestinationRow + 3, 5, "Otherwise just enter a legitimate path and file name.");
-    if (edit_form(session_, {&name}) == FormEnd::quit) return Check::quit;
-    settings.out_file = trimmed(name.value);
+    FormField name{kDestinationRow, 20, kFileNameWidth, kFileNameShown, FormField::Picture::as_typed,
+                   field_text_of(settings.out_file), {}};
+    // The hints start at column 2, so that the longer ends inside the frame.
+    screen.say(kDestinationRow + 2, kHintStart,
+               "Use PRN, LPT1, or LPT2 if it exists, to bypass the default printer set-up.");
+    screen.say(kDestinationRow + 3, kHintStart, "Otherwise just enter a legitimate path and file name.");
+    if (edit_form(session_, {&name}) != FormEnd::done) return Check::quit;
+    settings.out_file = linux_text(name.value);
     return Check::accept;
   }
 
@@ -166,10 +175,11 @@ MenuEnd run_menu(Session& session) {
   settings.preview = 'N';
   draw_menu(session.screen);
   MenuForm form(session);
-  if (form.edit() == FormEnd::quit) return MenuEnd::quit;
+  if (form.edit() != FormEnd::done) return MenuEnd::quit;
   form.store();
-  if (settings.target == "X" || settings.target == "X:" || settings.columns == 0) return MenuEnd::quit;
-  capture_directory(session);
+  const bool x = settings.target == "X" || settings.target == "X:" || settings.target == "x" || settings.target == "x:";
+  if (x || settings.columns == 0) return MenuEnd::quit;
+  if (capture_directory(session)) return MenuEnd::quit;
   return MenuEnd::capture;
 }
 

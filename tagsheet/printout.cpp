@@ -1,10 +1,12 @@
 #include "tagsheet/printout.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos_file_names.h"
 #include "platform/files/text_file_replacement.h"
+#include "platform/keys/unicode_to_cp437.h"
 #include "tagsheet/listing_text.h"
 
 namespace tagsheet {
@@ -18,13 +20,26 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// A failure on row 24 with the bell, until a key is tapped.
-void tell_failure(Session& session, const std::string& what) {
+constexpr std::size_t kLineRoom = 78;
+
+// The reason of a failure without the file it names: "cannot write
+// /srv/OUT.TXT: File too large" gives "File too large".
+std::string bare_reason(std::string_view reason) {
+  const std::size_t last = reason.rfind(": ");
+  return std::string(last == std::string_view::npos ? reason : reason.substr(last + 2));
+}
+
+// A failure on row 24 with the bell, until a key is tapped; the run's
+// exit status becomes 1. False when no key came.
+bool tell_failure(Session& session, std::string_view what, const platform::Error& error, std::string_view name) {
+  const std::string line = failure_line(what, bare_reason(error.reason), name);
+  session.failure = "tagsheet: " + std::string(what) + " " + std::string(name) + ": " + bare_reason(error.reason);
   session.screen.clear_area(24, 0, 24, 79);
-  session.screen.say(24, 1, (what + "  Tap a key ").substr(0, 78));
+  session.screen.say(24, 1, line);
   session.screen.say_at_cursor("\a");
-  session.wait_for_key();
+  const bool key = session.wait_for_key();
   session.screen.clear_area(24, 0, 24, 79);
+  return key;
 }
 
 platform::Status send_to_printer(Session& session, const std::string& bytes) {
@@ -35,20 +50,21 @@ platform::Status send_to_printer(Session& session, const std::string& bytes) {
   return written.ok() ? closed : written;
 }
 
-void to_printer(Session& session, const std::vector<std::string>& lines) {
+StepEnd to_printer(Session& session, const std::vector<std::string>& lines) {
   CellScreen& screen = session.screen;
   screen.clear();
   screen.single_box(4, 0, 6, 78);
-  screen.say(5, 5, "Setting up a printout for the contents of " + session.settings.target);
+  screen.say(5, 5, "Setting up a printout for the contents of " + platform::cp437_text_of(session.settings.target));
   screen.say(9, 5, "PLEASE MAKE SURE THAT THE PRINTER IS READY, THEN TAP A KEY TO GO ON");
   screen.say(23, 2, " .BAK files and the like are ignored.");
-  session.wait_for_key();
+  if (!session.wait_for_key()) return input_ended();
   screen.clear_area(20, 1, 23, 77);
   const RunSettings& settings = session.settings;
   const std::string bytes = printer_bytes(lines, settings.margin, settings.epson == 'Y', settings.eject == 'Y');
   if (const platform::Status printed = send_to_printer(session, bytes); !printed.ok()) {
-    tell_failure(session, "The printer did not take the listing: " + printed.error().reason);
+    if (!tell_failure(session, "cannot print to", printed.error(), "PRN")) return input_ended();
   }
+  return std::nullopt;
 }
 
 platform::Status write_file(const std::string& name, const std::vector<std::string>& lines) {
@@ -62,30 +78,36 @@ platform::Status write_file(const std::string& name, const std::vector<std::stri
   return file.value().commit();
 }
 
-void to_file(Session& session, const std::vector<std::string>& lines) {
+StepEnd to_file(Session& session, const std::vector<std::string>& lines) {
   session.settings.out_file = trimmed(session.settings.out_file);
   const std::string& name = session.settings.out_file;
   session.screen.clear();
-  session.screen.say(2, 0, " Transmitting to " + name + "  Please wait.  ");
+  session.screen.say(2, 0, " Transmitting to " + platform::cp437_text_of(name) + "  Please wait.  ");
   // The printer device takes the plain listing: no margin, no printer codes.
-  const platform::Status sent = names_printer_device(name)
-                                    ? send_to_printer(session, printer_bytes(lines, 0, false, false))
-                                    : write_file(name, lines);
-  if (!sent.ok()) tell_failure(session, "The listing was not written to " + name + ": " + sent.error().reason);
+  const bool printer = names_printer_device(name);
+  const platform::Status sent =
+      printer ? send_to_printer(session, printer_bytes(lines, 0, false, false)) : write_file(name, lines);
+  if (!sent.ok() && !tell_failure(session, printer ? "cannot print to" : "cannot write", sent.error(), name)) {
+    return input_ended();
+  }
+  return std::nullopt;
 }
 
-void to_screen(Session& session, const std::vector<std::string>& lines) {
+// The listing as console text: the lines are the program's, their line
+// ends its own.
+StepEnd to_screen(Session& session, const std::vector<std::string>& lines) {
   CellScreen& screen = session.screen;
   screen.clear();
   std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+  for (const std::string& line : lines) text += platform::cp437_text_of(line) + "\r\n";
   screen.say_at_cursor(text);
   screen.clear_area(24, 10, 24, 60);
   screen.say(24, 15, " Please tap a key to continue ");
   screen.hide_cursor();
-  session.wait_for_key();
+  const bool key = session.wait_for_key();
   screen.clear();
   screen.show_cursor();
+  return key ? StepEnd() : StepEnd(input_ended());
 }
 
 }  // namespace
@@ -99,22 +121,29 @@ bool names_printer_device(std::string_view file_name) {
   return false;
 }
 
-platform::Status print_listing(Session& session) {
+std::string failure_line(std::string_view what, std::string_view reason, std::string_view name) {
+  const std::string head = std::string(reason) + ": " + std::string(what) + " ";
+  std::string shown = platform::cp437_text_of(name);
+  if (head.size() + shown.size() > kLineRoom) {
+    constexpr std::string_view kCut = "...";
+    const std::size_t room = kLineRoom > head.size() + kCut.size() ? kLineRoom - head.size() - kCut.size() : 0;
+    shown = std::string(kCut) + shown.substr(shown.size() - std::min(room, shown.size()));
+  }
+  return (head + shown).substr(0, kLineRoom);
+}
+
+StepEnd print_listing(Session& session) {
   RunSettings& settings = session.settings;
   const platform::Result<std::vector<std::string>> names = session.table.names(settings.use_index != 'N');
-  if (!names.ok()) return names.error();
+  if (!names.ok()) return RunEnd{1, "tagsheet: " + names.error().reason};
   const long records = session.table.count();
-  const std::vector<std::string> lines =
-      listing_lines(settings.volume, settings.target, names.value(), settings.columns, records, session.clock.now());
-  if (settings.dest == 'P') {
-    to_printer(session, lines);
-  } else if (settings.dest == 'F') {
-    to_file(session, lines);
-  } else {
-    settings.dest = 'S';
-    to_screen(session, lines);
-  }
-  return {};
+  // The heading names the directory as DIR named it, in code page 437.
+  const std::vector<std::string> lines = listing_lines(settings.volume, platform::cp437_text_of(settings.target),
+                                                       names.value(), settings.columns, records, session.clock.now());
+  if (settings.dest == 'P') return to_printer(session, lines);
+  if (settings.dest == 'F') return to_file(session, lines);
+  settings.dest = 'S';
+  return to_screen(session, lines);
 }
 
 }  // namespace tagsheet

@@ -1,5 +1,7 @@
 #include "tagsheet/session.h"
 
+#include "platform/keys/unicode_to_cp437.h"
+
 namespace tagsheet {
 
 int Session::run_dos(std::string_view line) {
@@ -7,10 +9,12 @@ int Session::run_dos(std::string_view line) {
   return status.ok() ? status.value() : -1;
 }
 
-void Session::testing_note(std::string_view text, bool wait) {
-  if (settings.testing == 0) return;
-  screen.say_on_new_line(text);
-  if (wait) wait_for_key();
+bool Session::wait_for_key() { return keys.wait_key().has_value(); }
+
+bool Session::testing_note(std::string_view text, bool wait) {
+  if (settings.testing == 0) return true;
+  screen.say_on_new_line(platform::cp437_text_of(text));
+  return !wait || wait_for_key();
 }
 
 }  // namespace tagsheet

@@ -1,8 +1,13 @@
 // Everything one run of tagsheet works with: its settings, the screen and
 // keyboard, the command interpreter its DOS commands go through, the
 // listing table, the printer and the clock. Tests make one over fakes.
+//
+// Each step of the run returns how it ended: nothing when the run goes on,
+// or a RunEnd when it is to end now through the end step (the user asked to
+// end, no key will come, or a failure that ends the run).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +21,16 @@
 
 namespace tagsheet {
 
+// Why the run ends: the exit status, and the message for the error stream
+// once the terminal is handed back (empty for none).
+struct RunEnd {
+  int exit_code = 0;
+  std::string message;
+};
+
+// How a step ended: nothing when the run goes on.
+using StepEnd = std::optional<RunEnd>;
+
 struct Session {
   RunSettings settings;
   CellScreen& screen;
@@ -26,14 +41,22 @@ struct Session {
   platform::Printer& printer;
   const platform::Clock& clock;
   std::string command_line;  // the command tail; empty once the menu is to be shown
+  // What failed on the way without ending the run at once (a directory
+  // that could not be listed, a printout that did not arrive): the run
+  // ends with exit status 1 and this message; empty while nothing failed.
+  std::string failure;
 
   // Runs a DOS command through the command interpreter; its exit status, or
   // -1 when it could not be started.
   int run_dos(std::string_view line);
-  // Waits for any key.
-  void wait_for_key() { keys.wait_key(); }
-  // In testing mode: `text` on a new line, then a wait for a key when `wait`.
-  void testing_note(std::string_view text, bool wait);
+  // Waits for any key; false when no key will come.
+  bool wait_for_key();
+  // In testing mode: `text` on a new line, then a wait for a key when
+  // `wait`; false when that wait found no key.
+  bool testing_note(std::string_view text, bool wait);
 };
+
+// The run's end when no key will come.
+inline RunEnd input_ended() { return RunEnd{}; }
 
 }  // namespace tagsheet

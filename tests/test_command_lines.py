@@ -97,6 +97,49 @@ class MannersTest(unittest.TestCase):
                 self.assertEqual(run_into_full_device(*words, cwd=folder),
                                  (1, os.path.basename(words[0]).encode() + lost), words[1:])
 
+    def test_tagsheet_lists_into_a_file_without_a_terminal_and_refuses_what_it_cannot_do(self):
+        tagsheet = tool("tagsheet")
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("disk/A.TXT", "disk/B.COM", "-name/X.TXT", "locked/Y.TXT"):
+                os.makedirs(os.path.join(folder, os.path.dirname(name)), exist_ok=True)
+                open(os.path.join(folder, name), "w").close()
+            os.chmod(os.path.join(folder, "locked"), 0o700)
+
+            def listed(*words):
+                done = run(tagsheet, *words, cwd=folder)
+                with open(os.path.join(folder, "OUT.TXT"), "rb") as f:
+                    text = f.read()
+                os.remove(os.path.join(folder, "OUT.TXT"))
+                return done.returncode, done.stderr, text
+
+            status, told, text = listed("-fOUT.TXT", "disk")
+            self.assertEqual((status, told), (0, b""))
+            self.assertIn(b" A       .txt   B       .com   \r\n  2 files  as of", text)
+            # After "--" a word is the target, whatever it begins with.
+            status, told, text = listed("-fOUT.TXT", "--", "-name")
+            self.assertEqual((status, told), (0, b""))
+            self.assertIn(b" X       .txt", text)
+            for words, status, told in (
+                    (("a", "b", "c"), 2, b"tagsheet: one directory and file pattern at most, not also b\n"),
+                    (("-fOUT.TXT", "nowhere/*.*"), 1, b"tagsheet: cannot list 'nowhere/*.*': Path not found\n"),
+                    (("-s", "disk"), 1, b"tagsheet: no terminal"),
+            ):
+                done = run(tagsheet, *words, cwd=folder)
+                self.assertEqual(done.returncode, status, words)
+                self.assertTrue(done.stderr.startswith(told), done.stderr)
+            self.assertEqual(sorted(os.listdir(folder)), ["-name", "disk", "locked"], "no work file left")
+
+    @unittest.skipUnless(os.geteuid() == 0, "running as another user (setpriv) needs root")
+    def test_tagsheet_tells_a_folder_it_may_not_read(self):
+        with tempfile.TemporaryDirectory() as folder:
+            os.chmod(folder, 0o777)
+            os.makedirs(os.path.join(folder, "locked"), mode=0o700)
+            done = subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", tool("tagsheet"),
+                                   "-fOUT.TXT", "locked"], cwd=folder, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=30)
+            self.assertEqual((done.returncode, done.stderr), (1, b"tagsheet: cannot list 'locked': Permission denied\n"))
+            self.assertEqual(os.listdir(folder), ["locked"], "no work file left")
+
     def test_helpdump_takes_a_base_name_or_a_file_name(self):
         helpdump = tool("helpdump")
         with tempfile.TemporaryDirectory() as folder:

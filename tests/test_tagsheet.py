@@ -111,7 +111,7 @@ class TagsheetTest(unittest.TestCase):
             session.wait_for(lambda: "Do a DIRectory? (Y/N):" in session.row(4), "the menu")
             for typed, row, what in ((b"N", 4, "no DIR"), (b"../disk", 5, "the directory"), (b"4", 6, "the columns"),
                                      (b"F", 7, "the destination")):
-                shown = typed.decode().upper()
+                shown = typed.decode()  # as typed: the directory keeps its case
                 session.press(typed, lambda: shown in session.row(row), what)
                 os.write(session.master, b"\r")
             session.wait_for(lambda: session.shows("The file name:"), "the file name")

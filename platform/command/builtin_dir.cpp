@@ -11,6 +11,7 @@
 #include "platform/dos/dos_file_names.h"
 #include "platform/dos/dos_wildcard.h"
 #include "platform/dos/listing_place.h"
+#include "platform/keys/unicode_to_cp437.h"
 
 namespace platform {
 namespace {
@@ -49,9 +50,12 @@ std::vector<DirectoryEntry> matching(const std::vector<DirectoryEntry>& entries,
   return found;
 }
 
+// The label and the folder's path as DOS shows them: code page 437, no
+// control code (a name holding a line end cannot make a line of its own).
 void write_header(CommandOutput& output, const ListingPlace& place, const Volumes& volumes) {
   const std::optional<MountedVolume> volume = volumes.holding(place.directory);
-  for (const std::string& line : listing_header(place.drive, volume ? volume->label : "", place.shown_path)) {
+  const std::string label = volume ? cp437_text_of(volume->label) : "";
+  for (const std::string& line : listing_header(place.drive, label, cp437_text_of(place.shown_path))) {
     output.line(line);
   }
 }

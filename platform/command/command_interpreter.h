@@ -25,6 +25,9 @@ class CommandInterpreter {
   // exit status, or the reason the shell could not be started.
   Result<int> run(std::string_view line, const TerminalHandover& handover);
 
+  // The settings the built-in commands find places and files by.
+  const Settings& settings() const { return settings_; }
+
  private:
   Processes& processes_;
   Settings settings_;

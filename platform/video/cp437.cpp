@@ -286,4 +286,13 @@ std::string utf8_of(char32_t c) {
   return s;
 }
 
+std::string utf8_text_of_cp437(std::string_view text) {
+  std::string utf8;
+  for (const char c : text) {
+    const auto code = static_cast<std::uint8_t>(c);
+    utf8 += code < 0x80 ? std::string(1, c) : utf8_of(cp437_glyph(code).unicode);
+  }
+  return utf8;
+}
+
 }  // namespace platform

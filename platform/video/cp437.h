@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -19,5 +20,10 @@ const Cp437Glyph& cp437_glyph(std::uint8_t code);
 // The UTF-8 bytes of a character of the Basic Multilingual Plane (every
 // code page 437 glyph is one).
 std::string utf8_of(char32_t c);
+
+// Code page 437 text (typed, or read from a PC's file) as UTF-8, the text of
+// Linux names and terminals: ASCII as it is, each byte above it as its
+// glyph's character ("caf\x82" as "café").
+std::string utf8_text_of_cp437(std::string_view text);
 
 }  // namespace platform

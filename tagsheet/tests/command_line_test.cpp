@@ -103,7 +103,10 @@ TEST(CommandLine, TestingModeShowsTheStepsAndWaitsThreeTimes) {
   settings.testing = asks_for_testing("-t -s -#5 -x a:") ? 1 : 0;
   std::vector<std::string> shown;
   int pauses = 0;
-  const ParseTrace trace{[&](std::string_view line) { shown.emplace_back(line); }, [&] { ++pauses; }};
+  const ParseTrace trace{[&](std::string_view line) { shown.emplace_back(line); }, [&] {
+                           ++pauses;
+                           return true;
+                         }};
   ASSERT_EQ(parse_command_line("-t -s -#5 -x a:", settings, trace), ParseOutcome::settings_read);
   EXPECT_EQ(pauses, 3) << "after the destination, the columns and the target";
   ASSERT_FALSE(shown.empty());

@@ -20,7 +20,7 @@ class LabelChangeTest : public TagsheetTest {
                            std::vector<platform::MountedVolume>{
                                {makedev(8, 17), "/dev/sdb1", disk_.path(), "vfat", "OLD", true}},
                            0))),
-        stick_session_{RunSettings{}, screen_, keyboard_, stick_dos_, {}, table_, printer_, clock_, ""} {
+        stick_session_{RunSettings{}, screen_, keyboard_, stick_dos_, {}, table_, printer_, clock_, "", ""} {
     stick_session_.settings.drive = "A:";
   }
 

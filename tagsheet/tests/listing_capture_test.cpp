@@ -37,12 +37,12 @@ TEST_F(CaptureTest, CaptureAndLoadGiveTheNamesDriveVolumeAndDirectory) {
   for (const char* name : {"DISKCOPY.COM", "DISK.COM", "README", "NOTES.BAK", "hello.c"}) put_on_disk(name);
   std::filesystem::create_directory(disk_ / "UTIL");
   session_.settings.target = "  a:  ";
-  EXPECT_EQ(capture_directory(session_), 0);
+  EXPECT_EQ(capture_directory(session_), std::nullopt);
   EXPECT_EQ(session_.settings.target, "a:");
   EXPECT_TRUE(std::filesystem::exists(work_ / "TMPDIR.$$$"));
 
   ASSERT_TRUE(table_.set_up().ok());
-  ASSERT_TRUE(load_listing(session_).ok());
+  ASSERT_FALSE(load_listing(session_));
   EXPECT_EQ(session_.settings.target, "A:\\");
   EXPECT_EQ(session_.settings.drive, "A:");
   EXPECT_EQ(session_.settings.volume, "no label");
@@ -57,7 +57,7 @@ TEST_F(CaptureTest, TheCurrentDirectoryListsTheUtilitysOwnFilesAsTheRulesSay) {
   write_file(work_ / "MINE.TXT", "x");
   session_.settings.target = "";
   capture_directory(session_);
-  ASSERT_TRUE(load_listing(session_).ok());
+  ASSERT_FALSE(load_listing(session_));
   // TMPDIR.$$$ and tmpdirx.tix are skipped; TMPDIR.DBF is counted with an empty name.
   EXPECT_EQ(trimmed(table_.names(false).value()), (Names{"MINE    .txt", ""}));
 }
@@ -66,7 +66,7 @@ TEST_F(CaptureTest, AMissingCaptureIsMadeAgainThenTheFallbackNamesAreTried) {
   ASSERT_TRUE(table_.set_up().ok());
   put_on_disk("ONE.TXT");
   session_.settings.target = "a:";
-  ASSERT_TRUE(load_listing(session_).ok()) << "no TMPDIR.$$$ yet: it is captured again";
+  ASSERT_FALSE(load_listing(session_)) << "no TMPDIR.$$$ yet: it is captured again";
   EXPECT_EQ(trimmed(table_.names(true).value()), Names{"ONE     .txt"});
   EXPECT_EQ(display_->bells(), 0);
   ASSERT_TRUE(table_.empty().ok());
@@ -80,9 +80,9 @@ TEST_F(CaptureTest, AMissingCaptureIsMadeAgainThenTheFallbackNamesAreTried) {
   faulty.fail_at(1, EACCES);
   platform::use_file_system(&faulty);
   write_file(work_ / "tmpdir.$$", "TWO      TXT       10   1-01-90   1:05a\r\n");
-  const platform::Status loaded = load_listing(session_);
+  const StepEnd loaded = load_listing(session_);
   platform::use_file_system(nullptr);
-  ASSERT_TRUE(loaded.ok());
+  ASSERT_FALSE(loaded);
   EXPECT_EQ(trimmed(table_.names(true).value()), Names{"TWO     .txt"});
   EXPECT_NE(screen_text().find(" TMPDIR.$$$ is missing!  No TMPDIR.$ either."), std::string::npos) << screen_text();
   EXPECT_EQ(display_->bells(), 2);
@@ -97,9 +97,9 @@ TEST_F(CaptureTest, NoFileAtAllGivesNoRecordsAndThreeBells) {
   faulty.fail_at(1, EACCES);
   platform::use_file_system(&faulty);
   session_.settings.target = "a:";
-  const platform::Status loaded = load_listing(session_);
+  const StepEnd loaded = load_listing(session_);
   platform::use_file_system(nullptr);
-  ASSERT_TRUE(loaded.ok());
+  ASSERT_FALSE(loaded);
   EXPECT_EQ(table_.count(), 0);
   EXPECT_EQ(display_->bells(), 3);
   EXPECT_NE(screen_text().find("\n Nor  TMPDIR.$$."), std::string::npos) << screen_text();
@@ -129,8 +129,8 @@ TEST_F(CaptureTest, WaitBoxAndTheScreensOutline) {
   EXPECT_EQ(text_at(0, 0, 78), std::string(78, '\xDB'));
   EXPECT_EQ(text_at(24, 0, 78), std::string(78, '\xDB'));
   EXPECT_EQ(text_at(12, 0, 1), "\xDB");
-  EXPECT_EQ(text_at(12, 77, 1), "\xDB");
-  EXPECT_EQ(text_at(12, 1, 76), std::string(76, ' '));
+  EXPECT_EQ(text_at(12, 78, 1), "\xDB") << "the menu's outline, drawn alike";
+  EXPECT_EQ(text_at(12, 1, 77), std::string(77, ' '));
 }
 
 }  // namespace

@@ -70,8 +70,11 @@ TEST(ListingLines, EachKindOfLine) {
       {" Volume in drive A is BACKUP 1", Kind::volume, "BACKUP 1", "A:"},
       {" Volume in drive A has no label", Kind::volume, "no label", "A:"},
       {" Directory of  A:\\UTIL", Kind::directory, "A:\\UTIL", ""},
+      // The path keeps its end, which names the folder: 50 characters at most.
       {" Directory of  /home/ann/disk-labels/a-very-long-folder-name", Kind::directory,
-       "/home/ann/disk-labels/a-very-long-f", ""},  // 50 characters of the line count
+       "/home/ann/disk-labels/a-very-long-folder-name", ""},
+      {" Directory of  /home/ann/disk-labels/2024/a-very-long-folder-name/backup", Kind::directory,
+       "...disk-labels/2024/a-very-long-folder-name/backup", ""},
   };
   for (const Case& c : cases) {
     const ListingLine read = read_listing_line(c.line);

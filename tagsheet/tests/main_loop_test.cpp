@@ -102,10 +102,12 @@ TEST_F(MainLoopTest, TheLabelIsOfferedBeforeThePrintout) {
   EXPECT_NE(printer_.jobs()[0].find(" ONE     .txt   "), std::string::npos);
 }
 
+// A directory that cannot be listed is a failure (printout_cases_test.cpp).
 TEST_F(MainLoopTest, NothingToListEndsWithoutPrintingAndSaysWhy) {
-  const Ending ending = run_tagsheet(session_, "-s q:");
+  put_on_disk("ONE.TXT");
+  const Ending ending = run_tagsheet(session_, "-p a:*.xyz");
   EXPECT_EQ(ending.exit_code, 0);
-  EXPECT_EQ(ending.message, "tagsheet: no files to list in q:");
+  EXPECT_EQ(ending.message, "tagsheet: no files to list in A:\\");
   EXPECT_TRUE(printer_.jobs().empty());
   EXPECT_FALSE(any_temporary_file(work_));
 }

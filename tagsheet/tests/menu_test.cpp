@@ -79,15 +79,21 @@ TEST_F(MenuTest, ScreenAndFileDestinations) {
 
   std::string asked;
   keys_.set_before_wait([&] { asked = screen_text(); });
-  type("\r\r\rf\rlabels.txt\r");
+  std::string frame_by_the_hints;
+  keys_.set_before_wait([&] {
+    asked = screen_text();
+    frame_by_the_hints = text_at(17, 78, 1) + text_at(18, 78, 1);
+  });
+  type("\r\r\rf\rLabels.txt\r");
   EXPECT_EQ(run_menu(session_), MenuEnd::capture);
   EXPECT_EQ(session_.settings.dest, 'F');
-  EXPECT_EQ(session_.settings.out_file, "LABELS.TXT");
-  EXPECT_NE(asked.find("The file name: LABELS.TXT"), std::string::npos) << asked;
+  EXPECT_EQ(session_.settings.out_file, "Labels.txt") << "the case typed";
+  EXPECT_NE(asked.find("The file name: Labels.txt"), std::string::npos) << asked;
   EXPECT_NE(asked.find("Use PRN, LPT1, or LPT2 if it exists, to bypass the default printer set-up."),
             std::string::npos);
   EXPECT_NE(asked.find("Otherwise just enter a legitimate path and file name."), std::string::npos);
   EXPECT_EQ(asked.find("QUIT: X or X:"), std::string::npos) << "the lower part was cleared";
+  EXPECT_EQ(frame_by_the_hints, "\xDB\xDB") << "the hints end inside the frame";
 }
 
 TEST_F(MenuTest, AnotherDestinationLetterOffersThePrinterAgain) {
@@ -96,17 +102,18 @@ TEST_F(MenuTest, AnotherDestinationLetterOffersThePrinterAgain) {
   keys_.set_before_wait([&] {
     if (keys_.remaining() == 0) offered = row(7);
   });
-  EXPECT_THROW(run_menu(session_), InputEnded) << "the script ran out in the destination field";
+  EXPECT_EQ(run_menu(session_), MenuEnd::quit) << "the script ran out in the destination field";
   EXPECT_EQ(offered.substr(44, 1), "P");
 }
 
+// The directory keeps the case it is typed in: Linux tells "Sub" from "sub".
 TEST_F(MenuTest, TheDirectoryScrollsInItsFieldAndUpGoesBack) {
-  type(std::string(kEnter) + kEnd + kBackspace + kBackspace + "/" + std::string(30, 'd') + "/sub");
-  EXPECT_THROW(run_menu(session_), InputEnded);
-  EXPECT_EQ(row(5).substr(44, 20), std::string(15, 'D') + "/SUB ") << "the end of it in view";
+  type(std::string(kEnter) + kEnd + kBackspace + kBackspace + "/" + std::string(30, 'd') + "/Sub");
+  EXPECT_EQ(run_menu(session_), MenuEnd::quit);
+  EXPECT_EQ(row(5).substr(44, 20), std::string(15, 'd') + "/Sub ") << "the end of it in view";
 
   type(std::string(kEnter) + kUp + "y" + kEnter);
-  EXPECT_THROW(run_menu(session_), InputEnded);
+  EXPECT_EQ(run_menu(session_), MenuEnd::quit);
   EXPECT_EQ(row(4).substr(44, 1), "Y") << "Up went back to the first question";
 }
 

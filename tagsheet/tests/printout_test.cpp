@@ -35,7 +35,7 @@ TEST_F(PrintoutTest, PrinterGetsTheCodesTheMarginAndTheFormFeedAfterAKey) {
   std::string waiting_screen;
   keys_.set_before_wait([&] { waiting_screen = screen_text(); });
   type(" ");
-  ASSERT_TRUE(print_listing(session_).ok());
+  ASSERT_FALSE(print_listing(session_));
   EXPECT_NE(waiting_screen.find("Setting up a printout for the contents of A:\\"), std::string::npos) << waiting_screen;
   EXPECT_NE(waiting_screen.find("PLEASE MAKE SURE THAT THE PRINTER IS READY, THEN TAP A KEY TO GO ON"), std::string::npos);
   EXPECT_NE(waiting_screen.find(" .BAK files and the like are ignored."), std::string::npos);
@@ -51,7 +51,7 @@ TEST_F(PrintoutTest, DirOrderWithoutTheIndexAndNoCodesWithoutEpson) {
   session_.settings.use_index = 'N';
   session_.settings.epson = 'N';
   type(" ");
-  ASSERT_TRUE(print_listing(session_).ok());
+  ASSERT_FALSE(print_listing(session_));
   ASSERT_EQ(printer_.jobs().size(), 1u);
   EXPECT_EQ(printer_.jobs()[0],
             std::string("\r\n  Volume: BACKUP   Dir: A:\\\r\n") + kAsListed + "\r\n" + kFooter + "\r\n");
@@ -61,7 +61,7 @@ TEST_F(PrintoutTest, FileGetsTheListingWithoutMargin) {
   session_.settings.dest = 'F';
   session_.settings.out_file = "  Labels.TXT ";
   session_.settings.margin = 5;
-  ASSERT_TRUE(print_listing(session_).ok());
+  ASSERT_FALSE(print_listing(session_));
   EXPECT_EQ(read_file(work_ / "Labels.TXT"),
             std::string("\r\n  Volume: BACKUP   Dir: A:\\\r\n") + kSorted + "\r\n" + kFooter + "\r\n");
   EXPECT_TRUE(printer_.jobs().empty());
@@ -74,7 +74,7 @@ TEST_F(PrintoutTest, FileNamedForThePrinterDeviceGoesToThePrinterPlain) {
   session_.settings.dest = 'F';
   session_.settings.out_file = "PRN";
   session_.settings.margin = 5;
-  ASSERT_TRUE(print_listing(session_).ok());
+  ASSERT_FALSE(print_listing(session_));
   ASSERT_EQ(printer_.jobs().size(), 1u);
   EXPECT_EQ(printer_.jobs()[0],
             std::string("\r\n  Volume: BACKUP   Dir: A:\\\r\n") + kSorted + "\r\n" + kFooter + "\r\n");
@@ -89,7 +89,7 @@ TEST_F(PrintoutTest, ScreenShowsTheListingUntilAKey) {
     for (int number = 0; number < 25; ++number) rows.push_back(row(number));
   });
   type(" ");
-  ASSERT_TRUE(print_listing(session_).ok());
+  ASSERT_FALSE(print_listing(session_));
   EXPECT_EQ(session_.settings.dest, 'S') << "any other destination is the screen";
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[0].find_first_not_of(' '), std::string::npos);
@@ -110,7 +110,7 @@ TEST_F(PrintoutTest, LongRowsWrapOnTheScreen) {
     for (int number = 0; number < 25; ++number) rows.push_back(row(number));
   });
   type(" ");
-  ASSERT_TRUE(print_listing(session_).ok());
+  ASSERT_FALSE(print_listing(session_));
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[2].substr(0, 16), " AUTOEXEC.bat   ");
   EXPECT_EQ(rows[3].substr(0, 14), "           H.h") << "the row goes on past column 79";
@@ -122,19 +122,40 @@ TEST_F(PrintoutTest, APrinterOrFileThatDoesNotTakeTheListingIsTold) {
   std::vector<std::string> waits;
   keys_.set_before_wait([&] { waits.push_back(row(24)); });
   type("  ");
-  ASSERT_TRUE(print_listing(session_).ok());
+  ASSERT_FALSE(print_listing(session_));
   ASSERT_EQ(waits.size(), 2u) << "a key for the set-up, a key for the failure";
-  EXPECT_NE(waits[1].find("The printer did not take the listing: cannot start lp"), std::string::npos) << waits[1];
+  EXPECT_EQ(waits[1].substr(0, 38), " cannot start lp: cannot print to PRN ") << "the reason first";
   EXPECT_EQ(display_->bells(), 1);
+  EXPECT_EQ(session_.failure, "tagsheet: cannot print to PRN: cannot start lp") << "the run ends with it";
 
   std::filesystem::create_directory(work_ / "taken");
   session_.settings.dest = 'F';
   session_.settings.out_file = "taken";
   waits.clear();
   type(" ");
-  ASSERT_TRUE(print_listing(session_).ok());
+  ASSERT_FALSE(print_listing(session_));
   ASSERT_EQ(waits.size(), 1u);
-  EXPECT_NE(waits[0].find("The listing was not written to taken"), std::string::npos) << waits[0];
+  EXPECT_EQ(waits[0].substr(0, 35), " it is a folder: cannot write taken") << waits[0];
+
+  // A long path keeps its end, which names the file, and the reason.
+  const std::string far = std::string(70, 'd') + "/gone/LIST.TXT";
+  session_.settings.out_file = far;
+  waits.clear();
+  type(" ");
+  ASSERT_FALSE(print_listing(session_));
+  ASSERT_EQ(waits.size(), 1u);
+  EXPECT_EQ(waits[0].substr(0, 45), " No such file or directory: cannot write ...d");
+  EXPECT_TRUE(waits[0].ends_with("dd/gone/LIST.TXT ")) << waits[0] << ": the whole line, up to the name's end";
+  EXPECT_EQ(session_.failure, "tagsheet: cannot write " + far + ": No such file or directory");
+}
+
+// The shown lines of a printout.
+TEST(FailureLine, TheReasonComesFirstAndTheNameLosesItsStart) {
+  EXPECT_EQ(failure_line("cannot write", "File too large", "OUT.TXT"), "File too large: cannot write OUT.TXT");
+  const std::string line = failure_line("cannot write", "Permission denied", "/srv/" + std::string(90, 'x') + "/a");
+  EXPECT_EQ(line.size(), 78u);
+  EXPECT_EQ(line.substr(0, 35), "Permission denied: cannot write ...");
+  EXPECT_EQ(line.substr(74), "xx/a");
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ Status open_locked(FileSystem& fs, const std::string& path, LockKind kind, std::
 }
 
 Status open_new_file(FileSystem& fs, const std::string& path, std::unique_ptr<File>* file) {
+  // A file made beside a table's is the kit's own: never written through a link planted under its name.
+  if (fs.link_end(path) != path) return Status(kCreateFile, "creating " + path + ": a link stands under that name");
   std::unique_ptr<File> opened;
   Status s = open_file(fs, path, OpenMode::kReadWriteOrNew, &opened);
   if (!s.ok()) return Status(kCreateFile, s.reason());

@@ -37,7 +37,8 @@ Status open_locked(FileSystem& fs, const std::string& path, LockKind kind, std::
                    bool* writable);
 
 // Opens `path` as a new, empty file held exclusive (an old file of that
-// name is emptied only when no other program holds it: kCreateFile then).
+// name is emptied only when no other program holds it: kCreateFile then;
+// a symbolic link under the name is refused the same way).
 Status open_new_file(FileSystem& fs, const std::string& path, std::unique_ptr<File>* file);
 
 // Gives the new file `path` the permission bits, owner and group (where the
