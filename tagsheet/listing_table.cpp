@@ -22,7 +22,11 @@ ListingTable::ListingTable() : kit_(nullptr, xbase::Sharing::kExclusive) {}
 ListingTable::~ListingTable() { close(); }
 
 platform::Status ListingTable::failure(std::string_view doing) const {
-  return platform::Error{0, std::string(doing) + ": " + kit_.last_status().reason()};
+  // The kit's reason names the file it was at (at times the one it builds
+  // beside the table's): the words after it.
+  const std::string& reason = kit_.last_status().reason();
+  const std::size_t last = reason.rfind(": ");
+  return platform::Error{0, std::string(doing) + ": " + (last == std::string::npos ? reason : reason.substr(last + 2))};
 }
 
 platform::Status ListingTable::set_up() {

@@ -96,6 +96,8 @@ class FileSizeLimitTest(unittest.TestCase):
                 ([SUITE.program("recipes"), "--export", "big.mmf"], "recipes: cannot write big.mmf: File too large"),
                 ([SUITE.xbtool, "load", schema, rows, "OUT.DBF"], "xbtool: load: OUT.DBF: File too large"),
                 ([SUITE.program("helpbuild"), source, "built"], "helpbuild: cannot write"),
+                ([SUITE.program("tagsheet"), "-fbig.txt", os.path.join(SUITE.source, "platform")],
+                 "tagsheet: cannot open"),
         ):
             with self.subTest(os.path.basename(argv[0])):
                 tmux = self.under_limit(1, *argv)
