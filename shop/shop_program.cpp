@@ -40,8 +40,10 @@ std::string list_name_of(int argc, const char* const* argv) {
   return kDefaultListName;
 }
 
-// The main window with its frame and empty fields, over the console.
+// The main window with its frame and empty fields, over a console cleared
+// of the start's notice (the window leaves part of its first row showing).
 void set_up_screen() {
+  platform::console_clear();
   INSTOS = 0;
   OPEN_HELP("", "shop.hlp");
   CREATE_W(1, 1, recipe_screen::kMainRows, recipe_screen::kMainColumns);

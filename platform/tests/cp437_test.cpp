@@ -73,5 +73,20 @@ TEST(GlyphTableTest, OutsideUtf8BoxesUseLineDrawingAndLettersTheirAsciiBase) {
   EXPECT_EQ(table['A'].bytes, "A");
 }
 
+// A recipe's "Flour, \xAC cup" must not read "Flour, 4 cup" where the
+// terminal cannot show the fraction: only a digit stands in for a digit.
+TEST(GlyphTableTest, NoStandInReadsAsADigitItIsNot) {
+  for (int code = 0; code < 256; ++code) {
+    const Cp437Glyph& glyph = cp437_glyph(static_cast<std::uint8_t>(code));
+    const bool digit = glyph.unicode >= U'0' && glyph.unicode <= U'9';
+    EXPECT_EQ(glyph.ascii >= '0' && glyph.ascii <= '9', digit) << std::hex << code;
+  }
+  const auto caps = caps_of_terminal_type("xterm-256color");
+  ASSERT_TRUE(caps);
+  const GlyphTable table = locale_glyphs(*caps);
+  EXPECT_EQ(table[0xAC].bytes, "?") << "one quarter, in the C locale";
+  EXPECT_EQ(table[0xAB].bytes, "?") << "one half";
+}
+
 }  // namespace
 }  // namespace platform

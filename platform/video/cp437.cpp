@@ -180,8 +180,8 @@ constexpr std::array<Cp437Glyph, 256> kGlyphs = {{
     {0x00BF, '?', 0},  // A8 inverted question mark
     {0x2310, '-', 0},  // A9 reversed not sign
     {0x00AC, '-', 0},  // AA not sign
-    {0x00BD, '2', 0},  // AB vulgar fraction one half
-    {0x00BC, '4', 0},  // AC vulgar fraction one quarter
+    {0x00BD, '?', 0},  // AB vulgar fraction one half (no digit: "2" would be a wrong quantity)
+    {0x00BC, '?', 0},  // AC vulgar fraction one quarter (no digit either)
     {0x00A1, '!', 0},  // AD inverted exclamation mark
     {0x00AB, '<', 0},  // AE left-pointing double angle quotation mark
     {0x00BB, '>', 0},  // AF right-pointing double angle quotation mark
@@ -245,7 +245,7 @@ constexpr std::array<Cp437Glyph, 256> kGlyphs = {{
     {0x0398, 'O', 0},  // E9 greek capital letter theta
     {0x03A9, 'O', 0},  // EA greek capital letter omega
     {0x03B4, 'd', 0},  // EB greek small letter delta
-    {0x221E, '8', 0},  // EC infinity
+    {0x221E, '?', 0},  // EC infinity (no digit)
     {0x03C6, 'f', 0},  // ED greek small letter phi
     {0x03B5, 'e', 0},  // EE greek small letter epsilon
     {0x2229, 'n', 0},  // EF intersection
@@ -262,7 +262,7 @@ constexpr std::array<Cp437Glyph, 256> kGlyphs = {{
     {0x00B7, '.', '~'},  // FA middle dot
     {0x221A, 'v', 0},  // FB square root
     {0x207F, '?', 0},  // FC superscript latin small letter n
-    {0x00B2, '2', 0},  // FD superscript two
+    {0x00B2, '?', 0},  // FD superscript two ("2" would make ten squared read 102)
     {0x25A0, '#', 0},  // FE black square
     {0x00A0, ' ', 0},  // FF no-break space
 }};

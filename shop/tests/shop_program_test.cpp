@@ -99,8 +99,13 @@ TEST_F(ShopProgramTest, ADamagedDataFileThatTheLayerDoesNotTellOfIsToldBeforeThe
 
 TEST_F(ShopProgramTest, TheTypicalRoadEndsInTheMenuProgramWithTheListComplete) {
   make_recipes({recipe(101, "Banana Bread", "Breads", {"Bananas, 3 ripe", "Flour, 2 cups", "Sugar, 3/4 cup"})});
+  std::string title;
+  at_each_wait([&](int wait) {
+    if (wait == 1) title = screen_text(0);
+  });
   press({"m", "a", "p", "Ban\r", "2\r", "\r", kEsc, kEsc, kEsc, "Candles\r", "\r", "p\r"});
   EXPECT_EQ(chain_of({"Party.lst"}), scratch / "bin/pantrix");
+  EXPECT_EQ(title.find("Creating"), std::string::npos) << "the start's notice is gone under the screen: " << title;
   const std::string list = read_file(scratch / "Party.lst");
   EXPECT_NE(list.find("\r\n\r\n\t  1:  Flour\r\n\t  2:  Sugar\r\n\t  3:  Candles\r\n\r\n"), std::string::npos) << list;
   EXPECT_NE(list.find("*> Filename: Party.lst               Created:  17:05:09  06/14/91\r\n"), std::string::npos);
