@@ -121,6 +121,7 @@ TEST_F(XbtoolMessagesTest, LoadChecksEveryFieldOfEveryRow) {
              "-12\t\ty\n"
              "+.25\t19991231\t?\tabcd\r\n"
              "7.\t\tn\n"
+             "2.250\t\tT\n"  // the extra decimal is a 0: nothing is rounded
              "\t\t\t\n");
   Ran good = xbtool("load t.schema good.tsv G.DBF");
   ASSERT_EQ(good.status, 0) << good.err;
@@ -130,7 +131,8 @@ TEST_F(XbtoolMessagesTest, LoadChecksEveryFieldOfEveryRow) {
             "2\t \t-12.00\t\tY\t\n"
             "3\t \t  0.25\t19991231\t?\tabcd\n"
             "4\t \t  7.00\t\tN\t\n"
-            "5\t \t\t\t\t\n");
+            "5\t \t  2.25\t\tT\t\n"
+            "6\t \t\t\t\t\n");
   struct Case {
     const char* row;
     const char* reason;
@@ -139,6 +141,7 @@ TEST_F(XbtoolMessagesTest, LoadChecksEveryFieldOfEveryRow) {
       {"inf\t\t\t", "row 2, field PRICE: not a number"},
       {"1 2\t\t\t", "row 2, field PRICE: not a number"},
       {"1000.5\t\t\t", "row 2, field PRICE: does not fit its width"},
+      {"3.125\t\t\t", "row 2, field PRICE: more decimals than the field's 2"},  // never rounded silently
       {"1\t20230229\t\t", "row 2, field MADE: not a date as YYYYMMDD"},
       {"1\t20241301\t\t", "row 2, field MADE: not a date as YYYYMMDD"},
       {"1\t2024-1-1\t\t", "row 2, field MADE: not a date as YYYYMMDD"},

@@ -68,6 +68,8 @@ TEST_F(XbtoolTest, CheckExitsWithOneOnAnyFinding) {
   test::patch_file(ix(2), 1024 + get_le16(&b[1024 + 2]) + 8, {'X'});   // the first key of the root leaf
   EXPECT_EQ(xbtool("check " + data() + " " + ix(1) + " " + ix(2), &out), 1);
   EXPECT_NE(out.find("differs from its fields"), std::string::npos) << out;
+  EXPECT_EQ(out.rfind("xbtool: check: " + ix(2) + ": ", 0), 0u) << "told as a failure is, about its file: " << out;
+  EXPECT_EQ(out.find("clean"), std::string::npos);
 }
 
 TEST_F(XbtoolTest, ReindexRebuildsAnIndexWithTheWrongKeyLength) {

@@ -124,19 +124,23 @@ int dump(const Operands& files) {
   return findings.empty() ? 0 : 1;
 }
 
+// Each finding is told as a failure is, about the file it was found in;
+// "clean" on standard output when there is none.
 int check(const Operands& files) {
-  std::vector<std::string> findings;
-  {
-    platform::ProgressBar bar("check " + files[0]);
-    check_data_file(posix_file_system(), files[0], &findings, shown_on(bar));
+  const Messages messages(posix_file_system(), "check", files);
+  bool found = false;
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::vector<std::string> findings;
+    {
+      platform::ProgressBar bar("check " + files[i]);
+      if (i == 0) check_data_file(posix_file_system(), files[0], &findings, shown_on(bar));
+      else check_index(posix_file_system(), files[0], files[i], &findings, shown_on(bar));
+    }
+    for (const std::string& f : findings) messages.note(files[i], f);
+    found |= !findings.empty();
   }
-  for (size_t i = 1; i < files.size(); ++i) {
-    platform::ProgressBar bar("check " + files[i]);
-    check_index(posix_file_system(), files[0], files[i], &findings, shown_on(bar));
-  }
-  for (const std::string& f : findings) std::printf("%s\n", printable(f).c_str());
-  if (findings.empty()) std::printf("clean\n");
-  return findings.empty() ? 0 : 1;
+  if (!found) std::printf("clean\n");
+  return found ? 1 : 0;
 }
 
 int index(const Operands& files) {

@@ -1,5 +1,6 @@
 #include "xbase/xbtool/xbtool_rows.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,16 @@ bool is_decimal_number(const std::string& text) {
   return digit;
 }
 
+// Whether the number has a digit other than 0 after its first `decimals`
+// decimals: it would be rounded to fit the field ("1.25" in one decimal;
+// "1.50" fits).
+bool has_more_decimals(const std::string& number, int decimals) {
+  const size_t point = number.find('.');
+  if (point == std::string::npos) return false;
+  const std::string extra = number.substr(std::min(number.size(), point + 1 + size_t(decimals)));
+  return extra.find_first_not_of('0') != std::string::npos;
+}
+
 bool is_calendar_date(const std::string& text) {
   if (text.size() != 8) return false;
   for (char c : text)
@@ -51,6 +62,8 @@ std::string encode_value(const Field& f, const std::string& value, uint8_t* out)
       const std::string number = trimmed(value);
       if (number.empty()) return std::string();
       if (!is_decimal_number(number)) return "not a number";
+      if (has_more_decimals(number, f.decimals))
+        return "more decimals than the field's " + std::to_string(f.decimals);
       if (!format_number(std::strtod(number.c_str(), nullptr), f.width, f.decimals, reinterpret_cast<char*>(out)))
         return "does not fit its width";
       return std::string();
