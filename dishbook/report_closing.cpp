@@ -22,7 +22,7 @@ void finish_report(bool whole) {
   if (output.stream) {
     const platform::Status closed = output.stream->close();
     output.stream.reset();
-    if (!closed.ok()) ERRMSG("Printing Error ... %s", closed.error().reason.c_str());
+    if (!closed.ok()) ERRMSG("%s", runtime::message_with_reason("Printing Error ... ", closed.error().reason).c_str());
   }
   if (output.destination == dishbook::kScreen) {
     if (!dishbook::output_stopped()) {

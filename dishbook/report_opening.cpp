@@ -74,7 +74,11 @@ bool open_destination(ReportOutput& output) {
     case kDisk: {
       output.path = ask_file_name();
       auto stream = open_disk_stream(output.path);
-      if (!stream.ok()) return false;
+      if (!stream.ok()) {
+        // Why, before the question whether to go on.
+        ERRMSG("%s", runtime::message_with_reason("", stream.error().reason).c_str());
+        return false;
+      }
       output.stream = std::move(stream.value());
       return true;
     }

@@ -7,6 +7,7 @@
 #include "platform/video/console.h"
 #include "platform/keys/console_input.h"
 #include "runtime/services/clock_device.h"
+#include "runtime/services/message_line.h"
 #include "screen/core/keyboard.h"
 #include "screen/core/screen_state.h"
 #include "screen/core/window_stack.h"
@@ -25,6 +26,7 @@ constexpr int kHeadingRow = 0;
 constexpr int kNotesHeaderRow = 1;
 constexpr int kFirstNoteRow = 4;
 constexpr int kLastNoteRow = 22;  // a note typed below it starts a fresh page
+constexpr std::size_t kReportWidth = 74;  // columns 4-77 of a report line
 const char* const kRuler = "---------1---------2---------3---------4---------5---------6---------7--";
 
 void draw_notes_header() {
@@ -70,11 +72,16 @@ void take_notes() {
 bool report_list_error() {
   const platform::Status& error = run().list_error;
   if (error.ok()) return false;
+  // The reason first, then the list's name, its end kept: whatever their
+  // length, each line fits the screen and the reason is seen.
+  const std::string& reason = error.error().reason;  // "cannot write NAME: why"
+  const std::size_t last = reason.rfind(": ");
   platform::console_clear();
   console_move_to(10, 4);
-  console_print("\aThe grocery list " + run().list_name + " could not be written:", kConsoleBright);
+  console_print("\aThe grocery list could not be written: " + (last == std::string::npos ? reason : reason.substr(last + 2)),
+                kConsoleBright);
   console_move_to(11, 4);
-  console_print(error.error().reason);
+  console_print(runtime::path_in(run().list_name, kReportWidth));
   console_move_to(12, 4);
   console_print("A list of that name keeps what it held before.");
   console_move_to(14, 4);

@@ -304,6 +304,7 @@ TEST_F(ReportOutputTest, EscInTheDestinationWindowCancelsAndOffersTheScreenNext)
   EXPECT_EQ(screens.back()[kScreenChoiceRow].substr(kChoiceColumn, 8), "SCREEN  ");
 }
 
+// Each failed open tells why, then asks whether to go on.
 TEST_F(ReportOutputTest, AFileThatCannotBeOpenedIsOfferedThreeTimesAtMost) {
   make_directory(scratch / "FOLDER.TXT");
   std::vector<std::string> questions;
@@ -311,13 +312,14 @@ TEST_F(ReportOutputTest, AFileThatCannotBeOpenedIsOfferedThreeTimesAtMost) {
     const std::string bottom = display->row_text(kBottomRow);
     if (bottom.find("Printing Error") != std::string::npos) questions.push_back(bottom);
   });
-  press({"d", "folder", kEnter, "n"});
+  press({"d", "folder", kEnter, kEnter, "n"});
   EXPECT_EQ(OPEN_REPORT(), 0) << "No gives up at once";
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], padded("  Printing Error ... Continue With Program ?YES"));
+  EXPECT_EQ(messages, std::vector<std::string>{"cannot write FOLDER.TXT: it is a folder"});
 
   questions.clear();
-  for (int attempt = 1; attempt <= 3; ++attempt) press({"d", "folder", kEnter, kEnter});
+  for (int attempt = 1; attempt <= 3; ++attempt) press({"d", "folder", kEnter, kEnter, kEnter});
   EXPECT_EQ(OPEN_REPORT(), 0) << "three failed attempts";
   EXPECT_EQ(questions.size(), 3u);
   EXPECT_TRUE(std::filesystem::is_directory(scratch / "FOLDER.TXT"));

@@ -70,4 +70,14 @@ std::string message_with_reason(std::string_view prefix, std::string_view reason
   return std::string(prefix) + std::string(kLeftOut) + std::string(tail) + std::string(rest);
 }
 
+std::string path_in(std::string_view path, std::size_t width) {
+  constexpr std::string_view kLeftOut = "...";
+  if (path.size() <= width) return std::string(path);
+  if (width <= kLeftOut.size()) return std::string(kLeftOut.substr(0, width));
+  std::string_view tail = path.substr(path.size() - (width - kLeftOut.size()));
+  const std::size_t slash = tail.find('/');
+  if (slash != std::string_view::npos && slash + 1 < tail.size()) tail = tail.substr(slash);  // whole folder names only
+  return std::string(kLeftOut) + std::string(tail);
+}
+
 }  // namespace runtime

@@ -32,4 +32,8 @@ void use_message_sink(MessageSink sink);
 // at the end by the message line.
 std::string message_with_reason(std::string_view prefix, std::string_view reason);
 
+// A path shown in `width` characters at most: when longer, "..." and its
+// last folders, whole (the end names the file).
+std::string path_in(std::string_view path, std::size_t width);
+
 }  // namespace runtime

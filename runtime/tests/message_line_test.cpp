@@ -213,5 +213,12 @@ TEST(MessageWithReason, ALongPathKeepsItsLastFoldersAndTheErrorStaysWhole) {
   }
 }
 
+TEST(PathIn, ALongPathKeepsItsLastWholeFolders) {
+  EXPECT_EQ(path_in("grocery.lst", 20), "grocery.lst");
+  EXPECT_EQ(path_in("/home/ann/lists/2024/party.lst", 20), ".../2024/party.lst");
+  EXPECT_EQ(path_in("/srv/" + std::string(30, 'n') + ".lst", 20), "...nnnnnnnnnnnnn.lst") << "a name longer than the room";
+  EXPECT_LE(path_in("/a/b/c/d/e/f/g/h/i/j", 10).size(), 10u);
+}
+
 }  // namespace
 }  // namespace runtime::testing

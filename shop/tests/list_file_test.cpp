@@ -182,8 +182,8 @@ TEST_F(ListFileTest, AListThatCannotBeWrittenIsToldAndTheOldListStays) {
   finish_with({"\r", "\r"});
   TBL_CLOSE(run().table);  // its files were opened through `disk`
   platform::use_file_system(nullptr);
-  EXPECT_EQ(told, (std::vector<std::string>{"    The grocery list grocery.lst could not be written:",
-                                            "    " + run().list_error.error().reason,
+  EXPECT_EQ(told, (std::vector<std::string>{"    The grocery list could not be written: No space left on device",
+                                            "    grocery.lst",
                                             "    A list of that name keeps what it held before."}));
   EXPECT_NE(run().list_error.error().reason.find("No space left on device"), std::string::npos);
   EXPECT_EQ(read_file(scratch / "grocery.lst"), "the list of last week\r\n");
