@@ -71,6 +71,7 @@ void forget_report_run() { the_run = ReportRun{}; }
 void PRINT_REPORT() {
   const std::int16_t opened = OPEN_REPORT();
   if (opened == 0) return;
+  data::use_tables_for_reading_only();  // a report changes no recipe
   const std::int16_t handle = RECIPE_OPEN(data::kMustExist);
   if (handle < 0) {
     // A table that is there but cannot be opened is told with its reason.

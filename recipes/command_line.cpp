@@ -186,14 +186,19 @@ int import_files(const Command& command) {
   for (const std::string& note : outcome.notes) say(note);
   say(outcome_line(outcome));
   if (outcome.failure != 0) {
-    complain("adding a recipe failed: " + data::screen_status_message(outcome.failure).value_or(""));
+    // A failure the layer told already (the table may not be written) is not told again.
+    if (outcome.failure != data::kTblReported) {
+      complain("adding a recipe failed: " + data::screen_status_message(outcome.failure).value_or(""));
+    }
     return 1;
   }
   return 0;
 }
 
 int export_file(const Command& command) {
+  data::use_tables_for_reading_only();  // an export changes no recipe
   const std::optional<std::int16_t> table = open_table(data::kMustExist);
+  data::use_tables_for_reading_only(false);
   if (!table) return 1;
   const platform::Result<int> written = export_recipes(*table, command.files.front());
   TBL_CLOSE(*table);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The database kit's long crash sweeps: xbtool's commands (reindex, index,
-# load, and a dump whose open rebuilds an index) killed at up to 400
+# load, and a writer whose open rebuilds an index) killed at up to 400
 # moments each among every call of the file door, on a table of 6,000
 # records. The test suite runs the same tests on a small table, killed at
 # every change of a file. Usage: scripts/crash-kit.sh [GTEST OPTIONS]

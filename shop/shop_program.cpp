@@ -69,6 +69,7 @@ void open_recipes() {
   BORDER_W(0, 1);
   DISP_W(2, 25, 1, "Opening Files ... Please Wait");
   FLUSHSCR();
+  data::use_tables_for_reading_only();  // the list is this program's only output
   run().table = RECIPE_OPEN(data::kOpenOrCreate);
   if (run().table < 0) {
     if (run().table != data::kTblReported) ERRMSG("%s", data::recipe_open_failure(run().table).c_str());

@@ -45,6 +45,10 @@ xbase::Kit& kit() {
   return the_kit;
 }
 
+void use_tables_for_reading_only(bool reading_only) {
+  kit().set_access(reading_only ? xbase::Access::kReadOnly : xbase::Access::kReadWrite);
+}
+
 std::uint8_t* work_area() { return work().data(); }
 
 void reserve_work_area(std::size_t bytes) {
@@ -67,6 +71,10 @@ void forget_open_tables() {
 
 std::int16_t TBL_ERROR(std::int16_t handle, int error, const char* tag) {
   switch (error) {
+    case xbase::kNotWritable:  // a write to a table this user may only read
+    case xbase::kRecovery:     // a table a reader finds half changed
+      ERRMSG("%s", runtime::message_with_reason("", data::kit().last_status().reason()).c_str());
+      return data::kTblReported;
     case xbase::kOpenFile:
       return data::kTblCannotOpen;
     case xbase::kNotDataFile:

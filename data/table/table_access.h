@@ -104,6 +104,16 @@ enum KeyKind : std::int16_t {
   kDoubleKey = 3,
 };
 
+// How this program uses its tables from now on. A program that only reads
+// (the grocery list, the report, an export) opens them for reading, takes
+// only read locks and never changes their files, not even to mend them: the
+// damage it finds at an open (a data file cut short, an index that does not
+// agree with it) is told on the message line with how to mend it, and it
+// reads what it can. The others read and write, and mend at an open. Any
+// program may read a table its user may not write; a write is then refused
+// with the reason on the message line.
+void use_tables_for_reading_only(bool reading_only = true);
+
 }  // namespace data
 
 // Opening and closing.
@@ -114,7 +124,9 @@ enum KeyKind : std::int16_t {
 // table must outlive the open table. Returns the handle, or -1 after a
 // message ("Max Number of Open Files Exceeded", "Record Length Change in
 // Existing Datafile %s", "Field reference error in %s", "Index File-Open
-// Failure"), or another negative code. A failed open keeps its entry.
+// Failure", or why a table that only reads cannot be read), or another
+// negative code. A failed open keeps its entry. A table opened to read only
+// that is damaged is told ("Damaged: ..." and how to mend it) and opened.
 std::int16_t TBL_OPEN(const char* name, std::int16_t record_length, std::int16_t mode, const TBL_KEYSEG* keys,
                       std::int16_t field_count, const TBL_FIELD* fields);
 // Closes the table's data file with its indexes and frees its entry.

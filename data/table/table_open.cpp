@@ -25,6 +25,17 @@ void take_entry(TBL_SLOT& slot, const std::string& name, std::int16_t record_len
   std::fill(std::begin(slot.field_references), std::end(slot.field_references), std::int16_t(-1));
 }
 
+// A table that only reads tells the damage a writer would have mended at its
+// open, and how to mend it: its indexes built again from the records (and
+// the header's count with them).
+void tell_damage(const TBL_SLOT& slot) {
+  const xbase::Table* table = data::kit().current_table();
+  if (table == nullptr || table->damage().empty()) return;
+  for (const std::string& finding : table->damage()) ERRMSG("%s", runtime::message_with_reason("Damaged: ", finding).c_str());
+  const std::string indexes = std::string(slot.name).substr(0, 7) + "?.NTX";
+  ERRMSG("Mend it with: xbtool reindex %s.DBF %s", slot.name, indexes.c_str());
+}
+
 }  // namespace
 
 std::int16_t TBL_OPEN(const char* name, std::int16_t record_length, std::int16_t mode, const TBL_KEYSEG* keys,
@@ -55,6 +66,8 @@ std::int16_t TBL_OPEN(const char* name, std::int16_t record_length, std::int16_t
   if (file == xbase::Kit::kFailed) return TBL_ERROR(handle, kit.last_error(), "OPEN1");
   slot.data_handle = std::int16_t(file);
   if (TBL_LNGCHK(handle, keys) != data::kTblOk) return data::kTblReported;
+  kit.select_data(file);
+  tell_damage(slot);
   return handle;
 }
 

@@ -1,5 +1,6 @@
 // Opening, checking, creating and closing tables on real files.
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "data/table/table_internal.h"
@@ -90,6 +91,44 @@ TEST_F(TableTest, ModeOneOpensAnExistingTableAsItIsAndModeThreeReplacesIt) {
   EXPECT_EQ(TBL_RESET(replaced, &p), kTblNoRecord);
   EXPECT_EQ(records_in("PEOPLE.DBF"), 0);
   EXPECT_TRUE(messages.empty());
+}
+
+// A program that only reads tells the damage of a table and how to mend
+// it, reads what is there and changes no byte; a write is refused with the
+// reason. The program that writes mends it at its open.
+TEST_F(TableTest, AProgramThatOnlyReadsTellsTheDamageAndChangesNothing) {
+  TBL_CLOSE(people_with({person("Ann"), person("Bob"), person("Cid")}));
+  const std::string file = read_file("PEOPLE.DBF");
+  const std::size_t header_length = std::uint8_t(file[8]) | std::size_t(std::uint8_t(file[9])) << 8;
+  fs::resize_file("PEOPLE.DBF", header_length + 2 * kPersonFileRecord);   // Cid lost, the header still counts 3
+  std::map<std::string, std::string> before;
+  for (const auto& e : fs::directory_iterator(".")) before[e.path().filename().string()] = read_file(e.path().string());
+
+  use_tables_for_reading_only();
+  press_enter(2);
+  const std::int16_t reading = open_people(kMustExist);
+  ASSERT_GE(reading, 0);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Damaged: PEOPLE.DBF cut short: 2 records of 3",
+                                                "Mend it with: xbtool reindex PEOPLE.DBF PEOPLE?.NTX"}));
+  EXPECT_EQ(names_in_order(reading, 1), (std::vector<std::string>{"Ann", "Bob"}));
+  messages.clear();
+  press_enter();
+  const Person dan = person("Dan");
+  EXPECT_EQ(TBL_ADDREC(reading, &dan), kTblReported);
+  EXPECT_EQ(messages, std::vector<std::string>{"PEOPLE.DBF is opened to read only"});
+  TBL_CLOSE(reading);
+  std::map<std::string, std::string> after;
+  for (const auto& e : fs::directory_iterator(".")) after[e.path().filename().string()] = read_file(e.path().string());
+  EXPECT_TRUE(after == before) << "byte for byte, and no file made";
+
+  use_tables_for_reading_only(false);
+  messages.clear();
+  const std::int16_t writing = open_people(kMustExist);
+  ASSERT_GE(writing, 0);
+  EXPECT_TRUE(messages.empty()) << "mended, not told";
+  EXPECT_EQ(names_in_order(writing, 1), (std::vector<std::string>{"Ann", "Bob"}));
+  TBL_CLOSE(writing);
+  EXPECT_EQ(records_in("PEOPLE.DBF"), 2) << "the header's count mended at the close";
 }
 
 TEST_F(TableTest, ModeTwoOnAMissingFileGivesNoDataFileWithoutAMessage) {

@@ -24,11 +24,12 @@ Status open_file(FileSystem& fs, const std::string& path, OpenMode mode, std::un
 }
 
 Status open_locked(FileSystem& fs, const std::string& path, LockKind kind, std::unique_ptr<File>* file,
-                   bool* writable) {
+                   bool* writable, bool read_only, std::string* why_not_writable) {
   std::unique_ptr<File> opened;
   for (int attempt = 0; attempt < 4 && (!opened || !opened->named_by(path)); ++attempt) {
-    Status s = open_file(fs, path, OpenMode::kReadWrite, &opened);
+    Status s = read_only ? Status(kNotWritable, "opened to read only") : open_file(fs, path, OpenMode::kReadWrite, &opened);
     *writable = s.ok();
+    if (!s.ok() && why_not_writable != nullptr) *why_not_writable = s.reason();
     if (!s.ok()) s = open_file(fs, path, OpenMode::kReadOnly, &opened);
     if (!s.ok()) return s;
     bool granted = false;

@@ -29,12 +29,13 @@ Status file_status(int number, const platform::Status& result);
 Status open_file(FileSystem& fs, const std::string& path, OpenMode mode, std::unique_ptr<File>* file);
 
 // Opens an existing table or index file for use: read-write, else read
-// only (*writable tells), with its whole-file flock of `kind` (kOpenFile
-// when another program holds it). A file that another was renamed over
-// between the open and the lock (a pack) is left for the one that now has
-// the name.
+// only (*writable tells; *why_not_writable, when given, gets the reason the
+// file would not open for writing), with its whole-file flock of `kind`
+// (kOpenFile when another program holds it). With `read_only` it is opened
+// for reading alone. A file that another was renamed over between the open
+// and the lock (a pack) is left for the one that now has the name.
 Status open_locked(FileSystem& fs, const std::string& path, LockKind kind, std::unique_ptr<File>* file,
-                   bool* writable);
+                   bool* writable, bool read_only = false, std::string* why_not_writable = nullptr);
 
 // Opens `path` as a new, empty file held exclusive (an old file of that
 // name is emptied only when no other program holds it: kCreateFile then;

@@ -18,6 +18,7 @@ enum ErrorNumber : int {
   kWriteFile = 140,          // writing failed
   kDiskFull = 150,           // no space left on the device
   kReplaceFile = 160,        // flushing, renaming or removing a file failed
+  kNotWritable = 170,        // a write to a table opened to read only, or that this user may not write
   kNotDataFile = 200,        // the file is not a data file, or its header is damaged
   kUnknownField = 210,       // a key expression names a field the data file lacks
   kBadFieldList = 220,       // a field list given to create is not valid

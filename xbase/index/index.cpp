@@ -59,10 +59,11 @@ Status Index::create(FileSystem& fs, const std::string& path, const std::string&
 }
 
 Status Index::open(FileSystem& fs, const std::string& path, const std::vector<Field>& fields, Sharing sharing,
-                   std::unique_ptr<Index>* out) {
+                   std::unique_ptr<Index>* out, bool read_only) {
   std::unique_ptr<File> file;
   bool writable;
-  Status s = open_locked(fs, path, sharing == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive, &file, &writable);
+  Status s = open_locked(fs, path, sharing == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive, &file,
+                         &writable, read_only);
   if (!s.ok()) return s;
   return attach(path, std::move(file), fields, sharing, out);
 }

@@ -51,8 +51,9 @@ class Index {
                        const KeyExpression& expression, bool unique, Sharing sharing, std::unique_ptr<Index>* out);
   // Opens an index for a data file with `fields`; fails with kNotIndexFile,
   // kUnknownField, kKeyLengthMismatch, kUnsupportedIndex or kOpenFile.
+  // With `read_only` the file is opened for reading alone.
   static Status open(FileSystem& fs, const std::string& path, const std::vector<Field>& fields, Sharing sharing,
-                     std::unique_ptr<Index>* out);
+                     std::unique_ptr<Index>* out, bool read_only = false);
   // The same over a file already opened and flocked (a pack's new file).
   static Status attach(const std::string& path, std::unique_ptr<File> file,
                        const std::vector<Field>& fields, Sharing sharing, std::unique_ptr<Index>* out);

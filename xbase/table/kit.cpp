@@ -69,7 +69,7 @@ int Kit::adopt(std::unique_ptr<Table> table) {
 
 int Kit::open_data(const std::string& path) {
   std::unique_ptr<Table> t;
-  Status s = Table::open(path, TableOptions{sharing_, fs_}, &t);
+  Status s = Table::open(path, TableOptions{sharing_, fs_, nullptr, access_}, &t);
   if (!s.ok()) return fail(s);
   return adopt(std::move(t));
 }

@@ -46,6 +46,12 @@ class Kit {
   explicit Kit(FileSystem* fs = nullptr, Sharing sharing = Sharing::kShared);
   ~Kit();
 
+  // How the data files opened from now on are used (Access): a program
+  // that only reads never changes them; the damage a writer would mend is
+  // in current_table()->damage() after the open.
+  void set_access(Access access) { access_ = access; }
+  Access access() const { return access_; }
+
   // Data files. The handle of an opened or created file becomes current.
   int open_data(const std::string& path);                                // handle, or kFailed
   // With `aside`, the data file and the indexes created on it are made
@@ -99,6 +105,7 @@ class Kit {
 
   FileSystem* fs_;
   Sharing sharing_;
+  Access access_ = Access::kReadWrite;
   std::vector<std::unique_ptr<Table>> tables_;
   struct IndexHandle {
     int table;

@@ -163,6 +163,7 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
   // Every program names the table by the file its links lead to: all of
   // them meet in the same journal, and a pack replaces that file.
   std::unique_ptr<Table> t(new Table(fs, clock_of(options), fs.link_end(path), options.sharing));
+  t->reads_only_ = options.access == Access::kReadOnly;
   Status s = t->reopen();
   if (!s.ok()) return s;
   t->absolute_path_ = fs.absolute(path);
@@ -171,11 +172,16 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
   t->record_.assign(t->header_.record_length, 0);
   if (s.ok()) s = t->recover(true);
   if (!s.ok()) return s;
-  remove_leftover(fs, t->path_);   // of a pack or create that never finished
+  if (!t->reads_only_) remove_leftover(fs, t->path_);   // of a pack or create that never finished
   s = t->refresh_count();
   if (!s.ok()) return s;
   t->header_count_at_open_ = t->header_.count;
   t->count_mismatch_ = t->header_.count != t->count_;
+  if (t->count_mismatch_ && t->reads_only_) {
+    const std::string counted = std::to_string(t->header_.count), held = std::to_string(t->count_);
+    t->damage_.push_back(t->header_.count > t->count_ ? t->path_ + " cut short: " + held + " records of " + counted
+                                                      : t->path_ + ": its header counts " + counted + " of " + held + " records");
+  }
   t->record_.assign(t->header_.record_length, 0);   // a finished replacement may have another layout
   t->reset_caches();
   t->make_journal_ready();
@@ -185,8 +191,11 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
 
 Status Table::reopen() {
   std::unique_ptr<File> file;
-  Status s = open_locked(fs_, path_, flock_kind(sharing_), &file, &writable_);
+  std::string why_not;
+  Status s = open_locked(fs_, path_, flock_kind(sharing_), &file, &writable_, reads_only_, &why_not);
   if (!s.ok()) return s;
+  if (!writable_ && !reads_only_) not_writable_ = why_not.substr(why_not.rfind(": ") == std::string::npos ? 0 : why_not.rfind(": ") + 2);
+  reads_only_ = reads_only_ || !writable_;
   file_ = std::move(file);
   return load_header();
 }
@@ -239,7 +248,7 @@ Status Table::notice_changes() {
 }
 
 void Table::make_journal_ready() {
-  if (sharing_ != Sharing::kShared || !writable_) return;
+  if (sharing_ != Sharing::kShared || reads_only_) return;
   bool granted = false;
   if (!file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, false, &granted).ok() || !granted) return;
   journal_.make_cleared();   // on failure the journal is only looked for by name, as before
@@ -253,12 +262,17 @@ bool Table::change_pending() {
 
 Status Table::settle_change() {
   bool granted;
-  Status s = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
+  Status s = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, change_lock_kind(), true, &granted));
   if (!s.ok()) return s;
   s = recover(false);
   if (s.ok()) s = refresh_count();
   file_->unlock_range(dbf::kLockBase, 1);
   return s;
+}
+
+Status Table::refused_write() const {
+  if (!not_writable_.empty()) return Status(kNotWritable, path_ + " may not be written: " + not_writable_);
+  return Status(kNotWritable, path_ + " is opened to read only");
 }
 
 Status Table::lost_status() const {
@@ -275,7 +289,7 @@ Status Table::close() {
   Status abandoned;
   if (load_) abandoned = abandon_load(Status(kBadArgument, "the table closed during its bulk load, which was undone"));
   Status result;
-  if (writable_ && !lost_ && (wrote_ || count_mismatch_)) {
+  if (!reads_only_ && !lost_ && (wrote_ || count_mismatch_)) {
     bool granted = true;
     if (sharing_ == Sharing::kShared)
       result = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
@@ -290,7 +304,7 @@ Status Table::close() {
     }
     if (sharing_ == Sharing::kShared) file_->unlock_range(dbf::kLockBase, 1);
   }
-  if (!lost_ && fs_.exists(journal_.path())) {
+  if (!lost_ && !reads_only_ && fs_.exists(journal_.path())) {
     // Only the last user of the table removes the journal.
     bool alone = false;
     if (file_->lock_file(LockKind::kExclusive, &alone).ok() && alone) {
@@ -370,7 +384,8 @@ Status Table::lock_record(uint32_t r, LockResult* result) {
     return Status();
   }
   bool granted = false;
-  s = file_status(kLock, file_->lock_range(dbf::kLockBase + r, 1, LockKind::kExclusive, false, &granted));
+  // A reader's lock keeps writers off the record, not other readers.
+  s = file_status(kLock, file_->lock_range(dbf::kLockBase + r, 1, change_lock_kind(), false, &granted));
   if (!s.ok()) return s;
   *result = granted ? LockResult::kLocked : LockResult::kHeld;
   return Status();

@@ -44,6 +44,7 @@ struct TableOptions {
   Sharing sharing = Sharing::kShared;
   FileSystem* fs = nullptr;   // nullptr: the file system in use (platform::file_system())
   const platform::Clock* clock = nullptr;   // dates the header; nullptr: the system clock
+  Access access = Access::kReadWrite;       // a table that only reads never changes its files
 };
 
 // Results of seek: on an equal key, on the first key that begins with the
@@ -88,6 +89,17 @@ class Table : private ChangeGuard {
   // at open (the count used is what the file holds; the next write mends it).
   bool count_mismatch_at_open() const { return count_mismatch_; }
   uint32_t header_count_at_open() const { return header_count_at_open_; }
+  // Whether the table only reads (opened so, or its data file may not be
+  // written by this user): it never changes its files, its writes are
+  // refused with kNotWritable, and what a writer would mend at open is
+  // told in damage() instead.
+  bool reads_only() const { return reads_only_; }
+  // The damage found at open that a writer would have mended: a data file
+  // cut short behind its header's count, an index that does not agree with
+  // the records. Each a short text naming the file ("RECIPES.DBF cut short:
+  // 17 records of 47", "RECIPES2.NTX does not agree with RECIPES.DBF");
+  // empty for a sound table.
+  const std::vector<std::string>& damage() const { return damage_; }
 
   // Indexes. create_index() builds the index from the records in a new
   // file beside its name and renames it over any old one (which no other
@@ -203,6 +215,11 @@ class Table : private ChangeGuard {
   Status settle_change() override;
   // The table lost its hold on its files to another program (see lost_).
   Status lost_status() const;
+  // The refusal of a change by a table that only reads.
+  Status refused_write() const;
+  // The kind of the change lock this table takes: a reader's does not keep
+  // other readers out, and needs no file opened for writing.
+  LockKind change_lock_kind() const { return reads_only_ ? LockKind::kShared : LockKind::kExclusive; }
   // The record count from the file size; a view of more records than that
   // goes.
   Status refresh_count();
@@ -238,6 +255,9 @@ class Table : private ChangeGuard {
 
   // Changes with their journal, and recovery (table_change.cpp).
   Status begin_change();
+  // A reader's hold of the change lock, shared (so that no writer is
+  // between a record and its keys meanwhile); end_change() releases it.
+  Status begin_steady_read();
   void end_change();
   // Writes `count` records as record r (or appends them) with their keys,
   // journalled first; a key a unique index holds already changes nothing.
@@ -379,6 +399,9 @@ class Table : private ChangeGuard {
   uint32_t header_count_at_open_ = 0;
   bool wrote_ = false;
   bool writable_ = true;   // opened for writing (else reading only)
+  bool reads_only_ = false;   // never changes its files (see reads_only())
+  std::string not_writable_;  // why a write is refused, when reads_only_
+  std::vector<std::string> damage_;   // found at open, not mended (reads only)
   // Another program took the table alone while this one had no lock on it
   // (or replaced its files): nothing more is read or written.
   bool lost_ = false;

@@ -13,6 +13,7 @@
 namespace xbase {
 
 Status Table::begin_change() {
+  if (reads_only_) return refused_write();
   if (load_) return Status(kBadArgument, "a bulk load of " + path_ + " is under way");
   if (lost_) return lost_status();
   if (sharing_ == Sharing::kShared) {
@@ -30,6 +31,13 @@ Status Table::begin_change() {
     return s;
   }
   return Status();
+}
+
+Status Table::begin_steady_read() {
+  if (lost_) return lost_status();
+  if (sharing_ != Sharing::kShared) return Status();
+  bool granted;
+  return file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kShared, true, &granted));
 }
 
 void Table::end_change() {
@@ -400,7 +408,7 @@ Status Table::recover(bool may_reopen) {
   bool granted;
   bool lock = may_reopen && sharing_ == Sharing::kShared;
   if (lock) {
-    Status s = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
+    Status s = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, change_lock_kind(), true, &granted));
     if (!s.ok()) return s;
   }
   Status s = journal_.read(&valid, &j);
@@ -415,12 +423,15 @@ Status Table::recover(bool may_reopen) {
     if (renamed && !outstanding) {   // every rename made, only the journal left
       renamed = false;
       valid = false;
+    } else if (reads_only_) {   // a reader changes nothing: the change stays for a writer to settle
+      s = Status(kRecovery, "a change to " + path_ + " was cut short; a program that may write the table puts it right"
+                            " as it opens it (xbtool reindex " + path_ + ")");
     } else if (renamed && !may_reopen) {
       s = Status(kRecovery, "an interrupted pack of " + path_ + " waits for the next open");
     } else {
       s = undo(j);
     }
-    if (s.ok()) s = journal_.clear();
+    if (s.ok() && !reads_only_) s = journal_.clear();
   }
   if (lock) file_->unlock_range(dbf::kLockBase, 1);
   if (s.ok() && renamed) s = reopen();

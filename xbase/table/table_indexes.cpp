@@ -130,6 +130,7 @@ Status Table::rebuild_journalled(const std::vector<size_t>& which) {
 }
 
 Status Table::create_index(const std::string& given, std::string_view expression, bool unique, int* number) {
+  if (reads_only_) return refused_write();
   const std::string path = fs_.link_end(given);   // through a link, the file it leads to is replaced
   KeyExpression expr;
   Status s = KeyExpression::parse(expression, header_.fields, &expr);
@@ -201,20 +202,25 @@ Status Table::open_index(const std::string& given, int* number) {
   const std::string path = fs_.link_end(given);   // as every program names it
   if (aside_) return Status(kBadArgument, "indexes of " + path_ + ", made aside, are created, not opened");
   std::unique_ptr<Index> ix;
-  Status s = Index::open(fs_, path, header_.fields, sharing_, &ix);
+  Status s = Index::open(fs_, path, header_.fields, sharing_, &ix, reads_only_);
   if (!s.ok()) return s;
-  remove_leftover(fs_, path);
+  if (!reads_only_) remove_leftover(fs_, path);
   *number = adopt_index(std::move(ix), path);
-  // Under the header lock: no writer is between a record and its keys.
+  // Under the header lock: no writer is between a record and its keys. A
+  // reader takes it shared, and tells what a writer would rebuild.
   bool ok = true;
-  s = begin_change();
+  s = reads_only_ ? begin_steady_read() : begin_change();
   const bool changing = s.ok();
   if (s.ok() && sharing_ == Sharing::kExclusive) s = refresh_count();
   if (s.ok()) s = agrees(*indexes_.back(), &ok);
   // A data file cut short behind its indexes: the header still counts the
   // records lost, which the indexes may name.
-  if (s.ok() && ok && writable_) s = counts_lost_records(&ok);
-  if (s.ok() && !ok) {
+  bool counted = true;
+  if (s.ok() && ok) s = counts_lost_records(&counted);
+  // A reader tells a disagreeing index; a data file cut short it told at the open.
+  if (s.ok() && !ok && reads_only_) damage_.push_back(path + " does not agree with " + path_);
+  ok = ok && counted;
+  if (s.ok() && !ok && !reads_only_) {
     s = rebuild_journalled({indexes_.size() - 1});
     rebuilt_.back() = true;
   }

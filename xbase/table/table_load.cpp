@@ -9,6 +9,7 @@
 namespace xbase {
 
 Status Table::begin_load() {
+  if (reads_only_) return refused_write();
   if (load_) return Status(kBadArgument, "a bulk load of " + path_ + " is under way");
   for (auto& ix : indexes_)
     if (ix->header().unique)

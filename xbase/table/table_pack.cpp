@@ -33,6 +33,7 @@ struct Table::PackedFiles {
 };
 
 Status Table::pack() {
+  if (reads_only_) return refused_write();
   if (aside_) return Status(kBadArgument, path_ + " is made aside: install it before packing");
   Status s = take_table_alone();
   if (!s.ok()) return s;

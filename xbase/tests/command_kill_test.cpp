@@ -180,9 +180,10 @@ TEST_F(CommandKillTest, IndexOverAnOldIndex) { sweep({"index", path("T.DBF"), pa
 
 TEST_F(CommandKillTest, LoadOverAnOldTable) { sweep({"load", path("t.schema"), path("more.tsv"), path("T.DBF")}); }
 
-// A read whose open finds the index disagreeing with the records (another
-// program appended without it) and rebuilds it.
-TEST_F(CommandKillTest, ADumpWhoseOpenRebuildsAnIndex) {
+// A writer whose open finds the index disagreeing with the records
+// (another program appended without it) and rebuilds it there, before its
+// own work. (A dump only reads: it tells the index, and mends nothing.)
+TEST_F(CommandKillTest, AWriterWhoseOpenRebuildsAnIndex) {
   {
     std::unique_ptr<Table> t;
     ASSERT_TRUE(Table::open(path("T.DBF"), TableOptions{}, &t).ok());
@@ -193,7 +194,7 @@ TEST_F(CommandKillTest, ADumpWhoseOpenRebuildsAnIndex) {
     bool nu;
     ASSERT_TRUE(t->write(0, &nu).ok());
   }
-  sweep({"dump", path("T.DBF"), path("T2.NTX")});
+  sweep({"reindex", path("T.DBF"), path("T2.NTX")});
 }
 
 }  // namespace

@@ -179,7 +179,9 @@ TEST_F(XbtoolMessagesTest, DumpOfADamagedFileFailsAfterWhatItCouldRead) {
   Ran whole = xbtool("dump T.DBF");
   EXPECT_EQ(whole.status, 1);
   EXPECT_EQ(whole.out, "1\t \ta\n2\t \tb\n");
-  EXPECT_EQ(whole.err, "xbtool: dump: T.DBF: header record count 3, the file holds 2\n");
+  EXPECT_EQ(whole.err,
+            "xbtool: dump: T.DBF: header record count 3, the file holds 2\n"
+            "xbtool: dump: T.DBF: mend it with: xbtool reindex T.DBF and every index file of the table\n");
   fresh();
   test::patch_file(path("T.DBF"), size - 11, {'#'});   // record 2's deletion flag
   Ran flag = xbtool("dump T.DBF");

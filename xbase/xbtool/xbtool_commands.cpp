@@ -54,8 +54,9 @@ struct Command {
   const char* operands;
 };
 
-Status open_table(const std::string& path, Sharing sharing, std::unique_ptr<Table>* t) {
-  return Table::open(path, TableOptions{sharing, nullptr}, t);
+Status open_table(const std::string& path, Sharing sharing, std::unique_ptr<Table>* t,
+                  Access access = Access::kReadWrite) {
+  return Table::open(path, TableOptions{sharing, nullptr, nullptr, access}, t);
 }
 
 // A progress bar that the kit's operations tell.
@@ -93,19 +94,21 @@ void print_record(const Table& t, uint32_t r, const uint8_t* rec, std::string& l
 
 // Every record it can read is printed before a failure is told; a data
 // file that reads to its end but is damaged (cut short, a record count that
-// does not match, a bad deletion flag) is told too.
+// does not match, a bad deletion flag), or an index that does not agree with
+// it, is told too, with how to mend it. A dump only reads: it changes no
+// file of the table, damaged or not.
 int dump(const Operands& files) {
   const Messages messages(posix_file_system(), "dump", files);
-  // Checked as it is, before the table's opening and closing set its
-  // record count right.
   std::vector<std::string> findings;
   check_data_file(posix_file_system(), files[0], &findings);
   std::unique_ptr<Table> t;
-  Status s = open_table(files[0], Sharing::kShared, &t);
+  Status s = open_table(files[0], Sharing::kShared, &t, Access::kReadOnly);
   if (!s.ok()) return messages.failed(files[0], s);
   int number = -1;
   if (files.size() == 2) s = t->open_index(files[1], &number);
   if (!s.ok()) return messages.failed(files[1], s);
+  bool index_damaged = false;
+  for (const std::string& d : t->damage()) index_damaged |= files.size() == 2 && d.find(".NTX") != std::string::npos;
   s = t->select_index(number);
   bool found = false;
   if (s.ok()) s = t->first(&found);
@@ -121,7 +124,13 @@ int dump(const Operands& files) {
   if (!platform::output_arrived("xbtool", stdout)) return 1;
   if (!s.ok()) return messages.failed(files.back(), s);
   for (const std::string& f : findings) messages.note(files[0], f);
-  return findings.empty() ? 0 : 1;
+  if (index_damaged) messages.note(files[1], "it does not agree with " + files[0]);
+  // What a writer mends at its open, a reindex mends.
+  if (!t->damage().empty()) {
+    messages.note(files[0], "mend it with: xbtool reindex " + files[0] +
+                                (files.size() == 2 ? " " + files[1] + " and" : " and") + " every index file of the table");
+  }
+  return findings.empty() && !index_damaged ? 0 : 1;
 }
 
 // Each finding is told as a failure is, about the file it was found in;
