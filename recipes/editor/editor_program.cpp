@@ -48,10 +48,7 @@ std::int16_t open_recipes() {
   DISP_W(2, 25, 1, "Opening Files ... Please Wait");
   FLUSHSCR();
   const std::int16_t table = RECIPE_OPEN(data::kOpenOrCreate);
-  if (table < 0 && table != data::kTblReported) {
-    ERRMSG("The recipe table %s cannot be opened: %s", data::kRecipeTable,
-           data::screen_status_message(table).value_or("").c_str());
-  }
+  if (table < 0 && table != data::kTblReported) ERRMSG("%s", data::recipe_open_failure(table).c_str());
   DELETE_W();
   return table < 0 ? -1 : table;
 }

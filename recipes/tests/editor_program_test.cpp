@@ -205,7 +205,7 @@ TEST_F(EditorProgramTest, ATableThatCannotBeOpenedIsToldAndTheMenuProgramTakesOv
   write_file(scratch / "RECIPES.DBF", std::string(32, '\0'));
   press({kEnter});
   EXPECT_EQ(run_until_chain(), scratch / "bin/pantrix");
-  EXPECT_EQ(messages, std::vector<std::string>{"The recipe table RECIPES cannot be opened: Can't Find File"});
+  EXPECT_EQ(messages, std::vector<std::string>{"RECIPES.DBF cannot be opened: file shorter than a header"});
 }
 
 TEST_F(EditorProgramTest, AMissingTableIsMadeEmpty) {

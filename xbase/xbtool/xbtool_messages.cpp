@@ -82,6 +82,7 @@ std::string Messages::text(const std::string& file, const std::string& reason) c
   for (;;) {
     const size_t blank = why.find(' ');
     if (why.compare(0, file.size() + 2, file + ": ") == 0) why.erase(0, file.size() + 2);
+    else if (why.compare(0, file.size() + 1, file + " ") == 0) why.erase(0, file.size() + 1);   // "T.DBF cut short: ..."
     else if (blank != std::string::npos && why.compare(blank + 1, file.size() + 2, file + ": ") == 0)
       why.erase(0, blank + 1 + file.size() + 2);
     else break;

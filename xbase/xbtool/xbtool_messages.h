@@ -27,7 +27,8 @@ class Messages {
   Messages(FileSystem& fs, std::string command, std::vector<std::string> files);
 
   // The message about `file`; a reason that begins by naming the file again
-  // ("open T.DBF: No such file or directory", "T.DBF: ...") drops that.
+  // ("open T.DBF: No such file or directory", "T.DBF: ...", "T.DBF may not
+  // be written: ...") drops that.
   std::string text(const std::string& file, const std::string& reason) const;
 
   // Prints the message of a failure; the exit status, 1. The file is `file`
