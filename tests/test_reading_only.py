@@ -7,8 +7,9 @@ write (the recipe editor's, xbtool reindex's) is refused with its reason.
 
 On a damaged table (a data file cut short behind its header and its
 indexes, an index that does not agree with the records), each of them
-reads what it can, tells the damage and how to mend it, and leaves every
-file of the table byte for byte as it was, none made and none removed.
+reads what it can, tells the damage and how to mend it, and when it ends
+leaves every file of the table byte for byte as it was, none made and none
+removed.
 
     test_reading_only.py BUILD_DIRECTORY SOURCE_DIRECTORY
 """
@@ -83,7 +84,12 @@ class ReadersTest(unittest.TestCase):
         session.press(b"p", lambda: "Enter" in session.row(23), "the value")
         session.press(b"Ban" + ENTER, lambda: "INQUIRE" in session.row(23), what, timeout=30)
         shown = "\n".join(session.screen.display)
+        # Out the way a user goes: no note, no printing, back to the menu.
         session.press(ESC, lambda: "SELECT" in session.row(23), "the top menu")
+        session.press(b"x", lambda: session.shows("Tap Enter on a blank line"), "the notes")
+        session.press(ENTER, lambda: session.shows("(X) to eXit"), "the print offer")
+        session.press(b"x" + ENTER, lambda: "PANTRIX 1.0" in session.row(0), "the menu program", timeout=30)
+        session.press(ESC, lambda: session.child.poll() is not None, "the end")
         return shown, told
 
     def report_on_the_screen(self):
@@ -98,7 +104,11 @@ class ReadersTest(unittest.TestCase):
                          "the report or a message")
         self.answer_messages(session, told)
         session.wait_for(lambda: "CR More  Esc Exit" in session.row(23), "the first page")
-        return "\n".join(session.screen.display), told
+        page = "\n".join(session.screen.display)
+        session.press(ESC, lambda: session.shows("PRINT THE REPORT") and "SELECT" in session.row(23), "the menu")
+        session.press(b"x", lambda: "PANTRIX 1.0" in session.row(0), "the menu program", timeout=30)
+        session.press(ESC, lambda: session.child.poll() is not None, "the end")
+        return page, told
 
 
 @unittest.skipUnless(os.geteuid() == 0 and shutil.which("setpriv"), "running as another user needs root and setpriv")

@@ -248,10 +248,13 @@ Status Table::notice_changes() {
 }
 
 void Table::make_journal_ready() {
-  if (sharing_ != Sharing::kShared || reads_only_) return;
+  if (sharing_ != Sharing::kShared) return;
   bool granted = false;
-  if (!file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, false, &granted).ok() || !granted) return;
-  journal_.make_cleared();   // on failure the journal is only looked for by name, as before
+  // A reader's shared hold keeps writers out as well: none writes a journal meanwhile.
+  if (!file_->lock_range(dbf::kLockBase, 1, change_lock_kind(), false, &granted).ok() || !granted) return;
+  const bool none = !fs_.exists(journal_.path());
+  // On failure (a folder this user may not write) the journal is only looked for by name.
+  made_journal_ = none && journal_.make_cleared().ok() && fs_.exists(journal_.path());
   file_->unlock_range(dbf::kLockBase, 1);
 }
 
@@ -304,7 +307,8 @@ Status Table::close() {
     }
     if (sharing_ == Sharing::kShared) file_->unlock_range(dbf::kLockBase, 1);
   }
-  if (!lost_ && !reads_only_ && fs_.exists(journal_.path())) {
+  // A reader removes only the cleared journal it made itself.
+  if (!lost_ && (!reads_only_ || made_journal_) && fs_.exists(journal_.path())) {
     // Only the last user of the table removes the journal.
     bool alone = false;
     if (file_->lock_file(LockKind::kExclusive, &alone).ok() && alone) {

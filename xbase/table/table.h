@@ -208,9 +208,11 @@ class Table : private ChangeGuard {
   // its settling under the header lock, which a live writer holds until it
   // is done, so that what is found then is a dead writer's.
   bool change_pending() override;
-  // Opened shared to write: a cleared journal where there is none (under
-  // the change lock, never waited for), so that each operation's look at
-  // the journal costs no system call.
+  // Opened shared: a cleared journal where there is none (under the change
+  // lock, never waited for), so that each operation's look at the journal
+  // costs no system call. A reader makes one where its user may (and
+  // removes it at its close, as the last user of the table does): the
+  // table's files stay as they were.
   void make_journal_ready();
   Status settle_change() override;
   // The table lost its hold on its files to another program (see lost_).
@@ -402,6 +404,7 @@ class Table : private ChangeGuard {
   bool reads_only_ = false;   // never changes its files (see reads_only())
   std::string not_writable_;  // why a write is refused, when reads_only_
   std::vector<std::string> damage_;   // found at open, not mended (reads only)
+  bool made_journal_ = false;          // the cleared journal was made by this table
   // Another program took the table alone while this one had no lock on it
   // (or replaced its files): nothing more is read or written.
   bool lost_ = false;
