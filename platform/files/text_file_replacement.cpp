@@ -38,17 +38,20 @@ int refusal(FileSystem& disk, const std::string& target, const FileStanding& sta
 
 Result<TextFileReplacement> TextFileReplacement::open(const std::string& path) {
   FileSystem& disk = file_system();
-  const std::string target = disk.link_end(path);
-  const FileStanding standing = disk.standing(target);
-  if (standing.kind == FileKind::kDirectory) return cannot_write(path, EISDIR, "it is a folder");
-  if (standing.kind == FileKind::kOther) {
-    Result<TextFileWriter> device = TextFileWriter::open(target, TextFileWriter::Mode::in_place);
+  // What the name stands for, as opening it finds it (/dev/stdout included,
+  // whose link names no path for a pipe).
+  const FileStanding through = disk.standing(path);
+  if (through.kind == FileKind::kDirectory) return cannot_write(path, EISDIR, "it is a folder");
+  if (through.kind == FileKind::kOther) {
+    Result<TextFileWriter> device = TextFileWriter::open(path, TextFileWriter::Mode::in_place);
     if (!device.ok()) {
       const int error = device.error().system_error;
       return cannot_write(path, error, error == ENXIO ? "no program reads from it" : std::strerror(error));
     }
-    return TextFileReplacement(std::move(device.value()), path, target, "", standing, -1);
+    return TextFileReplacement(std::move(device.value()), path, path, "", through, -1);
   }
+  const std::string target = disk.link_end(path);
+  const FileStanding standing = disk.standing(target);
   // An existing target must be a file this program may write; a missing one
   // needs a directory where files may be made.
   if (!disk.appendable(target)) {
