@@ -82,10 +82,6 @@ const TBL_FIELD* field_at(const TBL_SLOT& slot, int offset);
 // The Linux path of a DOS-style file name (an existing file whatever its case).
 std::string file_path(const std::string& name);
 
-// What TBL_LCKREC waits between two attempts; tests put a fake in its place
-// (nullptr: the real one).
-void use_lock_pause(platform::Pause* pause);
-
 // Closes every table in the kit and frees every entry (tests).
 void forget_open_tables();
 

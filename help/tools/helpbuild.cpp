@@ -21,6 +21,7 @@
 #include "help/store/help_pair_names.h"
 #include "help/source/help_source.h"
 #include "help/store/help_store.h"
+#include "platform/keys/keys_in_use.h"
 #include "platform/core/program_arguments.h"
 #include "platform/video/headless_display.h"
 #include "runtime/services/record_files.h"
@@ -60,7 +61,7 @@ std::string contents_of(const fs::path& path) {
 // The store reports failures on the message line and waits for Enter; here
 // nobody answers, so the first wait ends the build with what the line says.
 void end_at_any_wait(platform::HeadlessDisplay& display) {
-  screen::use_scripted_keys().set_before_wait([&display] {
+  platform::use_scripted_keys().set_before_wait([&display] {
     std::string message = display.row_text(kMessageRow);
     message.erase(message.find_last_not_of(' ') + 1);
     fail("the help store reports: " + message);

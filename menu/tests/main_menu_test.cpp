@@ -11,6 +11,8 @@
 #include "help/viewer/help_editor.h"
 #include "menu/prompt_table.h"
 #include "menu_fixture.h"
+#include "platform/core/services.h"
+#include "platform/keys/keys_in_use.h"
 #include "platform/testing/fake_processes.h"
 #include "runtime/services/printer_device.h"
 #include "screen/core/keyboard.h"
@@ -182,7 +184,7 @@ TEST_F(MainMenuTest, ThePaletteFollowsTheDisplay) {
   run_menu();
   EXPECT_EQ(COLOUR, screen::kColourPalette);
   start(platform::HeadlessSetup{.mode = 7});
-  runtime::use_printer(&printer);
+  platform::services().printer = &printer;
   press({kEsc});
   run_menu();
   EXPECT_EQ(COLOUR, screen::kMonochromePalette);
@@ -197,7 +199,7 @@ TEST_F(MainMenuDeathTest, EscEndsTheProgramWithExitCodeZeroAndNothingStarted) {
 
 TEST_F(MainMenuDeathTest, ExitEndsTheProgramWithExitCodeZero) {
   for (const std::string_view exit_key : {"x", "X"}) {
-    keys = &screen::use_scripted_keys();
+    keys = &platform::use_scripted_keys();
     press({exit_key, kEnter});
     EXPECT_EXIT(DO_MENU0(), ExitedWithCode(0), "") << "DO_MENU0 returns only on Esc; key " << exit_key;
   }

@@ -121,9 +121,8 @@ FileSystem& posix_file_system();
 // end of a pipe; it closes the descriptor. `name` names it in errors.
 std::unique_ptr<File> posix_file_of_descriptor(int descriptor, std::string name);
 
-// The file system in use: the POSIX one unless a test put another in its place.
+// The file system in use: the POSIX one unless a test put another in the
+// services' record (platform/core/services.h).
 FileSystem& file_system();
-// Makes `fs` the one in use (owned by the caller); null puts the POSIX one back.
-void use_file_system(FileSystem* fs);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "platform/core/services.h"
 #include "platform/files/file_system.h"
 
 namespace platform {
@@ -95,10 +96,10 @@ class FaultyFileSystem : public FileSystem {
 // scope of the object.
 class UsingFileSystem {
  public:
-  explicit UsingFileSystem(FileSystem& fs) { use_file_system(&fs); }
-  ~UsingFileSystem() { use_file_system(nullptr); }
-  UsingFileSystem(const UsingFileSystem&) = delete;
-  UsingFileSystem& operator=(const UsingFileSystem&) = delete;
+  explicit UsingFileSystem(FileSystem& fs) : in_place_(Services{.files = &fs}) {}
+
+ private:
+  ServicesInPlace in_place_;
 };
 
 }  // namespace platform

@@ -77,7 +77,7 @@ class BuiltinsTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    display_ = &reset_platform();
+    display_ = &reset_platform().display;
     bios_set_cursor_position(0, 0, 0);
   }
 

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "data/recipe_screen/recipe_frame.h"
-#include "runtime/services/clock_device.h"
+#include "platform/core/clock.h"
+#include "platform/core/services.h"
 #include "runtime/services/printer_device.h"
 #include "screen/core/window_stack.h"
 #include "shop/grocery_list_file.h"
@@ -26,8 +27,8 @@ RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view c
 
 void ShopTest::SetUp() {
   ProgramTest::SetUp();
-  runtime::use_printer(&printer);
-  runtime::use_clock(&clock);
+  platform::services().printer = &printer;
+  platform::services().clock = &clock;
 }
 
 void ShopTest::open_shop_screen() {

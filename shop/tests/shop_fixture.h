@@ -15,6 +15,7 @@
 
 #include "data/table/recipe_table.h"
 #include "platform/core/clock.h"
+#include "platform/testing/fake_clock.h"
 #include "platform/testing/fake_printer.h"
 #include "platform/testing/test_files.h"
 #include "platform/testing/xterm_keys.h"

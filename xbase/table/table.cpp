@@ -12,10 +12,7 @@ namespace xbase {
 namespace {
 
 FileSystem& fs_of(const TableOptions& o) { return o.fs ? *o.fs : platform::file_system(); }
-const platform::Clock& clock_of(const TableOptions& o) {
-  static const platform::SystemClock system_clock;
-  return o.clock ? *o.clock : system_clock;
-}
+const platform::Clock& clock_of(const TableOptions& o) { return o.clock ? *o.clock : platform::clock(); }
 LockKind flock_kind(Sharing s) { return s == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive; }
 
 // A new data file of `fields` and no records in `beside`, held exclusive.
