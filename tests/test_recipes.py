@@ -20,6 +20,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_start import answer_the_demo_import  # noqa: E402
 from pty_screen import PtySession  # noqa: E402
 
+# The recipe table's fields and indexes: the schema shipped with the demo data.
+RECIPES_SCHEMA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "demo", "recipes.schema")
 START = BUILD = FIXTURES = GOLDEN = None
 
 ESC, ENTER, F10 = b"\x1b", b"\r", b"\x1b[21~"
@@ -113,7 +115,7 @@ class RecipeEditorTest(unittest.TestCase):
             os.makedirs(source)
             os.makedirs(demo)
             xbtool, recipes = os.path.join(BUILD, "bin", "xbtool"), os.path.join(BUILD, "bin", "recipes")
-            subprocess.run([xbtool, "load", os.path.join(FIXTURES, "recipes.schema"),
+            subprocess.run([xbtool, "load", RECIPES_SCHEMA,
                             os.path.join(FIXTURES, "three_recipes.tsv"), "RECIPES.DBF"],
                            cwd=source, check=True, stdout=subprocess.DEVNULL)
             exported = subprocess.run([recipes, "--export", "three.mmf"], cwd=source, capture_output=True, text=True)

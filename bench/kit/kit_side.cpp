@@ -7,6 +7,7 @@
 #include "bench/kit/kit_side.h"
 #include "bench/kit/report_block.h"
 #include "bench/kit/row_checks.h"
+#include "data/table/recipe_table.h"
 #include "xbase/table/table.h"
 
 namespace bench {
@@ -14,17 +15,6 @@ namespace {
 
 constexpr size_t kRecordLength = 1691;
 
-std::vector<xbase::FieldSpec> recipe_fields() {
-  std::vector<xbase::FieldSpec> f = {{"NUMBER", 'N', 3, 0}, {"NAME", 'C', 30, 0}, {"CATAGORY", 'C', 20, 0}};
-  for (int k = 1; k <= 15; ++k) f.push_back({"ITEM" + std::to_string(k), 'C', 30, 0});
-  for (int k = 1; k <= 15; ++k) f.push_back({"HOW" + std::to_string(k), 'C', 70, 0});
-  f.push_back({"HINT1", 'C', 32, 0});
-  f.push_back({"HINT2", 'C', 32, 0});
-  f.push_back({"PREPTIME", 'N', 3, 0});
-  f.push_back({"REMARKS", 'C', 70, 0});
-  return f;
-}
-const char* const kIndexes[] = {"NUMBER", "NAME", "CATAGORY", "ITEM1", "ITEM2", "ITEM3"};
 
 void put_text(uint8_t* at, size_t width, const std::string& s) {
   std::memset(at, ' ', width);
@@ -91,9 +81,9 @@ std::string load(const Workload& w, const KitRun& how, const Files& files, Recip
   for (const std::string& path : files.indexes) std::remove(path.c_str());
   auto start = Clock::now();
   double generating = 0;
-  CHECK(xbase::Table::create(files.data, recipe_fields(), true, options_of(w, how), &t));
+  CHECK(xbase::Table::create(files.data, data::recipe_file_fields(), true, options_of(w, how), &t));
   int number;
-  for (int k = 0; k < 6; ++k) CHECK(t->create_index(files.indexes[size_t(k)], kIndexes[k], false, &number));
+  for (int k = 0; k < 6; ++k) CHECK(t->create_index(files.indexes[size_t(k)], data::kRecipeIndexExpressions[k], false, &number));
   CHECK(t->begin_load());
   const uint32_t batch = 2048;
   std::vector<uint8_t> records(batch * kRecordLength);

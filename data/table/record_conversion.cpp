@@ -73,17 +73,6 @@ std::size_t trimmed_length(const std::uint8_t* text, int length) {
 
 namespace data {
 
-int file_width(const TBL_FIELD& field) {
-  switch (field.type) {
-    case kCharacter:
-      return field.length;
-    case kDate:
-      return field.length + 2;
-    default:
-      return field.width;
-  }
-}
-
 void format_numeric(double value, int width, int decimals, char* out) {
   constexpr int kWidest = 40;  // beyond any numeric field a file holds
   if (width > kWidest) {

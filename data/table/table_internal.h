@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "data/table/file_fields.h"
 #include "data/table/table_access.h"
 #include "platform/core/clock.h"
 #include "xbase/table/kit.h"
@@ -67,10 +68,6 @@ std::string index_file_name(const char* table_name, int index);
 // The key expression of the key starting at keys[0]: the upper-cased names
 // of the first fields at the segments' offsets, joined with "+".
 std::string key_expression(const TBL_SLOT& slot, const TBL_KEYSEG* keys);
-
-// Bytes a field takes in the file record: its length (character), its
-// length + 2 (date) or its width (numbers).
-int file_width(const TBL_FIELD& field);
 
 // Number text as a numeric field stores it: right-aligned in `width` with
 // `decimals`, or '*' in every position when the value does not fit.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,16 +46,6 @@ void kit_made_recipes(const std::vector<xbase::FieldSpec>& fields) {
   xbase::Kit kit;
   ASSERT_GE(kit.create_data("RECIPES.DBF", fields, false), 0);
   ASSERT_EQ(kit.close(), 0);
-}
-
-// The recipe fields as the file holds them.
-std::vector<xbase::FieldSpec> recipe_file_fields() {
-  std::vector<xbase::FieldSpec> fields = {{"NUMBER", 'N', 3, 0}, {"NAME", 'C', 30, 0}, {"CATAGORY", 'C', 20, 0}};
-  for (int k = 1; k <= 15; ++k) fields.push_back({"ITEM" + std::to_string(k), 'C', 30, 0});
-  for (int k = 1; k <= 15; ++k) fields.push_back({"HOW" + std::to_string(k), 'C', 70, 0});
-  fields.insert(fields.end(),
-                {{"HINT1", 'C', 32, 0}, {"HINT2", 'C', 32, 0}, {"PREPTIME", 'N', 3, 0}, {"REMARKS", 'C', 70, 0}});
-  return fields;
 }
 
 // Marks record `number` (from 1) of a data file deleted, as another program would.
@@ -149,6 +140,33 @@ TEST_F(RecipeTableTest, EveryFieldLandsAtItsPositionInTheFileRecord) {
   EXPECT_EQ(field_name(18), "ITEM15");
   EXPECT_EQ(field_name(19), "HOW1");
   EXPECT_EQ(field_name(37), "REMARKS");
+}
+
+// The schema shipped for xbtool load (and read by the tests and tools that
+// make recipe tables without the suite) describes the table the programs
+// open: the same fields, widths and indexes in the same order.
+TEST(RecipeSchema, TheShippedSchemaIsTheTableTheProgramsOpen) {
+  std::ifstream schema(RECIPES_SCHEMA);
+  ASSERT_TRUE(schema) << RECIPES_SCHEMA;
+  std::vector<std::string> fields, indexes;
+  for (std::string line; std::getline(schema, line);) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (kind == "field") fields.push_back(rest);
+    if (kind == "index") indexes.push_back(rest);
+  }
+  std::vector<std::string> expected_fields;
+  for (const xbase::FieldSpec& f : recipe_file_fields())
+    expected_fields.push_back(f.name + " " + f.type + " " + std::to_string(f.width) +
+                              (f.decimals != 0 ? " " + std::to_string(f.decimals) : ""));
+  EXPECT_EQ(fields, expected_fields);
+  std::vector<std::string> expected_indexes;
+  for (int k = 0; k < kRecipeKeyCount; ++k)
+    expected_indexes.push_back(std::string(kIndexFiles[k]) + " " + kRecipeIndexExpressions[k]);
+  EXPECT_EQ(indexes, expected_indexes);
 }
 
 TEST_F(RecipeTableTest, AMissingTableIsMadeEmptyWithSixIndexesInModeOne) {

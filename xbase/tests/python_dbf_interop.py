@@ -11,11 +11,24 @@ import dbf
 
 XBTOOL = sys.argv[1]
 
-FIELDS = ([("NUMBER", "N", 3, 0), ("NAME", "C", 30, 0), ("CATAGORY", "C", 20, 0)]
-          + [("ITEM%d" % k, "C", 30, 0) for k in range(1, 16)]
-          + [("HOW%d" % k, "C", 70, 0) for k in range(1, 16)]
-          + [("HINT1", "C", 32, 0), ("HINT2", "C", 32, 0), ("PREPTIME", "N", 3, 0), ("REMARKS", "C", 70, 0)])
-INDEXES = ["NUMBER", "NAME", "CATAGORY", "ITEM1", "ITEM2", "ITEM3"]
+# The recipe table's fields (name, type, width, decimals) and index
+# expressions, as the schema shipped with the demo data gives them.
+SCHEMA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "demo", "recipes.schema")
+
+
+def read_schema(path):
+    fields, indexes = [], []
+    with open(path) as f:
+        for line in f:
+            words = line.split("#")[0].split()
+            if words and words[0] == "field":
+                fields.append((words[1], words[2], int(words[3]), int(words[4]) if len(words) > 4 else 0))
+            elif words and words[0] == "index":
+                indexes.append(" ".join(words[2:]))
+    return fields, indexes
+
+
+FIELDS, INDEXES = read_schema(SCHEMA)
 
 ROWS = [
     (5, "Bread", "Baking", "Flour, 2 cups", "Salt", "Yeast"),
