@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "data/recipe_screen/recipe_frame.h"
 #include "data/recipe_screen/recipe_inquiry.h"
 #include "data/table/recipe_table.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "data/table/data_reset.h"
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "data/recipe_screen/recipe_frame.h"
 #include "data/recipe_screen/search_key_entry.h"
 #include "runtime/testing/services_fixture.h"

@@ -1,6 +1,6 @@
 #include "recipes/editor/editor_program.h"
 
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "data/recipe_screen/recipe_frame.h"
 #include "data/table/recipe_table.h"
 #include "data/table/status_messages.h"

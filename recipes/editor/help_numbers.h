@@ -1,7 +1,7 @@
 // The help numbers of the recipe editor: the texts of its help pair
 // (help/recipes.txt) that F1 shows at each place. The key and match popups
 // ask for 2 and 3, the help viewer's editor selection for 14, and the
-// search keys for 27-32 (data/recipe_fields.h).
+// search keys for 27-32 (data/recipe_screen/recipe_field_places.h).
 #pragma once
 
 #include <cstdint>

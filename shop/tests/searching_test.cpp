@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "data/recipe_screen/recipe_inquiry.h"
 #include "data/table/recipe_table.h"
 #include "shop/make_list.h"
