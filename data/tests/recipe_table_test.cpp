@@ -12,6 +12,7 @@
 
 #include "data/table/status_messages.h"
 #include "data/table/table_internal.h"
+#include "data/testing/recipe_record.h"
 #include "platform/testing/test_files.h"
 #include "runtime/core/fixed_field.h"
 #include "screen/core/drawing.h"
@@ -27,17 +28,6 @@ using platform::testing::read_file;
 
 const char* const kIndexFiles[kRecipeKeyCount] = {"RECIPES1.NTX", "RECIPES2.NTX", "RECIPES3.NTX",
                                                   "RECIPES4.NTX", "RECIPES5.NTX", "RECIPES6.NTX"};
-
-// A recipe with these values; character fields are cut to their width.
-RECIPE_REC recipe(std::int16_t number, const std::string& name, const std::string& category = "",
-                  const std::vector<std::string>& items = {}) {
-  RECIPE_REC r{};
-  r.NUMBER = number;
-  FCOPY(r.NAME, name.c_str(), sizeof r.NAME);
-  FCOPY(r.CATAGORY, category.c_str(), sizeof r.CATAGORY);
-  for (std::size_t k = 0; k < items.size(); ++k) FCOPY(r.ITEM[k], items[k].c_str(), sizeof r.ITEM[k]);
-  return r;
-}
 
 std::string name_of(const RECIPE_REC& r) { return std::string(r.NAME, strnlen(r.NAME, sizeof r.NAME)); }
 
@@ -287,9 +277,11 @@ TEST_F(RecipeTableTest, AFullWidthNameHasNoTerminatorAndIsShownAndCopiedWhole) {
 TEST_F(RecipeTableTest, ARecordMarkedDeletedIsNeverReturned) {
   const std::int16_t made = RECIPE_OPEN(kOpenOrCreate);
   ASSERT_GE(made, 0);
-  const std::vector<std::string> items = {"Flour, 2 cups", "Eggs, 3 large", "Milk"};
-  for (const RECIPE_REC& r : {recipe(1, "Apple Pie", "Baking", items), recipe(2, "Bread", "Baking", items),
-                              recipe(3, "Cake", "Baking", items), recipe(4, "Dumplings", "Soup", items)})
+  const auto with_items = [](std::int16_t number, std::string_view name, std::string_view catagory) {
+    return recipe(number, name, catagory, {"Flour, 2 cups", "Eggs, 3 large", "Milk"});
+  };
+  for (const RECIPE_REC& r : {with_items(1, "Apple Pie", "Baking"), with_items(2, "Bread", "Baking"),
+                              with_items(3, "Cake", "Baking"), with_items(4, "Dumplings", "Soup")})
     ASSERT_EQ(TBL_ADDREC(made, &r), kTblOk);
   ASSERT_EQ(TBL_CLOSE(made), kTblOk);
   mark_deleted("RECIPES.DBF", 2);

@@ -13,18 +13,6 @@
 #include "shop/shopping_run.h"
 
 namespace shop::testing {
-RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view catagory,
-                  std::initializer_list<std::string_view> items, std::int16_t preptime) {
-  RECIPE_REC r{};
-  r.NUMBER = number;
-  put_text(r.NAME, sizeof r.NAME, name);
-  put_text(r.CATAGORY, sizeof r.CATAGORY, catagory);
-  std::size_t line = 0;
-  for (const std::string_view item : items) put_text(r.ITEM[line++], sizeof r.ITEM[0], item);
-  r.PREPTIME = preptime;
-  return r;
-}
-
 void ShopTest::SetUp() {
   ProgramTest::SetUp();
   platform::services().printer = &printer;
