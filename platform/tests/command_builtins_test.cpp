@@ -16,6 +16,7 @@
 #include "platform/command/command_interpreter.h"
 #include "platform/command/command_words.h"
 #include "platform/testing/fake_processes.h"
+#include "platform/testing/fixed_volumes.h"
 #include "platform/video/headless_display.h"
 #include "platform/devices/platform_reset.h"
 #include "platform/programs/system_processes.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/fixed_volumes.h"
 #include "platform/testing/test_files.h"
 
 namespace platform {
