@@ -221,6 +221,16 @@ int Kit::go(long record) {
   return fail_if(s, exists ? kDone : kNoSuchRecord);
 }
 
+long Kit::read_run(long first, std::span<uint8_t> into) {
+  Table* t = table_or_fail();
+  if (!t) return kFailed;
+  if (first < 1 || first > 0xFFFFFFFFL) return fail(Status(kBadArgument, "record number " + std::to_string(first)));
+  uint32_t read = 0;
+  Status s = t->read_run(uint32_t(first), into, &read);
+  if (!s.ok()) return fail(s);
+  return long(read);
+}
+
 uint8_t* Kit::record_buffer() {
   Table* t = current_table();
   return t ? t->record() : nullptr;

@@ -116,6 +116,12 @@ class Table : private ChangeGuard {
   bool loaded() const { return record_[0] != 0; }
   // Loads record r; *exists false (and a blank buffer) for 0 or a missing one.
   Status go(uint32_t r, bool* exists);
+  // Reads the records from number `first` on into `into` as the file holds
+  // them, the deletion flag first: as many whole ones as fit and the file
+  // has; *read tells how many (0 from beyond the last). What other
+  // programs wrote is seen as by go(); nothing is loaded and the position
+  // stays, so that a scan of the whole file costs one read a run.
+  Status read_run(uint32_t first, std::span<uint8_t> into, uint32_t* read);
   // First and last in the selected index's order (or physical order);
   // *found false when there are no records.
   Status first(bool* found);
