@@ -63,6 +63,8 @@ constexpr std::array<std::uint8_t, 256> kFolded = make_table();
 
 std::uint8_t cp437_folded(std::uint8_t code) { return kFolded[code]; }
 
+const std::array<std::uint8_t, 256>& cp437_folding_table() { return kFolded; }
+
 std::string cp437_folded(std::string_view text) {
   std::string folded(text);
   for (char& c : folded) c = char(kFolded[std::uint8_t(c)]);

@@ -6,6 +6,7 @@
 // itself.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,5 +15,7 @@ namespace platform {
 
 std::uint8_t cp437_folded(std::uint8_t code);
 std::string cp437_folded(std::string_view text);
+// The folding of every byte, for loops that fold many.
+const std::array<std::uint8_t, 256>& cp437_folding_table();
 
 }  // namespace platform
