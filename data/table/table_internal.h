@@ -47,6 +47,12 @@ namespace data {
 // TBL_GETREC's answer for a record marked deleted.
 inline constexpr std::int16_t kRecordDeleted = 1;
 
+// What TBL_UNPACK does, from a file record other than the kit's buffer
+// (its deletion flag at file_record[0]); with fewer `fields` than the
+// field table has, only those first fields are filled in and the rest of
+// `record` is left as it was.
+void unpack_record(const TBL_SLOT& slot, const std::uint8_t* file_record, void* record, int fields);
+
 // The entry of an open table; nullptr for a handle outside 0-17 or free.
 TBL_SLOT* open_table(std::int16_t handle);
 
