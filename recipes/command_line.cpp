@@ -10,6 +10,7 @@
 #include "data/table/recipe_table.h"
 #include "data/table/status_messages.h"
 #include "platform/core/program_arguments.h"
+#include "recipes/find_command.h"
 #include "recipes/transfer/recipe_export.h"
 #include "recipes/transfer/recipe_import.h"
 #include "recipes/mealmaster/text_encoding.h"
@@ -23,6 +24,7 @@ constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
     "Usage: recipes [--import [--cut | --skip] FILE... | --export FILE]\n"
+    "       recipes --find WORD...\n"
     "       recipes --help | --version\n"
     "The recipe suite's recipe editor. Without arguments it shows the recipes of\n"
     "RECIPES.DBF in the current directory (made empty when missing) in a form to\n"
@@ -35,6 +37,9 @@ constexpr const char* kUsage =
     "                    asked whether to cut them to fit or skip them\n"
     "  --cut, --skip     cut or skip them without being asked\n"
     "  --export FILE     write every recipe to FILE as MealMaster text\n"
+    "  --find WORD...    list the recipes that hold every word in a field (the\n"
+    "                    number, name and category of each, tab-separated);\n"
+    "                    exit status 1 when none does\n"
     "  --                the next words are file names even if they begin with -\n"
     "  --help            show this text and exit\n"
     "  --version         show the suite's version and exit\n"
@@ -211,6 +216,7 @@ bool wants_command_line(int argc, const char* const* argv) { return argc > 1 && 
 
 int run_command_line(int argc, const char* const* argv, std::istream& answers, std::ostream& out,
                      std::ostream& errors) {
+  if (asks_to_find(argc, argv)) return find_from_command_line(argc, argv, out, errors);
   const Parsed parsed = parse(argc, argv);
   if (!parsed.command) {
     errors << kProgram << ": " << parsed.fault << "\nTry '" << kProgram << " --help' for more information.\n";
