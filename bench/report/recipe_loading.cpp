@@ -43,7 +43,7 @@ void encode(const Recipe& r, std::uint8_t* record) {
 
 }  // namespace
 
-std::string load_recipe_table(const std::string& dir, std::size_t count) {
+std::string load_recipe_table(const std::string& dir, std::size_t count, const RecordChange& change) {
   const xbase::TableOptions options{xbase::Sharing::kShared, nullptr};
   std::unique_ptr<xbase::Table> table;
   xbase::Status status = xbase::Table::create(dir + "/RECIPES.DBF", data::recipe_file_fields(), true, options, &table);
@@ -54,6 +54,7 @@ std::string load_recipe_table(const std::string& dir, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) {
     generator.next(&recipe);
     encode(recipe, records.data() + k * kFileRecord);
+    if (change) change(k, records.data() + k * kFileRecord);
   }
   status = table->append_records(records, static_cast<std::uint32_t>(count));
   for (int k = 0; status.ok() && k < 6; ++k) {
