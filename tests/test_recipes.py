@@ -64,7 +64,7 @@ class RecipeEditorTest(unittest.TestCase):
             session.press(b"r", lambda: "║Recipes - add, edit, review  ║" in session.row(3), "Recipes highlighted")
             session.press(ENTER, lambda: "Keeping The Recipe Box" in session.row(0) and "SELECT" in session.row(23),
                           "the recipe editor's top menu")
-            self.assertIn("ADD──Edit──Review──Delete──Import──exPort──eXit", session.row(22))
+            self.assertIn("ADD──Edit──Review──Delete──Find──Import──exPort──eXit", session.row(22))
             for name in ("recipes.hlp", "recipes.ndx"):
                 self.assertEqual(read(os.path.join(demo, name)), read(os.path.join(BUILD, "share", "pantrix", name)),
                                  "the editor puts in its shipped help pair")

@@ -8,6 +8,7 @@
 #include "help/viewer/help_viewer.h"
 #include "recipes/editor/editor_modes.h"
 #include "recipes/editor/editor_screen.h"
+#include "recipes/editor/find_mode.h"
 #include "recipes/editor/help_numbers.h"
 #include "recipes/editor/import_screen.h"
 #include "runtime/services/chaining.h"
@@ -20,12 +21,12 @@
 namespace recipes {
 namespace {
 
-enum TopChoice : std::int16_t { kAdd, kEdit, kReview, kDelete, kImport, kExport, kExit };
+enum TopChoice : std::int16_t { kAdd, kEdit, kReview, kDelete, kFind, kImport, kExport, kExit };
 
 // On the bottom line of the box, centred.
 constexpr OPTREC kTopMenu[] = {
-    {23, 17, "Add"},    {23, 22, "Edit"},   {23, 28, "Review"}, {23, 36, "Delete"},
-    {23, 44, "Import"}, {23, 52, "exPort"}, {23, 60, "eXit"},   {3, 5, nullptr},
+    {23, 14, "Add"},    {23, 19, "Edit"},   {23, 25, "Review"}, {23, 33, "Delete"}, {23, 41, "Find"},
+    {23, 47, "Import"}, {23, 55, "exPort"}, {23, 63, "eXit"},   {3, 5, nullptr},
 };
 
 // The main window with its frame and empty fields.
@@ -62,6 +63,7 @@ void run_choice(std::int16_t choice, std::int16_t table) {
     case kEdit: edit_recipes(table); break;
     case kReview: review_recipes(table); break;
     case kDelete: delete_recipes(table); break;
+    case kFind: find_by_words(table); break;
     case kImport: import_on_screen(table); break;
     case kExport: export_on_screen(table); break;
     default: break;

@@ -17,5 +17,8 @@ inline constexpr std::int16_t kDuplicateQuestionHelp = 85;
 inline constexpr std::int16_t kStoreQuestionHelp = 86;
 inline constexpr std::int16_t kExportFileHelp = 87;
 inline constexpr std::int16_t kReviewHelp = 88;
+inline constexpr std::int16_t kFindWordsHelp = 89;
+inline constexpr std::int16_t kFoundListHelp = 90;
+inline constexpr std::int16_t kFoundReviewHelp = 91;
 
 }  // namespace recipes

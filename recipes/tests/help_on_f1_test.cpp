@@ -1,5 +1,5 @@
 // F1 in the recipe editor shows the shipped help text of the place it is pressed
-// in, over the screen (the shipped pairs themselves are held to their
+// in, over the screen (the form's fields, Find's three places) (the shipped pairs themselves are held to their
 // sources by help/tests/shipped_pairs_test.cpp).
 #include <string>
 #include <vector>
@@ -35,6 +35,24 @@ TEST_F(HelpOnF1Test, F1InAFieldOfTheFormShowsItsTextOverTheForm) {
   press({"a", kPgDn, kEnter, kEnter, kF1, kEsc, kEsc, "x"});  // line 10, 11, then F1 on 12
   EXPECT_EQ(run_until_chain(), scratch / "bin/pantrix");
   EXPECT_NE(shown.find("PANTRIX -  Keeping The Recipe Box"), std::string::npos) << "over the form";
+}
+
+TEST_F(HelpOnF1Test, F1InEachPlaceOfFindShowsThatPlacesText) {
+  make_recipes({recipe(1, "Leek Tart", "Tarts"), recipe(2, "Leek Soup", "Soups")});
+  std::vector<std::string> headings;
+  at_each_wait([&](int) {
+    const std::string screen = whole_screen();
+    for (const char* heading : {"FIND RECIPES BY WORDS", "RECIPES FOUND", "A RECIPE FOUND"}) {
+      if (screen.find(heading) != std::string::npos && (headings.empty() || headings.back() != heading))
+        headings.push_back(heading);
+    }
+  });
+  press({"f", kF1, kEsc,           // the words' field
+         "leek", kEnter, kF1, kEsc,  // the list
+         kEnter, kF1, kEsc,          // a recipe found
+         kEsc, kEsc, kEsc, "x"});
+  EXPECT_EQ(run_until_chain(), scratch / "bin/pantrix");
+  EXPECT_EQ(headings, (std::vector<std::string>{"FIND RECIPES BY WORDS", "RECIPES FOUND", "A RECIPE FOUND"}));
 }
 
 }  // namespace
