@@ -33,6 +33,19 @@ int usage_error(std::string_view what) {
   return kTrouble;
 }
 
+// `word` with the capitals of Latin-1 in UTF-8 (U+00C0-U+00DE but the
+// multiplication sign) as their small letters: code page 437 lacks many of
+// them (È, Ô, Û) but has their small letters, and a search does not count
+// case.
+std::string with_small_latin1_letters(std::string_view word) {
+  std::string small(word);
+  for (std::size_t i = 0; i + 1 < small.size(); ++i) {
+    const auto lead = std::uint8_t(small[i]), next = std::uint8_t(small[i + 1]);
+    if (lead == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) small[i + 1] = char(next + 0x20);
+  }
+  return small;
+}
+
 // The words after --find, as the table holds text (code page 437), one
 // text with blanks between them; nothing after telling what is wrong with
 // the command line (`status` then holds the exit status).
@@ -49,7 +62,7 @@ std::optional<std::string> words_of(int argc, const char* const* argv, int& stat
       status = usage_error("unknown option " + std::string(word));
       return std::nullopt;
     }
-    const Cp437Text text = as_cp437(word);
+    const Cp437Text text = as_cp437(with_small_latin1_letters(word));
     if (text.replaced > 0) {
       *errors_stream << kProgram << ": \"" << word << "\" has a character the recipe table cannot hold: no recipe holds it\n";
       status = kNothingFound;

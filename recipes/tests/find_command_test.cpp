@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"capitals", {"LEMONADE"}, "7\tLemonade\tDrinks\n"},
         FindCase{"plain_letters_for_accented_ones", {"BRULEE"}, "101\tCr\xC3\xA8me Br\xC3\xBBl\xC3\xA9" "e\tDesserts\n"},
         FindCase{"accented_letters_typed", {"cr\xC3\xA9me"}, "101\tCr\xC3\xA8me Br\xC3\xBBl\xC3\xA9" "e\tDesserts\n"},
+        FindCase{"a_capital_the_code_page_lacks", {"BR\xC3\x9BL\xC3\x89" "E"},  // BRÛLÉE: no Û in code page 437
+                 "101\tCr\xC3\xA8me Br\xC3\xBBl\xC3\xA9" "e\tDesserts\n"},
         FindCase{"a_word_beginning_with_a_dash_after_the_double_dash", {"--", "-x"}, ""},
         FindCase{"nothing", {"lamb"}, ""}),
     [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
