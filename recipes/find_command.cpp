@@ -64,7 +64,8 @@ std::optional<std::string> words_of(int argc, const char* const* argv, int& stat
     }
     const Cp437Text text = as_cp437(with_small_latin1_letters(word));
     if (text.replaced > 0) {
-      *errors_stream << kProgram << ": \"" << word << "\" has a character the recipe table cannot hold: no recipe holds it\n";
+      *errors_stream << kProgram << ": \"" << word
+                     << "\" has a character the recipe table cannot hold: no recipe holds it\n";
       status = kNothingFound;
       return std::nullopt;
     }

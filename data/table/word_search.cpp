@@ -12,8 +12,10 @@ WordSearch::WordSearch(std::string_view text) {
     at = text.find_first_not_of(kSeparators, end);
   }
   for (const std::string& word : words_) rarest_first_.emplace_back(word);
-  std::stable_sort(rarest_first_.begin(), rarest_first_.end(),
-                   [](const platform::FoldedWord& a, const platform::FoldedWord& b) { return a.rarity() > b.rarity(); });
+  const auto rarer = [](const platform::FoldedWord& a, const platform::FoldedWord& b) {
+    return a.rarity() > b.rarity();
+  };
+  std::stable_sort(rarest_first_.begin(), rarest_first_.end(), rarer);
 }
 
 bool WordSearch::found_in(std::span<const std::uint8_t> record, std::span<const std::uint8_t> fields) const {

@@ -47,6 +47,20 @@ TEST_F(TableTest, ASearchGivesTheRecordsHoldingEveryWordInTheOrderOfTheFile) {
   EXPECT_TRUE(search(handle, "1980").records.empty()) << "nor are dates";
 }
 
+TEST_F(TableTest, ASearchAskedForTheFirstFieldsFillsInOnlyThose) {
+  const std::int16_t handle = people_with({person("Ann Smith", "Paris", 42)});
+  Person p = person("kept", "Lyon", 7);
+  std::vector<std::string> names;
+  const auto note = [&](std::int32_t) {
+    names.push_back(name_of(p));
+    return true;
+  };
+  EXPECT_EQ(find_records(handle, WordSearch("paris"), &p, note, 1), kTblOk);
+  EXPECT_EQ(names, std::vector<std::string>{"Ann Smith"});
+  EXPECT_EQ(std::string(p.town), "Lyon") << "the other fields as they were";
+  EXPECT_EQ(p.age, 7);
+}
+
 TEST_F(TableTest, ASearchPassesOverDeletedRecordsAndFindsNothingInAnEmptyTable) {
   const std::int16_t empty = people_with({});
   const Found none = search(empty, "ann");

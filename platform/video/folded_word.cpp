@@ -41,7 +41,8 @@ struct Sse2Lanes {
   static Vector all(std::uint8_t byte) { return _mm_set1_epi8(char(byte)); }
   // The letter, its capital, or a byte of 128-255 (a signed byte below 0).
   static Vector may_be(Vector text, Vector case_bit, Vector letter) {
-    return _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(text, case_bit), letter), _mm_cmplt_epi8(text, _mm_setzero_si128()));
+    return _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(text, case_bit), letter),
+                        _mm_cmplt_epi8(text, _mm_setzero_si128()));
   }
   static Vector both(Vector a, Vector b) { return _mm_and_si128(a, b); }
   static std::uint64_t mask(Vector lanes) { return std::uint32_t(_mm_movemask_epi8(lanes)); }
