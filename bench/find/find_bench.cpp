@@ -19,9 +19,10 @@
 //
 // DIR gets the table when it has none. Prints per query the least, median
 // and greatest milliseconds of each side, and of the ratios search/read and
-// command/read within a run, and the command's peak resident memory,
-// measured in a run of its own through peak_resident; then the goal: the
-// search's ratio at most 3, the memory under 32 MiB.
+// command/read within a run, and the command's peak memory, its own and
+// with the pages of the data file it maps (the page cache), measured in a
+// run of its own through peak_resident; then the goal: the search's ratio
+// at most 3, the command's own memory under 32 MiB.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -201,21 +202,26 @@ double command_once(const std::string& program, const char* words, std::string* 
   return run_once(find_arguments(program, words), output);
 }
 
-// The command's peak resident memory in KiB, started through the small
-// launcher (see peak_resident.cpp), or -1.
-long command_peak(const std::string& program, const char* words) {
+// The command's peak memory in KiB, its own and all it had resident,
+// started through the small launcher (see peak_resident.cpp); -1 when it
+// could not be measured.
+struct Peaks {
+  long own = -1;
+  long resident = -1;
+};
+Peaks command_peak(const std::string& program, const char* words) {
   const std::string kib_file = "find-bench-peak.txt";
   std::vector<std::string> arguments = find_arguments(program, words);
   arguments.insert(arguments.begin(), {PEAK_RESIDENT, kib_file});
   std::string output;
-  if (run_once(arguments, &output) < 0) return -1;
-  long kib = -1;
+  Peaks peaks;
+  if (run_once(arguments, &output) < 0) return peaks;
   if (std::FILE* in = std::fopen(kib_file.c_str(), "r")) {
-    if (std::fscanf(in, "%ld", &kib) != 1) kib = -1;
+    if (std::fscanf(in, "%ld %ld", &peaks.own, &peaks.resident) != 2) peaks = Peaks();
     std::fclose(in);
   }
   std::remove(kib_file.c_str());
-  return kib;
+  return peaks;
 }
 
 struct Spread {
@@ -281,8 +287,8 @@ int main(int argc, char** argv) {
   for (const Query& q : queries()) {
     const std::string expected = plain_answer(q.cp437);
     std::vector<double> read, search, command, search_ratio, command_ratio;
-    const long peak = command_peak(program, q.words);
-    if (peak < 0) {
+    const Peaks peak = command_peak(program, q.words);
+    if (peak.own < 0) {
       std::fprintf(stderr, "find_bench: \"%s\": the command's memory could not be measured\n", q.words);
       return 1;
     }
@@ -312,7 +318,7 @@ int main(int argc, char** argv) {
       command_ratio.push_back(times[2] / times[0]);
     }
     const Spread s = spread(search_ratio), c = spread(command_ratio);
-    all_met = all_met && s.median <= kTimeGoal && peak < kMemoryGoalKiB;
+    all_met = all_met && s.median <= kTimeGoal && peak.own < kMemoryGoalKiB;
     worst_command = std::max(worst_command, c.median);
     std::printf("  %s: \"%s\", %zu recipes found\n", q.what, q.words, found);
     print_row("read the data file", spread(read), "ms");
@@ -320,9 +326,10 @@ int main(int argc, char** argv) {
     print_row("recipes --find", spread(command), "ms");
     print_row("search / read", s, "");
     print_row("recipes --find / read", c, "");
-    std::printf("    %-30s %9.1f MiB\n", "recipes --find, peak resident", double(peak) / 1024);
+    std::printf("    %-30s %9.1f MiB\n", "recipes --find, own memory", double(peak.own) / 1024);
+    std::printf("    %-30s %9.1f MiB\n", "  with the file pages it maps", double(peak.resident) / 1024);
   }
-  std::printf("goal: the search at most %.0f times the read (medians), the command's peak resident under %ld MiB: %s\n",
+  std::printf("goal: the search at most %.0f times the read (medians), the command's own memory under %ld MiB: %s\n",
               kTimeGoal, kMemoryGoalKiB / 1024, all_met ? "met" : "NOT MET");
   std::printf("the whole command (its start, opening and every line written included) at most %.2f times the read\n",
               worst_command);

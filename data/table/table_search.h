@@ -17,11 +17,12 @@ namespace data {
 // record in the caller's in-memory form in `record` (only its first
 // `fields` fields of the field table when `fields` is given, the rest left
 // as it was: a list of what was found needs few); `found` answers whether
-// to go on. The records are read in runs of at most 256 KiB, the
-// table locked for the reading of each (TBL_LCKREC, as every read locks
-// it) and released before `found` sees the run's records, so that other
-// programs wait at most one run's reading. Memory: one run, whatever the
-// table's size. Returns 0 when every record was looked through (or
+// to go on. The records are looked at in runs of at most 256 KiB where
+// they lie in the data file's view (read into a buffer where there is
+// none), the table locked for the look at each (TBL_LCKREC, as every read
+// locks it) and released before `found` sees the run's records, so that
+// other programs wait at most one run's look. Memory: what a run's records
+// found need, whatever the table's size. Returns 0 when every record was looked through (or
 // `found` stopped), else the failure that ended the search (-1 after a
 // message); an empty table finds nothing.
 std::int16_t find_records(std::int16_t handle, const WordSearch& words, void* record,

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -40,6 +41,13 @@ class FileView {
   virtual uint64_t length() const = 0;
   // Copies out.size() bytes at `offset`; they must lie within length().
   virtual Status read(uint64_t offset, std::span<uint8_t> out) = 0;
+  // Hands the `length` bytes at `offset` (within length()) to `look`
+  // where they lie, without copying them, for a scan of much of the file.
+  // A fault on a page the file no longer has (another program cut it
+  // short) ends `look` at once and fails the call, so `look` must leave
+  // nothing half done when it is cut short: no allocation it alone owns,
+  // no lock taken, no object built that has to be destroyed.
+  virtual Status look_at(uint64_t offset, size_t length, const std::function<void(std::span<const uint8_t>)>& look);
   // Asks for the bytes at `offset` to be brought into the processor's
   // cache, for a read soon after; only a hint, it never fails nor faults.
   virtual void prefetch(uint64_t offset, size_t length) {

@@ -1,5 +1,7 @@
 #include "xbase/table/kit.h"
 
+#include <algorithm>
+
 namespace xbase {
 namespace {
 
@@ -221,14 +223,14 @@ int Kit::go(long record) {
   return fail_if(s, exists ? kDone : kNoSuchRecord);
 }
 
-long Kit::read_run(long first, std::span<uint8_t> into) {
+long Kit::look_at_run(long first, long most, const std::function<void(std::span<const uint8_t>)>& look) {
   Table* t = table_or_fail();
   if (!t) return kFailed;
   if (first < 1 || first > 0xFFFFFFFFL) return fail(Status(kBadArgument, "record number " + std::to_string(first)));
-  uint32_t read = 0;
-  Status s = t->read_run(uint32_t(first), into, &read);
+  uint32_t count = 0;
+  Status s = t->look_at_run(uint32_t(first), uint32_t(std::clamp(most, 0L, 0xFFFFFFFFL)), look, &count);
   if (!s.ok()) return fail(s);
-  return long(read);
+  return long(count);
 }
 
 uint8_t* Kit::record_buffer() {

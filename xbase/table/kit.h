@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -77,9 +78,10 @@ class Kit {
   long record_number();                  // the loaded record, 0 for none
   int go(long record);                   // kDone, kNoSuchRecord, kFailed
   uint8_t* record_buffer();              // file layout; first byte NUL when nothing is loaded; nullptr without a file
-  // Records from number `first` on into `into` as the file holds them
-  // (Table::read_run): the number read, 0 from beyond the last, or kFailed.
-  long read_run(long first, std::span<uint8_t> into);
+  // At most `most` records from number `first` on handed to `look` as the
+  // file holds them (Table::look_at_run): how many, 0 from beyond the last,
+  // or kFailed.
+  long look_at_run(long first, long most, const std::function<void(std::span<const uint8_t>)>& look);
 
   // Writing.
   int write(long record);                // 0 to append: kDone, kNotUnique, kFailed

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -116,12 +117,16 @@ class Table : private ChangeGuard {
   bool loaded() const { return record_[0] != 0; }
   // Loads record r; *exists false (and a blank buffer) for 0 or a missing one.
   Status go(uint32_t r, bool* exists);
-  // Reads the records from number `first` on into `into` as the file holds
-  // them, the deletion flag first: as many whole ones as fit and the file
-  // has; *read tells how many (0 from beyond the last). What other
-  // programs wrote is seen as by go(); nothing is loaded and the position
-  // stays, so that a scan of the whole file costs one read a run.
-  Status read_run(uint32_t first, std::span<uint8_t> into, uint32_t* read);
+  // Hands the records from number `first` on, at most `most` of them, to
+  // `look` as the file holds them, one after another, the deletion flag
+  // first: where they lie in the view of the data file (no copy), else
+  // read into a buffer of the table's. *count tells how many (0 from beyond
+  // the last; `look` is then not called). What other programs wrote is
+  // seen as by go(); nothing is loaded and the position stays. A fault on a
+  // page another program cut off ends `look` at once and fails the call
+  // (FileView::look_at says what `look` may do for that).
+  Status look_at_run(uint32_t first, uint32_t most, const std::function<void(std::span<const uint8_t>)>& look,
+                     uint32_t* count);
   // First and last in the selected index's order (or physical order);
   // *found false when there are no records.
   Status first(bool* found);
@@ -397,6 +402,7 @@ class Table : private ChangeGuard {
   std::string absolute_path_;
   int selected_ = -1;
   std::unique_ptr<FileView> records_view_;   // the header and the records counted when it was made
+  std::vector<uint8_t> run_buffer_;          // runs of records read where there is no view
   bool views_offered_ = true;                // false once the data file gave none
   uint8_t seen_head_[8] = {};                // the header's version, date and count at the last look
   std::vector<uint8_t> record_;
