@@ -260,14 +260,16 @@ TEST_P(ScreenImportTest, ShowsTheReportAndDoesWhatTheUserChose) {
   EXPECT_NE(report.find("    title: 38 characters, 30 fit"), std::string::npos);
 }
 
-TEST_F(ImportExportTest, TheReportScrollsThroughItsLines) {
+TEST_F(ImportExportTest, TheReportScrollsThroughItsLinesEachShownWhole) {
   const std::string cases = read_file(fixture("importer_cases.mmf"));
   const std::size_t begin = cases.find("---------- Recipe via");
   const std::string long_recipe = cases.substr(begin, cases.find("-----\r\n", begin + 10) + 7 - begin);
-  write_file(scratch / "long.mmf", long_recipe + long_recipe + long_recipe + long_recipe);  // 28 lines of report
+  write_file(scratch / "long.mmf", long_recipe + long_recipe + long_recipe + long_recipe);  // 32 lines of report
   std::vector<std::string> tops, bottoms;
+  std::string first_screen;
   at_each_wait([&](int) {
     if (screen_text(3).find("4 of 4 recipes do not fit the recipe table:") == std::string::npos) return;
+    if (first_screen.empty()) first_screen = whole_screen();
     tops.push_back(screen_text(5, 2, 30));
     bottoms.push_back(screen_text(20, 2, 30));
   });
@@ -275,15 +277,19 @@ TEST_F(ImportExportTest, TheReportScrollsThroughItsLines) {
   EXPECT_EQ(run_until_chain(), scratch / "bin/pantrix");
   EXPECT_EQ(messages, std::vector<std::string>{"0 recipes imported; 4 skipped"});
   EXPECT_TRUE(stored_recipes().empty());
+  // A line longer than the window goes on, indented, on the next row.
+  EXPECT_NE(first_screen.find("    ingredient line 3 \"Spice number three, 3 g ground very fine\": 40 "),
+            std::string::npos) << first_screen;
+  EXPECT_NE(first_screen.find("        characters, 30 fit"), std::string::npos) << first_screen;
   // The report's first line shown at each key: 0, then after Down 1, PgDn
-  // 12 (16 would leave rows empty), End 12, PgUp 0, Home 0.
+  // 16 (the last 16 rows), End 16, PgUp 1, Home 0.
   ASSERT_EQ(tops.size(), 6u);
   EXPECT_EQ(tops[0], "long.mmf, line 1: \"Much Too Lo");
   EXPECT_EQ(tops[1], "    title: 38 characters, 30 f");
-  EXPECT_EQ(tops[2], "    instruction lines: 24, 15 ");
+  EXPECT_EQ(tops[2], "long.mmf, line 97: \"Much Too L");
   EXPECT_EQ(bottoms[2], "    yield: 73 characters, 70 f") << "the report's last line at the bottom";
   EXPECT_EQ(tops[3], tops[2]);
-  EXPECT_EQ(tops[4], tops[0]);
+  EXPECT_EQ(tops[4], tops[1]);
   EXPECT_EQ(tops[5], tops[0]);
 }
 
