@@ -103,6 +103,10 @@ std::vector<std::string> take_labelled(const std::vector<MealMasterParagraph>& d
   for (const MealMasterParagraph& paragraph : directions) {
     const std::string_view text(paragraph.text);
     if (paragraph.at_margin) {
+      if (text == trimmed(kHintLabel) && hints.size() < 2) {  // an empty first hint before a second
+        hints.emplace_back();
+        continue;
+      }
       if (text.starts_with(kHintLabel) && hints.size() < 2 && text.size() - kHintLabel.size() <= kHintWidth) {
         hints.push_back(trimmed(text.substr(kHintLabel.size())));
         continue;
@@ -265,9 +269,10 @@ MealMasterRecipe mealmaster_of(const RECIPE_REC& record) {
     }
   }
   for (std::string& paragraph : paragraphs_of(lines)) recipe.directions.push_back({std::move(paragraph), false});
-  for (const std::string& hint : {text_of(record.HINT1, sizeof record.HINT1), text_of(record.HINT2, sizeof record.HINT2)}) {
-    if (!hint.empty()) labelled.push_back({std::string(kHintLabel) + hint, true});
-  }
+  const std::string hint1 = text_of(record.HINT1, sizeof record.HINT1);
+  const std::string hint2 = text_of(record.HINT2, sizeof record.HINT2);
+  if (!hint1.empty() || !hint2.empty()) labelled.push_back({hint1.empty() ? trimmed(kHintLabel) : std::string(kHintLabel) + hint1, true});
+  if (!hint2.empty()) labelled.push_back({std::string(kHintLabel) + hint2, true});
   if (record.PREPTIME != 0) {
     labelled.push_back({std::string(kPrepTimeLabel) + std::to_string(record.PREPTIME) + std::string(kMinutes), true});
   }
