@@ -59,22 +59,28 @@ void EncodingGuess::add(std::string_view bytes) {
     started_ = true;
     marked_ = bytes.starts_with(kByteOrderMark);
   }
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80) beyond_ascii_ = true;
+  std::size_t first_high = bytes.size();
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
     if (last_ >= 0x80) weigh(before_, last_, byte);
+    if (byte >= 0x80 && first_high == bytes.size()) first_high = i;
     before_ = last_;
     last_ = byte;
   }
-  if (!valid_utf8_) return;
+  if (first_high < bytes.size()) beyond_ascii_ = true;
+  if (!valid_utf8_ || (first_high == bytes.size() && unfinished_.empty())) return;
   std::string joined;
-  std::string_view rest = bytes;
+  std::string_view rest = bytes.substr(unfinished_.empty() ? first_high : 0);
   if (!unfinished_.empty()) {
     joined = unfinished_ + std::string(bytes);
     rest = joined;
     unfinished_.clear();
   }
   while (!rest.empty()) {
+    if (static_cast<unsigned char>(rest[0]) < 0x80) {  // ASCII needs no decoding
+      rest.remove_prefix(1);
+      continue;
+    }
     const platform::Utf8Character decoded = platform::decode_utf8_character(rest);
     if (decoded.kind == platform::Utf8Character::Kind::kIncomplete) {
       unfinished_ = std::string(rest);

@@ -8,21 +8,27 @@ constexpr char kEndOfText = 0x1A;
 }  // namespace
 
 void LineSplitter::add(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size() && !ended_; ++i) {
-    const char c = bytes[i];
+  std::size_t i = 0;
+  while (i < bytes.size() && !ended_) {
     if (after_cr_) {
       after_cr_ = false;
-      if (c == '\n') continue;  // the LF of a CR LF
+      if (bytes[i] == '\n') {  // the LF of a CR LF
+        ++i;
+        continue;
+      }
     }
-    if (c == kEndOfText) {
+    std::size_t end = i;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != kEndOfText) ++end;
+    pending_.append(bytes.data() + i, end - i);
+    if (end == bytes.size()) return;
+    if (bytes[end] == kEndOfText) {
       ended_ = true;
-    } else if (c == '\r' || c == '\n') {
-      line_(pending_);
-      pending_.clear();
-      after_cr_ = c == '\r';
-    } else {
-      pending_.push_back(c);
+      return;
     }
+    line_(pending_);
+    pending_.clear();
+    after_cr_ = bytes[end] == '\r';
+    i = end + 1;
   }
 }
 

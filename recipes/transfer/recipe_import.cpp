@@ -75,7 +75,8 @@ class NoteKind {
 }  // namespace
 
 platform::Status read_recipes(const std::string& name, int* replaced,
-                              const std::function<bool(MealMasterRecipe&&)>& recipe) {
+                              const std::function<bool(MealMasterRecipe&&)>& recipe,
+                              std::optional<TextEncoding>* known) {
   const platform::Result<std::string> path = platform::linux_path_of(name, platform::Settings());
   if (!path.ok()) return path.error();
   std::unique_ptr<platform::File> file;
@@ -84,14 +85,20 @@ platform::Status read_recipes(const std::string& name, int* replaced,
     return opened;
   }
   // First the character set, from the whole file; then the recipes.
-  EncodingGuess guess;
-  platform::Status read = read_pieces(*file, [&](std::string_view bytes) {
-    const std::size_t end = bytes.find('\x1A');
-    guess.add(bytes.substr(0, end));
-    return end == std::string_view::npos;
-  });
-  if (!read.ok()) return read;
-  const TextEncoding encoding = guess.encoding();
+  platform::Status read;
+  std::optional<TextEncoding> guessed;
+  if (known == nullptr) known = &guessed;
+  if (!known->has_value()) {
+    EncodingGuess guess;
+    read = read_pieces(*file, [&](std::string_view bytes) {
+      const std::size_t end = bytes.find('\x1A');
+      guess.add(bytes.substr(0, end));
+      return end == std::string_view::npos;
+    });
+    if (!read.ok()) return read;
+    *known = guess.encoding();
+  }
+  const TextEncoding encoding = **known;
   bool going = true;
   MealMasterReader reader([&](MealMasterRecipe&& read_recipe) {
     if (going) going = recipe(std::move(read_recipe));
@@ -121,6 +128,7 @@ platform::Result<std::vector<ImportedRecipe>> read_import_file(const std::string
 
 platform::Result<int> survey_import_file(const std::string& name, ImportSurvey& survey) {
   int count = 0;
+  std::optional<TextEncoding> encoding;
   const platform::Status read = read_recipes(name, &survey.replaced, [&](MealMasterRecipe&& recipe) {
     const FittedRecipe fitted = fit_recipe(recipe);
     ++count;
@@ -134,8 +142,9 @@ platform::Result<int> survey_import_file(const std::string& name, ImportSurvey& 
       (fitting ? survey.wanted_fitting : survey.wanted_not_fitting).set(number_bit(fitted.wanted_number));
     }
     return true;
-  });
+  }, &encoding);
   if (!read.ok()) return read.error();
+  if (encoding) survey.encodings[name] = *encoding;
   return count;
 }
 
@@ -182,6 +191,9 @@ ImportOutcome import_recipes(std::int16_t table, const std::vector<std::string>&
     return outcome;
   }
   for (const std::string& file : files) {
+    const auto surveyed = survey.encodings.find(file);
+    std::optional<TextEncoding> encoding;
+    if (surveyed != survey.encodings.end()) encoding = surveyed->second;
     const platform::Status read = read_recipes(file, nullptr, [&](MealMasterRecipe&& recipe) {
       const FittedRecipe fitted = fit_recipe(recipe);
       if (!fits(fitted) && choice.overflow == Overflow::kSkip) {
@@ -210,7 +222,7 @@ ImportOutcome import_recipes(std::int16_t table, const std::vector<std::string>&
       ++outcome.imported;
       if (!fits(fitted)) ++outcome.cut;
       return true;
-    });
+    }, &encoding);
     if (!read.ok()) {
       outcome.read_failure = file + ": " + read.error().reason;
       break;

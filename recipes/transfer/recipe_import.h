@@ -13,11 +13,14 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/status.h"
 #include "recipes/mealmaster/mealmaster_recipe.h"
+#include "recipes/mealmaster/text_encoding.h"
 #include "recipes/transfer/recipe_fitting.h"
 
 namespace recipes {
@@ -26,8 +29,11 @@ namespace recipes {
 // whatever its case) on as it is read; `recipe` returns false to stop. A
 // file in UTF-8 or Latin-1 is converted to the table's code page;
 // characters the code page lacks become "?" and are counted in `replaced`.
+// When `encoding` holds the file's character set (from an earlier read),
+// it is not guessed again; else it gets what was guessed.
 platform::Status read_recipes(const std::string& name, int* replaced,
-                              const std::function<bool(MealMasterRecipe&&)>& recipe);
+                              const std::function<bool(MealMasterRecipe&&)>& recipe,
+                              std::optional<TextEncoding>* encoding = nullptr);
 
 struct ImportedRecipe {
   std::string file;  // the name the file was given by
@@ -46,6 +52,7 @@ struct ImportSurvey {
   std::vector<std::string> report;  // the lines of the report
   // The numbers that the recipes want, those that fit and those that do not.
   std::bitset<1099> wanted_fitting, wanted_not_fitting;
+  std::map<std::string, TextEncoding> encodings;  // of each file surveyed
 };
 
 // Surveys the file `name` into `survey`: the number of its recipes, or why
