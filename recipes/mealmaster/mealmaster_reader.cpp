@@ -45,20 +45,30 @@ bool contains_ignoring_case(std::string_view text, std::string_view part) {
   return false;
 }
 
+std::string_view trimmed_view(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // The line with tabs expanded, other control characters blanked and
-// trailing blanks dropped.
-std::string cleaned(std::string_view raw) {
-  std::string line;
-  line.reserve(raw.size());
-  for (const char c : raw) {
-    if (c == '\t') {
-      line.append(kTabStop - line.size() % kTabStop, ' ');
-    } else {
-      line.push_back(static_cast<unsigned char>(c) < 32 ? ' ' : c);
+// trailing blanks dropped, into `line`.
+void clean(std::string_view raw, std::string& line) {
+  line.clear();
+  bool plain = true;
+  for (const char c : raw) plain = plain && static_cast<unsigned char>(c) >= 32;
+  if (plain) {
+    line.assign(raw);
+  } else {
+    for (const char c : raw) {
+      if (c == '\t') {
+        line.append(kTabStop - line.size() % kTabStop, ' ');
+      } else {
+        line.push_back(static_cast<unsigned char>(c) < 32 ? ' ' : c);
+      }
     }
   }
   line.erase(line.find_last_not_of(' ') + 1);
-  return line;
 }
 
 bool begins_with_marks(std::string_view text) { return text.starts_with("MMMMM") || text.starts_with("-----"); }
@@ -84,7 +94,9 @@ bool is_end_line(std::string_view line) { return is_end_text(line); }
 bool is_heading(std::string_view line) { return begins_with_marks(line) && !is_end_text(line) && !is_header_text(line); }
 // An end line indented: it ends the recipe only where nothing follows.
 bool is_indented_end(std::string_view line) {
-  return !line.empty() && line[0] == ' ' && is_end_text(trimmed(line));
+  if (line.empty() || line[0] != ' ') return false;
+  const std::string_view text = trimmed_view(line);
+  return !text.empty() && (text[0] == 'M' || text[0] == '-') && is_end_text(text);
 }
 
 // The value of a header field ("Title:" and the like, blanks before it
@@ -114,20 +126,19 @@ struct ColumnIngredient {
   bool continues = false;
 };
 
-std::optional<ColumnIngredient> ingredient_in(std::string_view column) {
-  std::string padded(column);
-  if (padded.size() < kTextColumn) padded.resize(kTextColumn, ' ');
-  const std::string_view text(padded);
-  if (text[7] != ' ' || text[10] != ' ') return std::nullopt;
+std::optional<ColumnIngredient> ingredient_in(std::string_view text) {
+  const auto at = [text](std::size_t i) { return i < text.size() ? text[i] : ' '; };
+  if (at(7) != ' ' || at(10) != ' ') return std::nullopt;
   for (std::size_t i = 0; i < 7; ++i) {
-    if (!amount_character(text[i])) return std::nullopt;
+    if (!amount_character(at(i))) return std::nullopt;
   }
-  if (!unit_character(text[8]) || !unit_character(text[9])) return std::nullopt;
-  ColumnIngredient read{{trimmed(text.substr(0, 7)), trimmed(text.substr(8, 2)), trimmed(text.substr(kTextColumn)), false},
-                        false};
-  const MealMasterIngredient& i = read.ingredient;
-  if (i.amount.empty() && i.unit.empty() && i.text.empty()) return std::nullopt;
-  read.continues = i.amount.empty() && i.unit.empty() && text.size() > kTextColumn && text[kTextColumn] == '-';
+  if (!unit_character(at(8)) || !unit_character(at(9))) return std::nullopt;
+  const std::string_view amount = trimmed_view(text.substr(0, std::min<std::size_t>(7, text.size())));
+  const std::string_view unit = text.size() > 8 ? trimmed_view(text.substr(8, 2)) : std::string_view();
+  const std::string_view rest = text.size() > kTextColumn ? trimmed_view(text.substr(kTextColumn)) : std::string_view();
+  if (amount.empty() && unit.empty() && rest.empty()) return std::nullopt;
+  ColumnIngredient read{{std::string(amount), std::string(unit), std::string(rest), false}, false};
+  read.continues = amount.empty() && unit.empty() && at(kTextColumn) == '-';
   return read;
 }
 
@@ -162,7 +173,8 @@ MealMasterReader::MealMasterReader(RecipeSink recipe) : sink_(std::move(recipe))
 
 void MealMasterReader::add_line(std::string_view raw) {
   ++line_number_;
-  const std::string line = cleaned(raw);
+  clean(raw, line_);
+  const std::string& line = line_;
   if (pending_) {
     if (line.empty()) {
       ++pending_blanks_;
@@ -187,7 +199,7 @@ void MealMasterReader::finish() {
 void MealMasterReader::take(const std::string& line, bool as_text) {
   switch (part_) {
     case Part::kOutside:
-      if (is_header_text(trimmed(line))) {
+      if (is_header_text(trimmed_view(line))) {
         begin_recipe();
       } else if (field_value(line, "Title:")) {
         begin_recipe();
@@ -291,10 +303,10 @@ void MealMasterReader::take_direction(const std::string& line, bool as_text) {
     add_text(trimmed(std::string_view(line).substr(1)), false);
     return;
   }
-  add_text(trimmed(line), line[0] != ' ');
+  add_text(trimmed_view(line), line[0] != ' ');
 }
 
-void MealMasterReader::add_text(const std::string& text, bool at_margin) {
+void MealMasterReader::add_text(std::string_view text, bool at_margin) {
   if (text.empty()) return;
   if (kept_ + static_cast<long>(text.size()) > kMostDirectionCharacters) {
     recipe_.dropped += static_cast<long>(text.size());
@@ -303,9 +315,10 @@ void MealMasterReader::add_text(const std::string& text, bool at_margin) {
   kept_ += static_cast<long>(text.size());
   if (paragraph_.text.empty()) {
     paragraph_.at_margin = at_margin;
-    paragraph_.text = text;
+    paragraph_.text.assign(text);
   } else {
-    paragraph_.text += " " + text;
+    paragraph_.text += ' ';
+    paragraph_.text.append(text);
   }
 }
 

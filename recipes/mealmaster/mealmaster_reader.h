@@ -41,9 +41,10 @@ class MealMasterReader {
   void end_run();
   void end_paragraph();
   void add_to_column(std::vector<MealMasterIngredient>& column, MealMasterIngredient ingredient, bool continues);
-  void add_text(const std::string& text, bool at_margin);
+  void add_text(std::string_view text, bool at_margin);
 
   RecipeSink sink_;
+  std::string line_;  // the line being read, cleaned
   int line_number_ = 0;
   Part part_ = Part::kOutside;
   bool in_recipe_ = false;

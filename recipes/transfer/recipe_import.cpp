@@ -104,7 +104,12 @@ platform::Status read_recipes(const std::string& name, int* replaced,
     if (going) going = recipe(std::move(read_recipe));
   });
   LineSplitter lines([&](std::string_view line) {
-    if (going) reader.add_line(line_as_cp437(line, encoding, replaced));
+    if (!going) return;
+    if (encoding == TextEncoding::kCp437) {
+      reader.add_line(line);
+    } else {
+      reader.add_line(line_as_cp437(line, encoding, replaced));
+    }
   });
   read = read_pieces(*file, [&](std::string_view bytes) {
     lines.add(bytes);
