@@ -149,6 +149,9 @@ class Table : private ChangeGuard {
   Status begin_load();
   Status load_records(std::span<const uint8_t> records, uint32_t count);
   Status end_load();
+  // Gives a bulk load up: the table is put back as it was before
+  // begin_load(), at once.
+  Status cancel_load();
   // Marks record r deleted ('*'); its keys stay in the indexes.
   Status remove(uint32_t r, bool* exists);
   // Marks many records deleted in one change (one flush); numbers outside

@@ -103,6 +103,11 @@ Status Table::end_load() {
   return Status();
 }
 
+Status Table::cancel_load() {
+  if (!load_) return Status(kBadArgument, "no bulk load of " + path_ + " is under way");
+  return abandon_load(Status());
+}
+
 // Alone with the file: the end-of-file byte follows the last record, and
 // whatever lay beyond goes.
 Status Table::end_file_after(uint32_t count) {
