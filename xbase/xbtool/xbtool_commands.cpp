@@ -36,7 +36,7 @@ constexpr char kUsage[] =
     "  xbtool load SCHEMA DATA.tsv OUT.DBF      a table from tab-separated rows, then the schema's indexes\n"
     "  xbtool index FILE.DBF FILE.NTX EXPRESSION  a new index of the table\n"
     "  xbtool reindex FILE.DBF FILE.NTX ...     the indexes built again from the records\n"
-    "  xbtool pack FILE.DBF FILE.NTX ...        the deleted records removed, the indexes rebuilt\n"
+    "  xbtool pack FILE.DBF [FILE.NTX ...]      the deleted records removed, the indexes rebuilt\n"
     "\n"
     "  --help     this text\n"
     "  --version  the suite's version\n"

@@ -7,7 +7,7 @@
 //   xbtool load SCHEMA DATA.tsv OUT.DBF      bulk load, then the schema's indexes
 //   xbtool index FILE.DBF FILE.NTX EXPRESSION
 //   xbtool reindex FILE.DBF FILE.NTX ...
-//   xbtool pack FILE.DBF FILE.NTX ...
+//   xbtool pack FILE.DBF [FILE.NTX ...]
 //
 // --help and --version are answered, a wrong command line is told with exit
 // status 2, a failure with exit status 1 in one form (xbtool_messages.h);
