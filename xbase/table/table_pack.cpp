@@ -9,7 +9,8 @@
 
 namespace xbase {
 
-Status Table::build_aside(Index& ix, KeyCollector& keys, std::unique_ptr<File>* out, const PassProgress& progress) {
+Status Table::build_aside(Index& ix, KeyCollector& keys, std::unique_ptr<File>* out,
+                          const PassProgress& progress) {
   std::unique_ptr<File> file;
   Status s = open_new_file(fs_, aside_name(ix.path()), &file);
   if (!s.ok()) return s;
