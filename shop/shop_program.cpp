@@ -45,7 +45,7 @@ void set_up_screen() {
   INSTOS = 0;
   OPEN_HELP("", "shop.hlp");
   CREATE_W(1, 1, recipe_screen::kMainRows, recipe_screen::kMainColumns);
-  EDITORNAME = help::editor_name_from_environment();
+  help::name_editor_from_environment();
   recipe_screen::use_recipe_palette();
   draw_shop_frame();
   CLEAR_RECIPE();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/video/video.h"
@@ -397,7 +398,8 @@ TEST_P(OversizeWindowDeathTest, IsRefusedAsOutOfMemory) {
   platform::use_headless();
   EXPECT_EXIT(
       {
-        std::freopen("/dev/null", "r", stdin);  // the wait for a key after the message ends at once
+        // The wait for a key after the message ends at once.
+        if (std::freopen("/dev/null", "r", stdin) == nullptr) std::_Exit(99);
         CREATE_W(1, 1, 24, 80);
         CREATE_W(1, 1, static_cast<std::int16_t>(GetParam().rows), static_cast<std::int16_t>(GetParam().cols));
         DUP_W();
