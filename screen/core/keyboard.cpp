@@ -13,15 +13,14 @@ std::unique_ptr<platform::KeySource>& key_source_slot() {
   return source;
 }
 
-// The screen as the user must see it before a wait: the window stack's
-// pending changes, then whatever the terminal has not been sent yet (a
-// cursor move, a line shown by FLUSHLN).
+}  // namespace
+
+// The window stack's pending changes, then whatever the terminal has not
+// been sent yet (lines put on the screen by FLUSHLN, a cursor move).
 void bring_screen_up_to_date() {
   FLUSHSCR();
   platform::present();
 }
-
-}  // namespace
 
 platform::KeySource& key_source_in_use() { return *key_source_slot(); }
 
