@@ -67,6 +67,11 @@ class Step:
         return sum(len(s.data) for s in self.screens)
 
 
+class NotPassedThrough(AssertionError):
+    """The bytes of a step could not be cut where it passed a screen (its
+    updates came in one read): a walk again will most likely cut them."""
+
+
 def capabilities(term):
     """The capability names of a terminal type (infocmp)."""
     listed = subprocess.run(["infocmp", "-1", "-x", term], capture_output=True, text=True, check=True).stdout
@@ -145,8 +150,8 @@ class ProgramOnTerminal:
         for test in through:
             cut = self._first_passing(data, start, test)
             if cut is None:
-                raise AssertionError(f"{self.term} {program} {name}: never showed the screen passed through;\n" +
-                                     "\n".join(text_of(self.terminal.screen())))
+                raise NotPassedThrough(f"{self.term} {program} {name}: never showed the screen passed through;\n" +
+                                       "\n".join(text_of(self.terminal.screen())))
             step.screens.append(self._play(data[start:cut]))
             start = cut
         step.screens.append(self._play(data[start:]))

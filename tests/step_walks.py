@@ -14,7 +14,7 @@ on its way (program_steps.py).
 """
 import os
 
-from program_steps import ESC, ENTER, TAB, ProgramOnTerminal
+from program_steps import ESC, ENTER, TAB, NotPassedThrough, ProgramOnTerminal
 
 # The bytes of the keys that differ between the terminal types.
 KEYS = {
@@ -117,18 +117,18 @@ WALKS = {
     "tagsheet": [
         (STEP_FIRST, [], shows("Do a DIRectory? (Y/N): N"), ()),
         ("typing Y", [b"Y"], shows("(Y/N): Y"), ()),
-        ("Enter to the next field", [ENTER], shows("(Y/N): Y"), ()),
+        ("Enter to the directory field", [ENTER], shows("(Y/N): Y"), ()),
         ("typing D", [b"D"], shows("files?: D:"), ()),
         ("typing X", [b"X"], shows("files?: DX"), ()),
         ("Backspace", ["Backspace"], shows("files?: D "), ()),
         ("typing :", [b":"], shows("files?: D:"), ()),
         ("Enter: the DIR on a screen of its own", [ENTER], shows("Tap a key to go on"), ()),
-        ("a key: the menu again", [b" "], shows("How many columns"), ()),
+        ("a key: the menu again after the DIR", [b" "], shows("How many columns"), ()),
         ("typing 5", [b"5"], shows("filenames?: 5"), ()),
-        ("Enter to the next field", [ENTER], shows("filenames?: 5"), ()),
+        ("Enter to the destination field", [ENTER], shows("filenames?: 5"), ()),
         ("typing S", [b"S"], shows("(F)ile: S"), ()),
         ("Enter: the listing on the screen", [ENTER], shows("Please tap a key to continue"), ()),
-        ("a key: the menu again", [b" "], shows("Do a DIRectory?"), ()),
+        ("a key: the menu again after the listing", [b" "], shows("Do a DIRectory?"), ()),
     ],
 }
 
@@ -148,9 +148,21 @@ def prepare(suite, folder):
             f.write(b"x" * size)
 
 
-def walk(suite, program, term, folder):
+def walk(suite, program, term, folder, cut_through=True):
     """The steps of `program`'s walk under TERM=`term` in the data directory
-    `folder` (made by prepare); a list of program_steps.Step."""
+    `folder` (made by prepare); a list of program_steps.Step. With
+    cut_through, a step's bytes are cut at the screens it passes on its way
+    (the walk is tried again, up to three times, when they cannot be)."""
+    for attempt in range(3):
+        try:
+            return _walk_once(suite, program, term, folder, cut_through)
+        except NotPassedThrough:
+            if attempt == 2:
+                raise
+    return None
+
+
+def _walk_once(suite, program, term, folder, cut_through):
     env = {"VORNEX": suite.bin, "PATH": suite.bin + os.pathsep + os.environ.get("PATH", ""),
            "PRN": os.path.join(os.path.dirname(folder), "printer.prn"), "SUITE_DRIVE_D": os.path.join(folder, "disk")}
     session = ProgramOnTerminal([suite.program(program)], folder, term, env)
@@ -158,7 +170,7 @@ def walk(suite, program, term, folder):
         steps = []
         for name, keys, expect, through in WALKS[program]:
             typed = b"".join(KEYS[term][k] if isinstance(k, str) else k for k in keys)
-            steps.append(session.take_step(program, name, typed, expect, through))
+            steps.append(session.take_step(program, name, typed, expect, through if cut_through else ()))
         return steps
     finally:
         session.close()
