@@ -43,6 +43,11 @@ def opening_window_shown(rows):
     return bool(at) and rows[at[0] + 1].startswith("└") and rows[at[0] + 1].rstrip().endswith("┘")
 
 
+def wait_box_shown(rows):
+    """tagsheet's notice while it reads the directory, its frame drawn."""
+    return "Please wait during processing of the directory data" in rows[22] and rows[23].startswith("█")
+
+
 HELP_SHOWN = shows("F2 Options", 23)
 STEP_FIRST = "first paint"
 
@@ -127,7 +132,7 @@ WALKS = {
         ("typing 5", [b"5"], shows("filenames?: 5"), ()),
         ("Enter to the destination field", [ENTER], shows("filenames?: 5"), ()),
         ("typing S", [b"S"], shows("(F)ile: S"), ()),
-        ("Enter: the listing on the screen", [ENTER], shows("Please tap a key to continue"), ()),
+        ("Enter: the listing on the screen", [ENTER], shows("Please tap a key to continue"), (wait_box_shown,)),
         ("a key: the menu again after the listing", [b" "], shows("Do a DIRectory?"), ()),
     ],
 }
