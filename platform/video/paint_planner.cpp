@@ -30,23 +30,34 @@ enum class Erase : std::uint8_t {
 
 constexpr std::int8_t kUnknown = -1;
 
+// A pen is an index into the renditions met (Workspace::pens); kUnknown
+// where the terminal's rendition is not known.
+using Pen = std::int16_t;
+
 // One state of the terminal at a cell. Pens and backgrounds are indexes
 // into the search's tables.
 struct Key {
   Where where = Where::on_cell;
-  std::int8_t pen = kUnknown;
+  Pen pen = kUnknown;
   Erase erase = Erase::none;
   std::int8_t background = kUnknown;  // of the erase
   std::int8_t below = kUnknown;       // of a row erase: the screen erase's background after the row, or none
   std::int8_t line_drawing = kUnknown;  // 0 off, 1 on
   friend bool operator==(const Key&, const Key&) = default;
+  // The key as one number, for finding a state among those of a cell.
+  std::uint64_t packed() const {
+    return static_cast<std::uint64_t>(where) | static_cast<std::uint64_t>(static_cast<std::uint16_t>(pen)) << 8 |
+           static_cast<std::uint64_t>(erase) << 24 | static_cast<std::uint64_t>(static_cast<std::uint8_t>(background)) << 32 |
+           static_cast<std::uint64_t>(static_cast<std::uint8_t>(below)) << 40 |
+           static_cast<std::uint64_t>(static_cast<std::uint8_t>(line_drawing)) << 48;
+  }
 };
 
 // What was sent on the way into a state.
 struct Action {
   enum class Kind : std::uint8_t { start, clear, move, print, erase_line, erase_screen, erase_chars };
   Kind kind = Kind::start;
-  std::int8_t pen = kUnknown;  // the rendition set first (print, erases, clear)
+  Pen pen = kUnknown;  // the rendition set first (print, erases, clear)
   int cell = 0;                // the cell printed or erased from
   int count = 0;               // erase_chars: how many
   int to = -1;                 // move, erase_chars: the cell moved to afterwards (-1: none)
@@ -55,10 +66,22 @@ struct Action {
 
 // The renditions one cell may be sent in (one or two).
 struct PenChoice {
-  std::int8_t pens[2] = {kUnknown, kUnknown};
+  Pen pens[2] = {kUnknown, kUnknown};
   int count = 0;
-  const std::int8_t* begin() const { return pens; }
-  const std::int8_t* end() const { return pens + count; }
+  const Pen* begin() const { return pens; }
+  const Pen* end() const { return pens + count; }
+};
+
+// A change of rendition between two pens, as the search weighs it.
+struct Change {
+  int bytes = -1;      // -1: not weighed yet
+  bool resets = false;  // it resets the rendition, which ends line drawing too
+};
+
+// A state of a cell's layer: its key and the node that holds it.
+struct Entry {
+  std::uint64_t key;
+  int node;
 };
 
 struct Node {
@@ -71,14 +94,62 @@ struct Node {
 
 }  // namespace
 
+// What the searches work in, kept from one update to the next so that an
+// update allocates nothing once the tables have their size: the renditions
+// met so far and their changes (weighed once), the tables of the pictures,
+// the states and the layers of cells they stand at.
+struct PaintPlanner::Workspace {
+  // After this many renditions the table starts again at the next update
+  // (a picture has a few dozen at most).
+  static constexpr std::size_t kMostPens = 1000;
+  std::vector<Rendition> pens;
+  std::vector<std::vector<Change>> changes;  // [from + 1][to], grown as pens are met
+
+  std::vector<std::int16_t> backgrounds;
+  std::vector<std::int8_t> blank_background;
+  std::vector<int> next_changed;
+  std::vector<std::vector<int>> next_unlike;
+  std::vector<std::vector<int>> blank_run;
+  std::vector<int> glyph_bytes_off_blank;
+
+  std::vector<Node> nodes;
+  std::vector<Node> best_nodes;
+  std::vector<std::vector<Entry>> layers;
+  std::vector<int> touched;  // the layers that hold states
+  std::vector<Entry> kept;   // scratch of the pruning
+  std::vector<CursorPosition> start_positions;
+};
+
 // The search for one update: the tables of the two pictures, the states
 // reached at each cell (layers_) and the cheapest way found to the end.
 class PaintPlanner::Search {
  public:
   Search(const PaintPlanner& planner, const Picture& wanted, const Picture& shown, const TerminalState& state,
          std::optional<std::pair<int, int>> cursor)
-      : p_(planner), wanted_(wanted), shown_(shown), state_(state), cursor_(cursor) {
+      : p_(planner),
+        wanted_(wanted),
+        shown_(shown),
+        state_(state),
+        cursor_(cursor),
+        w_(*planner.workspace_),
+        backgrounds_(w_.backgrounds),
+        blank_background_(w_.blank_background),
+        next_changed_(w_.next_changed),
+        next_unlike_(w_.next_unlike),
+        blank_run_(w_.blank_run),
+        glyph_bytes_off_blank_(w_.glyph_bytes_off_blank),
+        pens_(w_.pens),
+        changes_(w_.changes),
+        nodes_(w_.nodes),
+        layers_(w_.layers),
+        start_positions_(w_.start_positions) {
     cells_ = p_.rows_ * kVideoColumns;
+    // The renditions met are kept; a picture brings few new ones, but
+    // after very many the table starts again.
+    if (pens_.size() > Workspace::kMostPens) {
+      pens_.clear();
+      changes_.clear();
+    }
     if (caps().auto_margins && !caps().eat_newline_glitch && p_.columns_ == kVideoColumns &&
         p_.terminal_rows_ <= kVideoRows) {
       guard_cell_ = cells_ - 1;  // printing it would scroll the screen
@@ -97,29 +168,30 @@ class PaintPlanner::Search {
     const bool can_clear = !p_.erase_display_.empty() || !caps().clear_screen.empty();
     int best_cost = kNoCost;
     int best_end = -1;
-    std::vector<Node> best_nodes;
+    std::vector<Node>& best_nodes = w_.best_nodes;
+    best_nodes.clear();
     // Without a clear, a screen of unknown cells costs every one of them.
     if (!(all_unknown && can_clear)) {
       search(false, kNoCost);
       best_cost = finish_cost_;
       best_end = finish_node_;
-      best_nodes = std::move(nodes_);
+      best_nodes.swap(nodes_);
     }
     if (can_clear) {
       search(true, best_cost);
       if (finish_node_ >= 0) {
         best_end = finish_node_;
-        best_nodes = std::move(nodes_);
+        best_nodes.swap(nodes_);
       }
     }
-    nodes_ = std::move(best_nodes);
+    nodes_.swap(best_nodes);
     emit(best_end, shown, state, out);
   }
 
  private:
   const TerminalCaps& caps() const { return p_.caps_; }
 
-  std::int8_t start_pen() {
+  Pen start_pen() {
     return state_.pen ? pen_id(*state_.pen) : kUnknown;
   }
 
@@ -132,7 +204,7 @@ class PaintPlanner::Search {
   // --- tables of the pictures ------------------------------------------
 
   void find_backgrounds() {
-    backgrounds_.push_back(kDefaultColour);
+    backgrounds_.assign(1, kDefaultColour);
     for (int i = 0; i < cells_; ++i) {
       const Look& look = wanted_[static_cast<std::size_t>(i)];
       if (!look.is_blank() || !erase_gives(look.rendition.background)) continue;
@@ -160,8 +232,12 @@ class PaintPlanner::Search {
       const bool changed = i != guard_cell_ && !(shown_[static_cast<std::size_t>(i)] == wanted_[static_cast<std::size_t>(i)]);
       next_changed_[static_cast<std::size_t>(i)] = changed ? i : next_changed_[static_cast<std::size_t>(i) + 1];
     }
-    next_unlike_.assign(backgrounds_.size(), std::vector<int>(n, cells_));
-    blank_run_.assign(backgrounds_.size(), std::vector<int>(n, 0));
+    next_unlike_.resize(backgrounds_.size());
+    blank_run_.resize(backgrounds_.size());
+    for (std::size_t b = 0; b < backgrounds_.size(); ++b) {
+      next_unlike_[b].assign(n, cells_);
+      blank_run_[b].assign(n, 0);
+    }
     glyph_bytes_off_blank_.assign(backgrounds_.size(), 0);
     for (std::size_t b = 0; b < backgrounds_.size(); ++b) {
       std::vector<int>& next = next_unlike_[b];
@@ -181,27 +257,24 @@ class PaintPlanner::Search {
 
   // --- pens ----------------------------------------------------------------
 
-  std::int8_t pen_id(const Rendition& r) {
+  Pen pen_id(const Rendition& r) {
     for (std::size_t k = 0; k < pens_.size(); ++k) {
-      if (pens_[k] == r) return static_cast<std::int8_t>(k);
+      if (pens_[k] == r) return static_cast<Pen>(k);
     }
     pens_.push_back(r);
-    return static_cast<std::int8_t>(pens_.size() - 1);  // a picture has far fewer than 127 renditions
+    return static_cast<Pen>(pens_.size() - 1);
   }
 
-  std::optional<Rendition> pen_of(std::int8_t id) const {
+  std::optional<Rendition> pen_of(Pen id) const {
     return id == kUnknown ? std::nullopt : std::optional<Rendition>(pens_[static_cast<std::size_t>(id)]);
   }
 
-  struct Change {
-    int bytes = -1;
-    bool resets = false;
-  };
-
-  const Change& change(std::int8_t from, std::int8_t to) {
-    const std::size_t key = static_cast<std::size_t>(from + 1) * 128 + static_cast<std::size_t>(to);
-    if (changes_.empty()) changes_.resize(129 * 128);
-    Change& c = changes_[key];
+  const Change& change(Pen from, Pen to) {
+    const auto row = static_cast<std::size_t>(from + 1);
+    if (changes_.size() <= row) changes_.resize(row + 1);
+    std::vector<Change>& changes_from = changes_[row];
+    if (changes_from.size() <= static_cast<std::size_t>(to)) changes_from.resize(pens_.size());
+    Change& c = changes_from[static_cast<std::size_t>(to)];
     if (c.bytes < 0) {
       c.bytes = static_cast<int>(p_.change_.bytes(pen_of(from), pens_[static_cast<std::size_t>(to)]).size());
       c.resets = p_.change_.resets(pen_of(from), pens_[static_cast<std::size_t>(to)]) &&
@@ -211,14 +284,14 @@ class PaintPlanner::Search {
     return c;
   }
 
-  int pen_cost(std::int8_t from, std::int8_t to) { return from == to ? 0 : change(from, to).bytes; }
+  int pen_cost(Pen from, Pen to) { return from == to ? 0 : change(from, to).bytes; }
 
   // The renditions that print a blank in `background` from pen `from`:
   // the pen itself where it has that background and shows nothing on a
   // blank, else the pen with the background changed, or the plain one.
-  PenChoice blank_pens(std::int8_t from, std::int16_t background) {
+  PenChoice blank_pens(Pen from, std::int16_t background) {
     PenChoice choice;
-    const std::int8_t plain = pen_id(Rendition{kDefaultColour, background, 0});
+    const Pen plain = pen_id(Rendition{kDefaultColour, background, 0});
     if (from == kUnknown) {
       choice.pens[choice.count++] = plain;
       return choice;
@@ -228,7 +301,7 @@ class PaintPlanner::Search {
       choice.pens[choice.count++] = from;
       return choice;
     }
-    const std::int8_t kept =
+    const Pen kept =
         pen_id(Rendition{r.foreground, background, static_cast<std::uint8_t>(r.flags & ~(kUnderline | kReverse))});
     choice.pens[choice.count++] = kept;
     if (plain != kept) choice.pens[choice.count++] = plain;
@@ -236,7 +309,7 @@ class PaintPlanner::Search {
   }
 
   // The renditions an erase to blanks in background index `b` can be sent in.
-  PenChoice erase_pens(std::int8_t from, std::int8_t b) {
+  PenChoice erase_pens(Pen from, std::int8_t b) {
     if (caps().back_colour_erase) return blank_pens(from, backgrounds_[static_cast<std::size_t>(b)]);
     PenChoice same;  // an erase gives the default background whatever the pen
     same.pens[same.count++] = from;
@@ -291,15 +364,17 @@ class PaintPlanner::Search {
 
   void relax(int layer, const Key& key, int cost, int parent, const Action& action) {
     if (cost >= finish_cost_) return;  // bytes only grow: no cheaper plan goes through here
-    std::vector<int>& nodes = layers_[static_cast<std::size_t>(layer)];
-    for (const int index : nodes) {
-      Node& node = nodes_[static_cast<std::size_t>(index)];
-      if (node.key == key) {
+    std::vector<Entry>& entries = layers_[static_cast<std::size_t>(layer)];
+    const std::uint64_t packed = key.packed();
+    for (const Entry& entry : entries) {
+      if (entry.key == packed) {
+        Node& node = nodes_[static_cast<std::size_t>(entry.node)];
         if (cost < node.cost) node = Node{key, cost, layer, parent, action};
         return;
       }
     }
-    nodes.push_back(static_cast<int>(nodes_.size()));
+    if (entries.empty()) w_.touched.push_back(layer);
+    entries.push_back(Entry{packed, static_cast<int>(nodes_.size())});
     nodes_.push_back(Node{key, cost, layer, parent, action});
   }
 
@@ -357,14 +432,16 @@ class PaintPlanner::Search {
 
   // Drops the states that another state of the layer reaches for no more
   // bytes by changing the rendition.
-  void prune(std::vector<int>& layer) {
+  void prune(std::vector<Entry>& layer) {
     if (layer.size() < 2) return;
-    std::vector<int> kept;
-    kept.reserve(layer.size());
-    for (const int x : layer) {
+    std::vector<Entry>& kept = w_.kept;
+    kept.clear();
+    for (const Entry& ex : layer) {
+      const int x = ex.node;
       const Node& a = nodes_[static_cast<std::size_t>(x)];
       bool dominated = false;
-      for (const int y : layer) {
+      for (const Entry& ey : layer) {
+        const int y = ey.node;
         if (y == x) continue;
         const Node& b = nodes_[static_cast<std::size_t>(y)];
         if (b.key.where != a.key.where || b.key.erase != a.key.erase || b.key.background != a.key.background ||
@@ -381,9 +458,9 @@ class PaintPlanner::Search {
           break;
         }
       }
-      if (!dominated) kept.push_back(x);
+      if (!dominated) kept.push_back(ex);
     }
-    layer = std::move(kept);
+    layer.swap(kept);
   }
 
   // A state before any cell: the terminal as it is, or just after clearing
@@ -412,7 +489,7 @@ class PaintPlanner::Search {
       const CursorPosition position = homes ? CursorPosition{0, 0, true, false} : state_.position;
       for (std::size_t b = 0; b < backgrounds_.size(); ++b) {
         if (!erase_gives(backgrounds_[b])) continue;
-        for (const std::int8_t pen : erase_pens(as_is.pen, static_cast<std::int8_t>(b))) {
+        for (const Pen pen : erase_pens(as_is.pen, static_cast<std::int8_t>(b))) {
           const int cost = pen_cost(as_is.pen, pen) + static_cast<int>(clear_bytes(homes).size());
           if (cost + glyph_bytes_off_blank_[b] >= below) continue;
           Key cleared = as_is;
@@ -430,7 +507,8 @@ class PaintPlanner::Search {
   void search(bool clearing, int below) {
     nodes_.clear();
     start_positions_.clear();
-    for (std::vector<int>& layer : layers_) layer.clear();
+    for (const int layer : w_.touched) layers_[static_cast<std::size_t>(layer)].clear();
+    w_.touched.clear();
     layers_.resize(static_cast<std::size_t>(cells_) + 1);
     finish_cost_ = below;  // only a cheaper plan is of use
     finish_node_ = -1;
@@ -452,27 +530,29 @@ class PaintPlanner::Search {
     }
 
     for (int i = 0; i <= cells_; ++i) {
-      std::vector<int>& layer = layers_[static_cast<std::size_t>(i)];
+      std::vector<Entry>& layer = layers_[static_cast<std::size_t>(i)];
       if (layer.empty()) continue;
       if (i == cells_) {
-        for (const int index : layer) finish(index, nodes_[static_cast<std::size_t>(index)].cost);
+        for (const Entry& entry : layer) finish(entry.node, nodes_[static_cast<std::size_t>(entry.node)].cost);
         break;
       }
-      std::erase_if(layer, [&](int index) { return nodes_[static_cast<std::size_t>(index)].cost >= finish_cost_; });
+      std::erase_if(layer, [&](const Entry& entry) {
+        return nodes_[static_cast<std::size_t>(entry.node)].cost >= finish_cost_;
+      });
       prune(layer);
       // The cursor off its cell first: what it does may put it on the cell.
       for (std::size_t k = 0; k < layer.size(); ++k) {
-        const int index = layer[k];
+        const int index = layer[k].node;
         if (nodes_[static_cast<std::size_t>(index)].key.where != Where::on_cell) expand(i, index);
       }
       // Erases from a blank, which make states of this same cell.
       const std::size_t before_erases = layer.size();
       for (std::size_t k = 0; k < before_erases; ++k) {
-        const int index = layer[k];
+        const int index = layer[k].node;
         if (nodes_[static_cast<std::size_t>(index)].key.where == Where::on_cell) offer_erases(i, index);
       }
       for (std::size_t k = 0; k < layer.size(); ++k) {
-        const int index = layer[k];
+        const int index = layer[k].node;
         if (nodes_[static_cast<std::size_t>(index)].key.where == Where::on_cell) expand(i, index);
       }
     }
@@ -485,7 +565,7 @@ class PaintPlanner::Search {
     const std::int8_t below = node.key.erase == Erase::screen ? node.key.background
                               : node.key.erase == Erase::row  ? node.key.below
                                                               : kUnknown;
-    for (const std::int8_t pen : erase_pens(node.key.pen, b)) {
+    for (const Pen pen : erase_pens(node.key.pen, b)) {
       const int cost = node.cost + pen_cost(node.key.pen, pen);
       const bool resets = pen != node.key.pen && change(node.key.pen, pen).resets;
       Key erased = node.key;
@@ -523,7 +603,7 @@ class PaintPlanner::Search {
       } else {
         pens.pens[pens.count++] = pen_id(look.rendition);
       }
-      for (const std::int8_t pen : pens) {
+      for (const Pen pen : pens) {
         int cost = node.cost + pen_cost(node.key.pen, pen);
         std::int8_t drawing = node.key.line_drawing;
         if (pen != node.key.pen && change(node.key.pen, pen).resets) drawing = 0;
@@ -560,7 +640,7 @@ class PaintPlanner::Search {
     const int count = blank_run_[static_cast<std::size_t>(b)][at];
     const std::string& erase = caps().erase_chars[static_cast<std::size_t>(count)];
     if (count < 1 || erase.empty()) return;
-    for (const std::int8_t pen : erase_pens(node.key.pen, b)) {
+    for (const Pen pen : erase_pens(node.key.pen, b)) {
       Key erased = node.key;
       erased.pen = pen;
       if (pen != node.key.pen && change(node.key.pen, pen).resets) erased.line_drawing = 0;
@@ -579,11 +659,11 @@ class PaintPlanner::Search {
 
   // --- sending the plan ----------------------------------------------------
 
-  void put_pen(std::int8_t pen, TerminalState& state, std::string& out) {
+  void put_pen(Pen pen, TerminalState& state, std::string& out) {
     if (pen == kUnknown) return;
     const Rendition& to = pens_[static_cast<std::size_t>(pen)];
     if (state.pen && *state.pen == to) return;
-    const std::int8_t from = state.pen ? pen_id(*state.pen) : kUnknown;
+    const Pen from = state.pen ? pen_id(*state.pen) : kUnknown;
     if (change(from, pen).resets) state.line_drawing = false;
     out += p_.change_.bytes(state.pen, to);
     state.pen = to;
@@ -597,7 +677,7 @@ class PaintPlanner::Search {
     state.position = CursorPosition{row, column, true, false};
   }
 
-  void put_glyph(int cell, std::int8_t pen, Picture& shown, TerminalState& state, std::string& out) {
+  void put_glyph(int cell, Pen pen, Picture& shown, TerminalState& state, std::string& out) {
     put_pen(pen, state, out);
     const Look& look = wanted_[static_cast<std::size_t>(cell)];
     const GlyphBytes& glyph = p_.glyphs_[look.glyph];
@@ -679,27 +759,30 @@ class PaintPlanner::Search {
   int cells_ = 0;
   int guard_cell_ = -1;
 
-  std::vector<std::int16_t> backgrounds_;            // of blanks an erase can give; [0] the default
-  std::vector<std::int8_t> blank_background_;        // per cell: its background's index, or none
-  std::vector<int> next_changed_;                    // per cell: the next that differs from what is shown
-  std::vector<std::vector<int>> next_unlike_;        // per background, per cell: the next not blank in it
-  std::vector<std::vector<int>> blank_run_;          // per background, per cell: blanks in it from there in the row
-  std::vector<int> glyph_bytes_off_blank_;           // per background: glyph bytes of the cells not blank in it
-  std::vector<Rendition> pens_;
-  std::vector<Change> changes_;
+  Workspace& w_;
+  std::vector<std::int16_t>& backgrounds_;            // of blanks an erase can give; [0] the default
+  std::vector<std::int8_t>& blank_background_;        // per cell: its background's index, or none
+  std::vector<int>& next_changed_;                    // per cell: the next that differs from what is shown
+  std::vector<std::vector<int>>& next_unlike_;        // per background, per cell: the next not blank in it
+  std::vector<std::vector<int>>& blank_run_;          // per background, per cell: blanks in it from there in the row
+  std::vector<int>& glyph_bytes_off_blank_;           // per background: glyph bytes of the cells not blank in it
+  std::vector<Rendition>& pens_;
+  std::vector<std::vector<Change>>& changes_;  // [from + 1][to]
 
-  std::vector<Node> nodes_;
-  std::vector<std::vector<int>> layers_;
-  std::vector<CursorPosition> start_positions_;  // of the start nodes, which come first
+  std::vector<Node>& nodes_;
+  std::vector<std::vector<Entry>>& layers_;
+  std::vector<CursorPosition>& start_positions_;  // of the start nodes, which come first
   int finish_cost_ = kNoCost;
   int finish_node_ = -1;
 };
 
 PaintPlanner::PaintPlanner(const TerminalCaps& caps, const GlyphTable& glyphs, const CursorMotion& motion,
                            const RenditionChange& change)
-    : caps_(caps), glyphs_(glyphs), motion_(motion), change_(change) {
+    : caps_(caps), glyphs_(glyphs), motion_(motion), change_(change), workspace_(std::make_unique<Workspace>()) {
   if (caps_.clear_to_screen_end == "\x1b[J") erase_display_ = "\x1b[2J";
 }
+
+PaintPlanner::~PaintPlanner() = default;
 
 void PaintPlanner::set_size(int rows, int columns) {
   terminal_rows_ = rows;

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,6 +49,9 @@ class PaintPlanner {
   // Keeps references: the caps, glyphs, motion and change must outlive it.
   PaintPlanner(const TerminalCaps& caps, const GlyphTable& glyphs, const CursorMotion& motion,
                const RenditionChange& change);
+  ~PaintPlanner();
+  PaintPlanner(const PaintPlanner&) = delete;
+  PaintPlanner& operator=(const PaintPlanner&) = delete;
 
   // The terminal's size: `rows` of the picture are shown (at most 25); the
   // terminal has `columns` (at least 80; beyond 80 nothing is painted).
@@ -62,6 +66,7 @@ class PaintPlanner {
 
  private:
   class Search;
+  struct Workspace;
 
   const TerminalCaps& caps_;
   const GlyphTable& glyphs_;
@@ -71,6 +76,7 @@ class PaintPlanner {
   int terminal_rows_ = kVideoRows;
   int rows_ = kVideoRows;  // of the picture, shown
   int columns_ = kVideoColumns;
+  std::unique_ptr<Workspace> workspace_;  // what each search works in, kept between updates
 };
 
 }  // namespace platform
