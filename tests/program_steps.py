@@ -5,9 +5,9 @@ could send) and for the test that holds them to recorded figures
 (tests/test_terminal_steps.py).
 
 A step is keys typed and the screen they lead to. It ends when the program
-waits for the next key again (it sits in the key reader's idle poll, and
-every byte it wrote has been read) and the screen shows what the step
-expects. The bytes are played into a CellTerminal, so that each step has
+waits for the next key again (it sits in the key reader's idle poll, seen
+in /proc/PID/syscall on x86-64, elsewhere after a quiet while; and every
+byte it wrote has been read) and the screen shows what the step expects. The bytes are played into a CellTerminal, so that each step has
 the screen, cursor and rendition before it and the screen after it.
 
 A step may pass through screens of its own on the way (the "Opening Files"
@@ -16,6 +16,7 @@ names each by a test of the screen text, and the step's bytes are cut
 where the screen first passes it (see Step.screens).
 """
 import os
+import platform
 import select
 import struct
 import subprocess
@@ -29,18 +30,11 @@ from cell_terminal import CellTerminal
 
 ROWS, COLS = 25, 80
 ESC, ENTER, TAB, BACKSPACE = b"\x1b", b"\r", b"\t", b"\x7f"
-POLL_SYSCALL = 7           # x86-64
+POLL_SYSCALL = 7           # poll on x86-64
 IDLE_TIMEOUT_MS = 100      # the key reader's wait while no key sequence has begun
+QUIET_SECONDS = 0.3        # elsewhere: this long without output, the program asleep
+KNOWS_SYSCALLS = platform.machine() == "x86_64"
 TERMS = ("xterm-256color", "vt100", "linux")
-
-
-def key_bytes(term):
-    """The bytes of the keys that differ between the terminal types."""
-    if term == "linux":
-        return {"F1": b"\x1b[[A", "Down": b"\x1b[B", "Up": b"\x1b[A", "PgDn": b"\x1b[6~", "Backspace": b"\x7f"}
-    if term == "vt100":
-        return {"F1": b"\x1bOP", "Down": b"\x1bOB", "Up": b"\x1bOA", "PgDn": b"\x1b[6~", "Backspace": b"\x08"}
-    return {"F1": b"\x1bOP", "Down": b"\x1bOB", "Up": b"\x1bOA", "PgDn": b"\x1b[6~", "Backspace": b"\x7f"}
 
 
 @dataclass
@@ -115,6 +109,8 @@ class ProgramOnTerminal:
         return bool(data)
 
     def _idle(self):
+        if not KNOWS_SYSCALLS:
+            return not self._read(QUIET_SECONDS) and self._asleep()
         try:
             with open(f"/proc/{self.child.pid}/syscall") as f:
                 words = f.read().split()
@@ -122,6 +118,13 @@ class ProgramOnTerminal:
             return False
         return len(words) > 3 and words[0] == str(POLL_SYSCALL) and int(words[2], 16) == 1 and \
             int(words[3], 16) == IDLE_TIMEOUT_MS
+
+    def _asleep(self):
+        try:
+            with open(f"/proc/{self.child.pid}/stat") as f:
+                return f.read().rsplit(")", 1)[1].split()[0] == "S"
+        except OSError:
+            return False
 
     def settle(self, timeout=30):
         """Reads until the program waits for a key with everything it sent read."""
