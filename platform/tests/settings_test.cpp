@@ -88,7 +88,7 @@ TEST(Settings, TheTerminalsVariables) {
   EXPECT_EQ(settings_with({{"TERM", ""}}).terminal_type(), std::nullopt);
   EXPECT_EQ(settings_with({{"TERM", "vt100"}}).terminal_type(), "vt100");
   EXPECT_EQ(settings_with({{"SUITE_TERMLOG", ""}}).terminal_log(), std::nullopt);
-  EXPECT_EQ(settings_with({{"SUITE_TERMLOG", "/tmp/bytes"}}).terminal_log(), "/tmp/bytes");
+  EXPECT_EQ(settings_with({{"SUITE_TERMLOG", "sent.log"}}).terminal_log(), "sent.log");
 }
 
 TEST(Settings, DriveLettersMapThroughVariables) {
