@@ -16,6 +16,7 @@
 #include "screen/core/drawing.h"
 #include "screen/widgets/field_entry.h"
 #include "screen/widgets/option_list.h"
+#include "screen/core/keyboard.h"
 #include "screen/core/window_stack.h"
 #include "shop/grocery_list_file.h"
 #include "shop/list_finish.h"
@@ -65,7 +66,7 @@ void open_recipes() {
   CREATE_W(22, 1, 3, recipe_screen::kMainColumns);
   BORDER_W(0, 1);
   DISP_W(2, 25, 1, "Opening Files ... Please Wait");
-  FLUSHSCR();
+  screen::bring_screen_up_to_date();
   run().table = RECIPE_OPEN(data::kOpenOrCreate);
   if (run().table < 0) {
     if (run().table != data::kTblReported) {

@@ -90,7 +90,7 @@ void edit_one(std::int16_t table, RECIPE_REC& recipe, std::int16_t index) {
 }  // namespace
 
 void add_recipes(std::int16_t table) {
-  show_pane(kFirstPage, nullptr);
+  forget_pane();  // a new recipe starts on the first page, drawn once by the form's clearing
   while (add_one(table)) {
   }
   clear_form();

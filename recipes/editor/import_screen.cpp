@@ -12,6 +12,7 @@
 #include "recipes/editor/report_window.h"
 #include "runtime/services/message_line.h"
 #include "screen/core/drawing.h"
+#include "screen/core/keyboard.h"
 #include "screen/core/window_stack.h"
 
 namespace recipes {
@@ -27,7 +28,7 @@ void please_wait(const char* what) {
   CREATE_W(22, 1, 3, 80);
   BORDER_W(0, 1);
   DISP_W(2, 25, 1, "%s ... Please Wait", what);
-  FLUSHSCR();
+  screen::bring_screen_up_to_date();
 }
 
 std::string recipes_count(int count) { return std::to_string(count) + (count == 1 ? " recipe" : " recipes"); }
