@@ -1,11 +1,14 @@
 // The recipe editor without its screen, from a shell:
-//   recipes --import [--cut | --skip] FILE...   MealMaster files into the table
+//   recipes --import [--cut | --skip] [--duplicates] FILE...   MealMaster files into the table
 //   recipes --export FILE                       the table into a MealMaster file
 //   recipes --find WORD...                      the recipes holding the words (find_command.h)
 //   recipes --help | --version
 // All work on the recipe table in the current directory; the import makes
 // it when it is missing. What does not fit is reported, and without --cut
-// or --skip the user is asked on the standard input.
+// or --skip the user is asked on the standard input; recipes the table
+// holds already are left out unless --duplicates is given. The arguments
+// are read as every program of the suite reads them
+// (platform/core/program_arguments.h).
 #pragma once
 
 #include <iosfwd>

@@ -57,7 +57,8 @@ class CellScreen {
   Picture save() const;
   void restore(const Picture& picture);
 
-  // Sends what changed to the terminal.
+  // Sends what changed to the terminal now: for a notice shown while
+  // tagsheet works (waiting for a key does it by itself).
   void present() const;
 
  private:

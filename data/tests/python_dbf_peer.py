@@ -13,24 +13,11 @@ import sys
 
 import dbf
 
-# The recipe table's fields (name, type, width, decimals) and index
-# expressions, as the schema shipped with the demo data gives them.
-SCHEMA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "demo", "recipes.schema")
-
-
-def read_schema(path):
-    fields, indexes = [], []
-    with open(path) as f:
-        for line in f:
-            words = line.split("#")[0].split()
-            if words and words[0] == "field":
-                fields.append((words[1], words[2], int(words[3]), int(words[4]) if len(words) > 4 else 0))
-            elif words and words[0] == "index":
-                indexes.append(" ".join(words[2:]))
-    return fields, indexes
-
-
-RECIPE_FIELDS, _ = read_schema(SCHEMA)
+# The recipe table's fields and indexes, from the schema shipped with the
+# demo data (tests/recipe_schema.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
+from recipe_schema import read_schema  # noqa: E402
+RECIPE_FIELDS, _ = read_schema()
 
 RECIPES = [
     (12, "Pancakes", "Breakfast", ["Flour, 2 cups", "Eggs, 3 large", "Milk"], 20),

@@ -107,6 +107,22 @@ TEST_F(HelpEditorTest, AScriptedEditorsTextIsStoredWithTheArrangementAndThePairC
   }
 }
 
+// A program's start reads no directory of PATH for the editor: with no
+// variable set, "Edit text" looks for one along PATH when it is chosen.
+TEST_F(HelpEditorTest, WithoutAVariableTheEditorIsLookedForWhenATextIsEdited) {
+  put_pair(kThreeTexts);
+  platform::testing::make_directory(scratch / "path");
+  EnvironmentVariable path("PATH", scratch / "path");
+  name_editor_from_environment();
+  EXPECT_EQ(EDITORNAME, "") << "not looked for at the start";
+  platform::testing::write_script(scratch / "path/twrp", "echo \"$@\" > args.txt\nprintf 'edited\\r\\n' > \"$1\"");
+  press({kF2, "e", kEsc});
+  HELP_MSG(2);
+  EXPECT_EQ(EDITORNAME, "TWRP");
+  EXPECT_EQ(file("args.txt"), "prochelp.txt\n");
+  EXPECT_EQ(stored_text(2), "edited\r\n\f");
+}
+
 TEST_F(HelpEditorTest, AnEditorThatCannotBeStartedLeavesTheTextUnchanged) {
   put_pair(kThreeTexts);
   const std::string text_before = file("pantrix.hlp");

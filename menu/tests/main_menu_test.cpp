@@ -124,10 +124,10 @@ TEST_F(MainMenuTest, EditorCommandComesFromEdElseVisualElseEditorElseOneAlongPat
   ScopedVariable path("PATH", scratch / "path");
   write_script(scratch / "path/vi", "exit 0\n");
   PARS_ED();
-  EXPECT_EQ(EDITORNAME, "vi") << "no variable, no TWRP, no editor";
+  EXPECT_EQ(help::editor_name(), "vi") << "no variable, no TWRP, no editor";
   write_script(scratch / "path/twrp", "exit 0\n");
   PARS_ED();
-  EXPECT_EQ(EDITORNAME, "TWRP") << "no variable";
+  EXPECT_EQ(help::editor_name(), "TWRP") << "no variable";
   {
     ScopedVariable editor("EDITOR", "nano");
     PARS_ED();
@@ -138,10 +138,26 @@ TEST_F(MainMenuTest, EditorCommandComesFromEdElseVisualElseEditorElseOneAlongPat
     ScopedVariable ed("ED", "a-long-editor-name --flag");
     PARS_ED();
     EXPECT_EQ(EDITORNAME, "a-long-editor-name --flag") << "not cut at 10 characters";
+    EXPECT_EQ(help::editor_name(), "a-long-editor-name --flag");
   }
   PARS_ED();
   press({"e", kEnter, kEsc});
   EXPECT_EQ(run_menu(), "");
+  EXPECT_EQ(processes.runs(), (std::vector<std::vector<std::string>>{{"TWRP"}}));
+}
+
+// The start reads no directory of PATH for the editor: without a variable
+// the editor is looked for when the Editor choice first needs one, so an
+// editor put on the path after the start is the one that runs.
+TEST_F(MainMenuTest, TheEditorIsLookedForAlongPathOnlyWhenFirstNeeded) {
+  platform::testing::make_directory(scratch / "path");
+  ScopedVariable path("PATH", scratch / "path");
+  PARS_ED();
+  EXPECT_EQ(EDITORNAME, "") << "not looked for at the start";
+  write_script(scratch / "path/Twrp", "exit 0\n");
+  press({"e", kEnter, kEsc});
+  EXPECT_EQ(run_menu(), "");
+  EXPECT_EQ(EDITORNAME, "TWRP");
   EXPECT_EQ(processes.runs(), (std::vector<std::vector<std::string>>{{"TWRP"}}));
 }
 

@@ -10,9 +10,11 @@
 // platform::use_headless() with its settings.
 //
 // Bringing the terminal up to date. Writes only change the cell memory;
-// present() sends what changed. The window stack calls it after each flush;
-// the key reader before every wait; the program side before a program starts
-// and at exit (use_terminal() registers that last one with atexit).
+// present() sends what changed. The key reader calls it before every wait
+// and every look for a key, a program for a notice it shows while it works,
+// the bell before it sounds, the program side before a program starts and
+// at exit (use_terminal() registers that last one with atexit): all that a
+// step draws goes out in one update, at the fewest bytes.
 #pragma once
 
 #include <cstdint>

@@ -89,7 +89,7 @@ void edit_recipe(std::int16_t table, RECIPE_REC& recipe, std::int16_t index) {
 }
 
 void add_recipes(std::int16_t table) {
-  show_pane(kFirstPage, nullptr);
+  forget_pane();  // a new recipe starts on the first page, drawn once by the form's clearing
   while (add_one(table)) {
   }
   clear_form();

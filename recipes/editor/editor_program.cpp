@@ -16,6 +16,7 @@
 #include "screen/core/drawing.h"
 #include "screen/widgets/field_entry.h"
 #include "screen/widgets/option_list.h"
+#include "screen/core/keyboard.h"
 #include "screen/core/window_stack.h"
 
 namespace recipes {
@@ -34,7 +35,7 @@ void set_up_screen() {
   INSTOS = 0;
   OPEN_HELP("", "recipes.hlp");
   CREATE_W(1, 1, recipe_screen::kMainRows, recipe_screen::kMainColumns);
-  EDITORNAME = help::editor_name_from_environment();
+  help::name_editor_from_environment();
   recipe_screen::use_recipe_palette();
   draw_editor_frame();
   clear_form();
@@ -47,7 +48,7 @@ std::int16_t open_recipes() {
   CREATE_W(22, 1, 3, recipe_screen::kMainColumns);
   BORDER_W(0, 1);
   DISP_W(2, 25, 1, "Opening Files ... Please Wait");
-  FLUSHSCR();
+  screen::bring_screen_up_to_date();
   const std::int16_t table = RECIPE_OPEN(data::kOpenOrCreate);
   if (table < 0 && table != data::kTblReported) {
     ERRMSG("The recipe table %s cannot be opened: %s", data::kRecipeTable,

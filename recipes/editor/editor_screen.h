@@ -28,7 +28,8 @@ void draw_editor_frame();
 // another is asked for.
 void show_pane(std::int16_t page, const RECIPE_REC* recipe);
 std::int16_t pane_page();
-// Makes the first page the one in view again, as at program start (for tests).
+// Makes the first page the one the next showing or clearing of the form
+// draws, as at program start (a new recipe starts there; tests start afresh).
 void forget_pane();
 
 // Every field of `recipe` on the screen: the upper part (SHOW_RECIPE) and

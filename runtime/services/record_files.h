@@ -21,8 +21,8 @@ inline constexpr std::int16_t kExistingOrNew = 2;  // the same, or else a new fi
 // Opens `name` (found whatever its case, see platform/dos/dos_file_names.h) and
 // registers its record length. Modes: 1 and 3 an existing file for reading
 // and writing; 2 the same or else a new file (an existing one keeps its
-// length). Any other mode writes "Bad open mode specified" with the name to
-// the standard error stream, waits for a key and opens as mode 2. Returns
+// length). Any other mode is told on the message line ("Bad open mode
+// specified" with the name, ERRMSG: until Enter) and opens as mode 2. Returns
 // the handle, also stored through `handle` (when not null), or -1 when the
 // file cannot be opened (no slot is taken then). A 17th open file ends the
 // program with ABORT (1).

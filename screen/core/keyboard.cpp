@@ -7,17 +7,14 @@
 #include "screen/core/window_stack.h"
 
 namespace screen {
-namespace {
 
-// The screen as the user must see it before a wait: the window stack's
-// pending changes, then whatever the terminal has not been sent yet (a
-// cursor move, a line shown by FLUSHLN).
+// The window stack's pending changes, then whatever the terminal has not
+// been sent yet (lines put on the screen by FLUSHLN, a cursor move).
 void bring_screen_up_to_date() {
   FLUSHSCR();
   platform::present();
 }
 
-}  // namespace
 }  // namespace screen
 
 std::int16_t INCHAR() {

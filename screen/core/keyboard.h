@@ -1,6 +1,7 @@
 // Reading the keyboard: INCHAR and INCHAR_NOWAIT over the key source in use.
 // Reading a key is the moment the screen is brought up to date: every wait
-// for a key comes after a full flush and the terminal's update.
+// for a key comes after a full flush and the terminal's update, so that what
+// one step drew goes out in one update.
 //
 // The key source is platform::key_source() (platform/keys/keys_in_use.h):
 // the terminal's once a program has started on it (terminal_session.h), a
@@ -17,3 +18,11 @@ std::int16_t INCHAR();
 // INCHAR() when a key is waiting; otherwise 0 at once, without a flush.
 std::int16_t INCHAR_NOWAIT();
 
+namespace screen {
+
+// A full flush (FLUSHSCR), then the terminal sent what changed. For a notice
+// the user must see while the program works without reading a key
+// ("Opening Files ... Please Wait"); reading a key does it by itself.
+void bring_screen_up_to_date();
+
+}  // namespace screen

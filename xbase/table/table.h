@@ -160,6 +160,9 @@ class Table : private ChangeGuard {
   Status begin_load();
   Status load_records(std::span<const uint8_t> records, uint32_t count);
   Status end_load();
+  // Gives a bulk load up: the table is put back as it was before
+  // begin_load(), at once.
+  Status cancel_load();
   // Marks record r deleted ('*'); its keys stay in the indexes.
   Status remove(uint32_t r, bool* exists);
   // Marks many records deleted in one change (one flush); numbers outside
@@ -170,8 +173,10 @@ class Table : private ChangeGuard {
   // having the table open makes it fail with kLock.
   Status pack();
 
-  // Told how far create_index(), reindex() and pack() have come, in
-  // records read of all (empty: nothing is told).
+  // Told how far create_index(), reindex(), pack() and a bulk load have
+  // come, pass by pass (progress.h; empty: nothing is told). Each index
+  // built has two passes, its records read and its keys written; a pack
+  // reads the records once for all its indexes.
   void set_progress(Progress progress) { progress_ = std::move(progress); }
 
   // Locks record r without waiting; unlock_all() releases every record lock.
@@ -327,22 +332,27 @@ class Table : private ChangeGuard {
   // crash midway leaves the rebuilds to finish at the next open. Needs the
   // change lock.
   Status rebuild_journalled(const std::vector<size_t>& which);
-  // Rebuilds an index in place under its lock byte.
-  Status rebuild_index(Index& index);
+  // Rebuilds an index in place under its lock byte; it is file `number` of
+  // the `count` the operation works on, for the progress.
+  Status rebuild_index(Index& index, int number, int count);
   // Writes the index of `header_page` into `file` from the records: the
   // header's key, its update counter moved on from the one in the file.
-  Status rebuild_file(File& file, std::span<const uint8_t> header_page, const std::string& name);
+  // Its passes are told as those of file `number` of `count`.
+  Status rebuild_file(File& file, std::span<const uint8_t> header_page, const std::string& name, int number = 1,
+                      int count = 1);
   Status agrees(Index& index, bool* agrees);
   // *none false when the header counts more records than the file holds.
   Status counts_lost_records(bool* none);
   static KeyTarget target_of(const Index& index);
-  // Every record's keys for `targets`, sorted.
-  Status collect_keys(const std::vector<KeyTarget>& targets, std::vector<KeyCollector>* out);
-  // The keys of records 1 .. `last` for `targets` into their collectors.
-  Status add_keys_of_records(const std::vector<KeyTarget>& targets, uint32_t last, std::vector<KeyCollector>& keys);
+  // The keys of records 1 .. `last` for `targets` into their collectors;
+  // `progress` is told the records read.
+  Status add_keys_of_records(const std::vector<KeyTarget>& targets, uint32_t last, std::vector<KeyCollector>& keys,
+                             const PassProgress& progress = {});
+  // Ends the input of `keys` (its last sort), the start of their pass.
+  static Status finish_keys(KeyCollector& keys, const PassProgress& progress);
   // Writes `index` anew from the sorted `keys` (in a write session), its
-  // update counter moved on, flushed.
-  Status install_keys(Index& index, KeyCollector& keys);
+  // update counter moved on, flushed; `progress` is told the keys written.
+  Status install_keys(Index& index, KeyCollector& keys, const PassProgress& progress = {});
   // One collector for each of `targets`, sharing the sort memory.
   std::vector<KeyCollector> key_collectors(const std::vector<KeyTarget>& targets);
   // Reads records first .. first + n - 1 into `buf`; kDamagedRecord when
@@ -367,10 +377,12 @@ class Table : private ChangeGuard {
   Status build_packed_files(PackedFiles* packed);
   // The header as it is with today's date and the new count, then the live
   // records and the end-of-file byte; the records' keys go to `keys`.
+  // `progress` is told the records read.
   Status write_live_records(PackedFiles* packed, const std::vector<KeyTarget>& targets,
-                            std::vector<KeyCollector>& keys);
-  // A new index file beside `index`, built from the sorted `keys`.
-  Status build_aside(Index& index, KeyCollector& keys, std::unique_ptr<File>* file);
+                            std::vector<KeyCollector>& keys, const PassProgress& progress);
+  // A new index file beside `index`, built from the sorted `keys`;
+  // `progress` is told the keys written.
+  Status build_aside(Index& index, KeyCollector& keys, std::unique_ptr<File>* file, const PassProgress& progress);
   // Works on the new files from now on.
   Status use_packed_files(PackedFiles& packed);
 

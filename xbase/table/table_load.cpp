@@ -23,7 +23,11 @@ Status Table::begin_load() {
   }
   load->keys = key_collectors(load->keyed);
   s = journal_load(*load);
-  if (s.ok()) s = add_keys_of_records(load->keyed, count_, load->keys);
+  // The records already there, read for the keys of every index: the data
+  // file is the first of the load's files, its indexes follow.
+  const int files = 1 + int(indexes_.size());
+  const PassProgress records_read = progress_of_pass(progress_, {path_, "records", 1, files});
+  if (s.ok()) s = add_keys_of_records(load->keyed, count_, load->keys, records_read);
   if (!s.ok()) {
     journal_.clear();
     end_change();
@@ -85,12 +89,14 @@ Status Table::end_load() {
   Status s = file_status(kWriteFile, file_->write_at(dbf::kYearAt, stamp));
   if (s.ok() && sharing_ == Sharing::kExclusive) s = end_file_after(new_count);
   if (s.ok()) s = file_status(kReplaceFile, file_->sync());
+  const int files = 1 + int(load.targets.size());
   for (size_t t = 0; s.ok() && t < load.targets.size(); ++t) {
     Index& ix = *load.targets[t];
     s = ix.begin_write();
     if (!s.ok()) break;
-    s = load.keys[t].finish();
-    if (s.ok()) s = install_keys(ix, load.keys[t]);
+    const PassProgress keys_written = progress_of_pass(progress_, {ix.path(), "keys", 2 + int(t), files});
+    s = finish_keys(load.keys[t], keys_written);
+    if (s.ok()) s = install_keys(ix, load.keys[t], keys_written);
     ix.end_write();
   }
   if (s.ok()) s = journal_.clear();
@@ -101,6 +107,11 @@ Status Table::end_load() {
   load_.reset();
   end_change();
   return Status();
+}
+
+Status Table::cancel_load() {
+  if (!load_) return Status(kBadArgument, "no bulk load of " + path_ + " is under way");
+  return abandon_load(Status());
 }
 
 // Alone with the file: the end-of-file byte follows the last record, and

@@ -9,13 +9,14 @@
 
 namespace xbase {
 
-Status Table::build_aside(Index& ix, KeyCollector& keys, std::unique_ptr<File>* out) {
+Status Table::build_aside(Index& ix, KeyCollector& keys, std::unique_ptr<File>* out,
+                          const PassProgress& progress) {
   std::unique_ptr<File> file;
   Status s = open_new_file(fs_, aside_name(ix.path()), &file);
   if (!s.ok()) return s;
   IndexHeader h = ix.header();
   h.version = uint16_t(h.version + 1);
-  s = write_index_pages(*file, ix.header_page(), h, keys);
+  s = write_index_pages(*file, ix.header_page(), h, keys, progress);
   if (s.ok()) *out = std::move(file);
   return s;
 }
@@ -93,13 +94,16 @@ Status Table::build_packed_files(PackedFiles* packed) {
   std::vector<KeyTarget> targets;
   for (auto& ix : indexes_) targets.push_back(target_of(*ix));
   std::vector<KeyCollector> keys = key_collectors(targets);
-  Status s = write_live_records(packed, targets, keys);
+  // The data file is the first of the pack's files, its indexes follow.
+  const int files = 1 + int(indexes_.size());
+  Status s = write_live_records(packed, targets, keys, progress_of_pass(progress_, {path_, "records", 1, files}));
   for (size_t t = 0; s.ok() && t < indexes_.size(); ++t) {
-    s = keys[t].finish();
+    const PassProgress keys_written = progress_of_pass(progress_, {indexes_[t]->path(), "keys", 2 + int(t), files});
+    s = finish_keys(keys[t], keys_written);
     if (!s.ok()) break;
     std::unique_ptr<File> f;
     packed->made.push_back(aside_name(indexes_[t]->path()));
-    s = build_aside(*indexes_[t], keys[t], &f);
+    s = build_aside(*indexes_[t], keys[t], &f, keys_written);
     packed->indexes.push_back(std::move(f));
   }
   // Every new file on the disk before the journal names them; their
@@ -112,7 +116,7 @@ Status Table::build_packed_files(PackedFiles* packed) {
 }
 
 Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarget>& targets,
-                                 std::vector<KeyCollector>& keys) {
+                                 std::vector<KeyCollector>& keys, const PassProgress& progress) {
   Status s = open_new_file(fs_, packed->aside, &packed->data);
   if (!s.ok()) return s;
   packed->made.push_back(packed->aside);
@@ -125,6 +129,7 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarge
   std::vector<uint8_t> buf(per_read * rl), kept;
   uint64_t write_at = header_.header_length;
   uint64_t unstarted = 0;   // bytes written since the disk was last set to work
+  tell(progress, 0, count_);
   for (uint32_t r = 1; s.ok() && r <= count_; r += per_read) {
     const uint32_t n = std::min(per_read, count_ - r + 1);
     s = read_records(r, n, &buf);
@@ -138,7 +143,7 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarge
     }
     if (s.ok()) s = file_status(kWriteFile, out.write_at(write_at, kept));
     write_at += kept.size();
-    tell(progress_, r + n - 1, count_);
+    tell(progress, r + n - 1, count_);
     // The disk writes the new file while the records are still read and
     // the indexes built.
     unstarted += kept.size();
