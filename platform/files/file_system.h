@@ -94,6 +94,9 @@ class File {
   }
 };
 
+// The start of the system this process runs on (its boot identifier).
+std::string this_system_start();
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -112,6 +115,11 @@ class FileSystem {
   virtual Status sync_directory(const std::string& path) = 0;
   // The full path of an existing file (for journals naming their files).
   virtual std::string absolute(const std::string& path) = 0;
+  // Names the system's current start, the same for every process on this
+  // machine until the system stops: written pages that the system held but
+  // had not yet put on the disk are gone when it changes (a power cut, a
+  // crash of the system itself), never before. Empty where it is unknown.
+  virtual std::string system_start() { return this_system_start(); }
 };
 
 // The process-wide POSIX file system.

@@ -245,6 +245,24 @@ class PosixFileSystem final : public FileSystem {
 
 }  // namespace
 
+std::string this_system_start() {
+  static const std::string start = [] {
+    std::string id;
+    const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return id;
+    char buf[64];
+    ssize_t n;
+    do {
+      n = ::read(fd, buf, sizeof buf);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n > 0) id.assign(buf, size_t(n));
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    return id;
+  }();
+  return start;
+}
+
 FileSystem& posix_file_system() {
   static PosixFileSystem fs;
   return fs;

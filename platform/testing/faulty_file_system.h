@@ -61,6 +61,9 @@ class FaultyFileSystem : public FileSystem {
   // Immutable files: opening one other than for reading, renaming it or
   // another file over it, and removing it fail with EPERM.
   std::function<bool(const std::string& path)> immutable;
+  // The system's start as this file system tells it, when not empty: a
+  // test that stands in for a power cut gives the next opener another.
+  std::string start;
 
   Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   bool exists(const std::string& path) override;
@@ -69,6 +72,7 @@ class FaultyFileSystem : public FileSystem {
   Status remove(const std::string& path) override;
   Status sync_directory(const std::string& path) override;
   std::string absolute(const std::string& path) override;
+  std::string system_start() override { return start.empty() ? real_.system_start() : start; }
 
   // Counts a call of kind `call`; a Status to fail it with, or success to
   // make it. `data` and `write_part` are a write's bytes and a way to put

@@ -121,6 +121,7 @@ Status Index::read_header(bool* changed) {
 }
 
 Status Index::reload() {
+  counter_moved_ = false;
   std::memset(header_page_, 0, sizeof header_page_);
   cache_.clear();
   ++tree_epoch_;
@@ -270,17 +271,30 @@ void Index::collect_undo(std::vector<Undo>* undo, uint64_t* old_size) {
   *old_size = old_file_size_;
 }
 
+void Index::move_counter_for_flush() {
+  if (counter_moved_) return;
+  header_.version = uint16_t(header_.version + 1);
+  encode_index_header(header_, header_page_);
+  counter_moved_ = true;
+}
+
+void Index::collect_redo(std::vector<Undo>* writes) {
+  move_counter_for_flush();
+  for (PageCache::Entry* e : cache_.dirty_pages()) writes->push_back(Undo{e->offset, std::vector<uint8_t>(e->data.begin(), e->data.end())});
+  writes->push_back(Undo{0, std::vector<uint8_t>(header_page_, header_page_ + ntx::kPageSize)});
+}
+
 Status Index::flush() {
   for (PageCache::Entry* e : cache_.dirty_pages()) {
     Status s = file_status(kWriteFile, file_->write_at(e->offset, e->data));
     if (!s.ok()) return s;
   }
-  header_.version = uint16_t(header_.version + 1);
-  encode_index_header(header_, header_page_);
+  move_counter_for_flush();
   Status s = file_status(kWriteFile, file_->write_at(0, std::span<const uint8_t>(header_page_, ntx::kPageSize)));
   if (!s.ok()) return s;
   cache_.mark_clean();
   header_changed_ = false;
+  counter_moved_ = false;
   return Status();
 }
 
@@ -290,6 +304,7 @@ void Index::drop_changes() {
   IndexHeader h;
   if (parse_index_header(std::span<const uint8_t>(header_page_, ntx::kPageSize), UINT64_MAX, &h).ok()) header_ = h;
   header_changed_ = false;
+  counter_moved_ = false;
   file_size_ = old_file_size_;
   free_chain_checked_ = false;
   ++tree_epoch_;

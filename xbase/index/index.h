@@ -124,6 +124,9 @@ class Index {
   bool changed() const { return header_changed_ || cache_.any_dirty(); }
   // What flush() will overwrite: original page bytes and the old file size.
   void collect_undo(std::vector<Undo>* undo, uint64_t* old_size);
+  // What flush() will write, in its order: the changed pages, then the
+  // header with the update counter moved on.
+  void collect_redo(std::vector<Undo>* writes);
   Status flush();           // writes changed pages, then the header with the counter + 1
   void drop_changes();      // forgets unflushed changes
   Status sync();
@@ -143,6 +146,8 @@ class Index {
   // has grown past it.
   bool pages_view_covers(uint64_t end);
   Status keep_cursor(Status s);
+  // Moves the update counter on for the next flush, once.
+  void move_counter_for_flush();
   Status first_step();
   Status last_step();
   Status next_step();
@@ -227,6 +232,7 @@ class Index {
   uint8_t header_page_[ntx::kPageSize] {};
   uint8_t header_original_[ntx::kPageSize] {};
   bool header_changed_ = false;
+  bool counter_moved_ = false;   // the header page holds the counter flush() writes
   KeyExpression expression_;
   PageCache cache_;
   uint64_t file_size_ = 0;        // known in write sessions

@@ -40,11 +40,11 @@ JournalContents swap_journal(const std::vector<Swap>& swaps) {
   return j;
 }
 
-Status rename_swaps(FileSystem& fs, const std::vector<Swap>& swaps) {
+Status rename_swaps(FileSystem& fs, const std::vector<Swap>& swaps, bool durable) {
   Status s;
   for (const Swap& swap : swaps)
     if (s.ok()) s = file_status(kReplaceFile, fs.rename(swap.aside, swap.target));
-  if (s.ok() && !swaps.empty()) s = file_status(kReplaceFile, fs.sync_directory(swaps.front().target));
+  if (s.ok() && durable && !swaps.empty()) s = file_status(kReplaceFile, fs.sync_directory(swaps.front().target));
   return s;
 }
 

@@ -37,8 +37,8 @@ Status claim_name(FileSystem& fs, const std::string& path, std::unique_ptr<File>
 JournalContents swap_journal(const std::vector<Swap>& swaps);
 
 // Renames every file beside its name over it, in order, and makes the
-// renames durable.
-Status rename_swaps(FileSystem& fs, const std::vector<Swap>& swaps);
+// renames durable when asked (not for a scratch table).
+Status rename_swaps(FileSystem& fs, const std::vector<Swap>& swaps, bool durable = true);
 
 // Removes the file beside `path` that a build which never finished left
 // behind, unless a program holds it (a build in progress).

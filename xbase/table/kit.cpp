@@ -31,7 +31,7 @@ int skip_answer(SkipResult r) {
 
 }  // namespace
 
-Kit::Kit(FileSystem* fs, Sharing sharing) : fs_(fs), sharing_(sharing) {}
+Kit::Kit(FileSystem* fs, Sharing sharing, Durability durability) : fs_(fs), sharing_(sharing), durability_(durability) {}
 Kit::~Kit() = default;
 
 int Kit::fail(Status s) {
@@ -69,7 +69,7 @@ int Kit::adopt(std::unique_ptr<Table> table) {
 
 int Kit::open_data(const std::string& path) {
   std::unique_ptr<Table> t;
-  Status s = Table::open(path, TableOptions{sharing_, fs_}, &t);
+  Status s = Table::open(path, TableOptions{sharing_, fs_, nullptr, durability_}, &t);
   if (!s.ok()) return fail(s);
   return adopt(std::move(t));
 }

@@ -37,8 +37,13 @@ Status write_new_data_file(FileSystem& fs, const std::string& beside, const std:
 
 }  // namespace
 
-Table::Table(FileSystem& fs, const platform::Clock& clock, std::string path, Sharing sharing)
-    : fs_(fs), clock_(clock), path_(std::move(path)), sharing_(sharing), journal_(fs, journal_path(path_)) {}
+Table::Table(FileSystem& fs, const platform::Clock& clock, std::string path, Sharing sharing, Durability durability)
+    : fs_(fs),
+      clock_(clock),
+      path_(std::move(path)),
+      sharing_(sharing),
+      durable_(durability == Durability::kDurable),
+      journal_(fs, journal_path(path_)) {}
 
 Table::~Table() { close(); }
 
@@ -60,11 +65,16 @@ Status Table::settle_old_table(FileSystem& fs, const std::string& path, const pl
   bool valid = false;
   JournalContents j;
   Status s = journal.read(&valid, &j);
-  if (!s.ok() || !valid) return s;
+  LogState log;
+  if (s.ok() && !valid) s = journal.log_state(&log);
+  if (!s.ok() || (!valid && log.empty)) return s;
   std::unique_ptr<Table> old;
   s = open(path, TableOptions{Sharing::kExclusive, &fs, &clock}, &old);   // its recovery finishes the write
   if (!s.ok()) return Status(kCreateFile, "replacing " + path + ": " + s.reason());
-  return old->close();
+  // Its log emptied, so that none of its changes is ever applied to the new table.
+  s = old->checkpoint();
+  Status closed = old->close();
+  return s.ok() ? closed : s;
 }
 
 Status Table::create_table(const std::string& path, std::span<const FieldSpec> specs, bool replace, bool aside,
@@ -82,10 +92,11 @@ Status Table::create_table(const std::string& path, std::span<const FieldSpec> s
   std::unique_ptr<File> file;
   if (s.ok()) s = write_new_data_file(fs, beside, fields, clock_of(options), &file);
   if (!s.ok()) return s;
+  const bool durable = options.durability == Durability::kDurable;
   if (!aside) {
-    s = file_status(kReplaceFile, file->sync());
+    if (durable) s = file_status(kReplaceFile, file->sync());
     if (s.ok()) s = file_status(kReplaceFile, fs.rename(beside, path));
-    if (s.ok()) s = file_status(kReplaceFile, fs.sync_directory(path));
+    if (s.ok() && durable) s = file_status(kReplaceFile, fs.sync_directory(path));
     if (!s.ok()) fs.remove(beside);
     bool granted = true;
     if (s.ok() && options.sharing == Sharing::kShared) s = file_status(kLock, file->lock_file(LockKind::kShared, &granted));
@@ -93,7 +104,8 @@ Status Table::create_table(const std::string& path, std::span<const FieldSpec> s
     if (!s.ok()) return s;
   }
   // A table made aside is its maker's alone until installed.
-  std::unique_ptr<Table> t(new Table(fs, clock_of(options), path, aside ? Sharing::kExclusive : options.sharing));
+  std::unique_ptr<Table> t(
+      new Table(fs, clock_of(options), path, aside ? Sharing::kExclusive : options.sharing, options.durability));
   t->file_ = std::move(file);
   t->absolute_path_ = aside ? path : fs.absolute(path);
   t->aside_ = aside;
@@ -120,24 +132,24 @@ Status Table::install() {
     else s = claim_name(fs_, name, &held);
   }
   // Every new file on the disk before any of them takes its name.
-  if (s.ok()) s = file_status(kReplaceFile, file_->sync());
+  if (s.ok()) s = flush_file(*file_);
   for (auto& ix : indexes_)
-    if (s.ok()) s = ix->sync();
+    if (s.ok()) s = flush_file(ix->file());
   std::vector<Swap> swaps;
   if (s.ok()) swaps = aside_swaps();
-  if (s.ok()) s = journal_.commit(swap_journal(swaps));
+  if (s.ok() && durable_) s = journal_.commit(swap_journal(swaps));
   if (!s.ok()) {
     discard_aside();
     return s;
   }
-  s = rename_swaps(fs_, swaps);
+  s = rename_swaps(fs_, swaps, durable_);
   aside_ = false;
   absolute_path_ = swaps.front().target;
   if (!s.ok()) {
     close();
     return Status(kReplaceFile, s.reason() + "; the new files of " + path_ + " take their places at its next open");
   }
-  journal_.clear(false);
+  if (durable_) journal_.clear(false);
   return close();
 }
 
@@ -157,7 +169,7 @@ void Table::discard_aside() {
 
 Status Table::open(const std::string& path, const TableOptions& options, std::unique_ptr<Table>* out) {
   FileSystem& fs = fs_of(options);
-  std::unique_ptr<Table> t(new Table(fs, clock_of(options), path, options.sharing));
+  std::unique_ptr<Table> t(new Table(fs, clock_of(options), path, options.sharing, options.durability));
   Status s = t->reopen();
   if (!s.ok()) return s;
   t->absolute_path_ = fs.absolute(path);
@@ -234,7 +246,7 @@ Status Table::notice_changes() {
 }
 
 void Table::make_journal_ready() {
-  if (sharing_ != Sharing::kShared || !writable_) return;
+  if (sharing_ != Sharing::kShared || !writable_ || !durable_) return;
   bool granted = false;
   if (!file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, false, &granted).ok() || !granted) return;
   journal_.make_cleared();   // on failure the journal is only looked for by name, as before
@@ -270,28 +282,33 @@ Status Table::close() {
   Status abandoned;
   if (load_) abandoned = abandon_load(Status(kBadArgument, "the table closed during its bulk load, which was undone"));
   Status result;
-  if (writable_ && !lost_ && (wrote_ || count_mismatch_)) {
+  if (writable_ && !lost_ && (wrote_ || count_mismatch_ || applied_log_)) {
     bool granted = true;
     if (sharing_ == Sharing::kShared)
       result = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
     if (result.ok()) result = refresh_count();
     uint8_t stored[4];
     size_t got = 0;
+    bool count_written = false;
     if (result.ok()) result = file_status(kReadFile, file_->read_at(dbf::kCountAt, stored, &got));
     if (result.ok() && got == 4 && get_le32(stored) != count_) {
       put_le32(stored, count_);
       result = file_status(kWriteFile, file_->write_at(dbf::kCountAt, stored));
-      if (result.ok()) result = file_status(kReplaceFile, file_->sync());
+      count_written = result.ok();
     }
+    // The checkpoint flushes the count with the logged changes.
+    if (result.ok() && logs_changes()) result = checkpoint_locked(count_written);
     if (sharing_ == Sharing::kShared) file_->unlock_range(dbf::kLockBase, 1);
   }
-  if (!lost_ && fs_.exists(journal_.path())) {
-    // Only the last user of the table removes the journal.
+  if (!lost_ && durable_ && fs_.exists(journal_.path())) {
+    // Only the last user of the table removes the journal, and only an
+    // empty one.
     bool alone = false;
     if (file_->lock_file(LockKind::kExclusive, &alone).ok() && alone) {
       bool valid = false;
       JournalContents j;
-      if (journal_.read(&valid, &j).ok() && !valid) journal_.remove();
+      LogState log;
+      if (journal_.read(&valid, &j).ok() && !valid && journal_.log_state(&log).ok() && log.empty) journal_.remove();
     }
   }
   records_view_.reset();

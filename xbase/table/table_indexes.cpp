@@ -67,7 +67,8 @@ Status Table::install_keys(Index& ix, KeyCollector& keys) {
   IndexHeader h = ix.header();
   ++h.version;   // readers holding pages of the old tree read again
   const std::vector<uint8_t> page(ix.header_page().begin(), ix.header_page().end());
-  Status s = write_index_file(ix.file(), page, h, keys);
+  Status s = write_index_pages(ix.file(), page, h, keys);
+  if (s.ok()) s = flush_file(ix.file());
   if (s.ok()) s = ix.reload();
   return s;
 }
@@ -87,7 +88,8 @@ Status Table::rebuild_file(File& file, std::span<const uint8_t> header_page, con
   h.version = uint16_t((got == 2 ? get_le16(counter) : h.version) + 1);
   std::vector<KeyCollector> keys;
   s = collect_keys({KeyTarget{&expr, h.descending, name + ".srt"}}, &keys);
-  if (s.ok()) s = write_index_file(file, header_page, h, keys[0]);
+  if (s.ok()) s = write_index_pages(file, header_page, h, keys[0]);
+  if (s.ok()) s = flush_file(file);
   return s;
 }
 
@@ -122,10 +124,12 @@ Status Table::rebuild_journalled(const std::vector<size_t>& which) {
     const std::span<const uint8_t> page = indexes_[i]->header_page();
     j.entries.push_back({JournalEntry::kRebuild, uint8_t(j.files.size() - 1), 0, {page.begin(), page.end()}});
   }
-  Status s = journal_.commit(j);
+  // The rebuild's journal takes the file of the log: the log is emptied first.
+  Status s = checkpoint_locked(false);
+  if (s.ok() && durable_) s = journal_.commit(j);
   for (size_t i : which)
     if (s.ok()) s = rebuild_index(*indexes_[i]);
-  if (s.ok()) s = journal_.clear(false);
+  if (s.ok() && durable_) s = journal_.clear(false);
   return s;
 }
 
@@ -141,13 +145,16 @@ Status Table::create_index(const std::string& path, std::string_view expression,
   s = Index::create(fs_, path, beside, expr, unique, sharing_, &ix);
   if (s.ok()) s = begin_change();
   if (s.ok()) {
-    if (count_ > 0) s = rebuild_index(*ix);
+    // An old index of that name may have changes in the log, which must
+    // never be applied to the new one.
+    s = checkpoint_locked(false);
+    if (s.ok() && count_ > 0) s = rebuild_index(*ix);
     end_change();
   }
   if (s.ok() && !aside_) {
-    s = ix->sync();
+    s = flush_file(ix->file());
     if (s.ok()) s = file_status(kReplaceFile, fs_.rename(beside, path));
-    if (s.ok()) s = file_status(kReplaceFile, fs_.sync_directory(path));
+    if (s.ok()) s = flush_directory(path);
     bool granted = true;
     if (s.ok() && sharing_ == Sharing::kShared) s = file_status(kLock, ix->file().lock_file(LockKind::kShared, &granted));
     if (s.ok() && !granted) s = Status(kLock, "index " + path + " taken by another program as it was made");

@@ -42,23 +42,26 @@ Status Table::pack() {
   }
   PackedFiles packed;
   packed.aside = aside_name(path_);
-  s = refresh_count();
+  // The files replaced must hold every logged change first: the log names
+  // them by their names, which the new files take.
+  s = checkpoint_locked(false);
+  if (s.ok()) s = refresh_count();
   if (s.ok()) s = build_packed_files(&packed);
   std::vector<Swap> swaps;
   if (s.ok()) swaps = aside_swaps();
-  if (s.ok()) s = journal_.commit(swap_journal(swaps));
+  if (s.ok() && durable_) s = journal_.commit(swap_journal(swaps));
   if (!s.ok()) {
     for (const std::string& m : packed.made) fs_.remove(m);
     end_change();
     back_to_shared();
     return s;
   }
-  s = rename_swaps(fs_, swaps);
+  s = rename_swaps(fs_, swaps, durable_);
   if (!s.ok()) {
     end_change();
     return Status(kReplaceFile, s.reason() + "; the pack is finished at the next open");
   }
-  journal_.clear(false);
+  if (durable_) journal_.clear(false);
   end_change();
   return use_packed_files(packed);
 }
@@ -105,9 +108,8 @@ Status Table::build_packed_files(PackedFiles* packed) {
   // Every new file on the disk before the journal names them; their
   // writing started as they were written, so this waits for what is left,
   // the data file's (the longest) first.
-  if (s.ok()) s = file_status(kReplaceFile, packed->data->sync());
-  for (size_t t = 0; s.ok() && t < packed->indexes.size(); ++t)
-    s = file_status(kReplaceFile, packed->indexes[t]->sync());
+  if (s.ok()) s = flush_file(*packed->data);
+  for (size_t t = 0; s.ok() && t < packed->indexes.size(); ++t) s = flush_file(*packed->indexes[t]);
   return s;
 }
 
@@ -142,7 +144,7 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarge
     // The disk writes the new file while the records are still read and
     // the indexes built.
     unstarted += kept.size();
-    if (unstarted >= kStartSyncBytes) {
+    if (durable_ && unstarted >= kStartSyncBytes) {
       out.start_sync();
       unstarted = 0;
     }
@@ -154,7 +156,7 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarge
   }
   const uint8_t eof = dbf::kEndOfFile;
   if (s.ok()) s = file_status(kWriteFile, out.write_at(write_at, std::span<const uint8_t>(&eof, 1)));
-  if (s.ok()) out.start_sync();
+  if (s.ok() && durable_) out.start_sync();
   return s;
 }
 
