@@ -62,6 +62,13 @@ class File {
   virtual Status truncate(uint64_t size) = 0;
   // Returns when the file's data has reached the disk.
   virtual Status sync() = 0;
+  // Writes all of `data` at `offset` and returns when those bytes, and
+  // what finding them needs (the file's size), have reached the disk; the
+  // file's other written bytes need not have. One flush, of less.
+  virtual Status write_through(uint64_t offset, std::span<const uint8_t> data) {
+    Status s = write_at(offset, data);
+    return s.ok() ? sync() : s;
+  }
   // Starts writing the file's changed data to the disk and returns at once,
   // so that a later sync() has less to wait for; only sync() makes it sure.
   virtual void start_sync() {}

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -80,6 +81,24 @@ class PosixFile final : public File {
       if (errno != EINTR) return failed(errno, "flushing", path_);
     }
     return Status();
+  }
+
+  Status write_through(uint64_t offset, std::span<const uint8_t> data) override {
+    // One write that reaches the disk (as with O_DSYNC); where the system
+    // cannot, a write and a flush of the file.
+    size_t put = 0;
+    const int error = transfer_fully(
+        Direction::kWriting, data.size(),
+        [&](size_t done) {
+          iovec part{const_cast<uint8_t*>(data.data() + done), data.size() - done};
+          return ::pwritev2(fd_, &part, 1, off_t(offset + done), RWF_DSYNC);
+        },
+        &put);
+    if (error == ENOSYS || error == EOPNOTSUPP || error == EINVAL) {
+      Status s = write_at(offset + put, data.subspan(put));
+      return s.ok() ? sync() : s;
+    }
+    return error == 0 ? Status() : failed(error, "writing", path_);
   }
 
   void start_sync() override { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }

@@ -31,9 +31,12 @@ class FaultyFileSystem : public FileSystem {
     kRename = 1u << 8,
     kRemove = 1u << 9,
     kSyncDirectory = 1u << 10,
+    kWriteThrough = 1u << 11,   // a write that flushes its own bytes
   };
   // The calls that change what is on the disk.
-  static constexpr unsigned kChanges = kWrite | kTruncate | kSync | kRename | kRemove | kSyncDirectory;
+  static constexpr unsigned kChanges = kWrite | kTruncate | kSync | kRename | kRemove | kSyncDirectory | kWriteThrough;
+  // The calls that wait for the disk.
+  static constexpr unsigned kFlushes = kSync | kSyncDirectory | kWriteThrough;
   static constexpr unsigned kEveryCall = ~0u;
 
   explicit FaultyFileSystem(unsigned counted = kChanges, FileSystem& real = posix_file_system())
@@ -61,6 +64,8 @@ class FaultyFileSystem : public FileSystem {
   // Immutable files: opening one other than for reading, renaming it or
   // another file over it, and removing it fail with EPERM.
   std::function<bool(const std::string& path)> immutable;
+  // Told after a write through (counted or not) put its bytes on the disk.
+  std::function<void(const std::string& path, uint64_t offset, size_t length)> written_through;
   // The system's start as this file system tells it, when not empty: a
   // test that stands in for a power cut gives the next opener another.
   std::string start;

@@ -134,11 +134,14 @@ class Journal {
   Status read_log_head(LogHead* head, bool* valid);
   Status write_log_head(const LogHead& head, bool applying);
   Status read_entry(uint64_t at, uint64_t salt, LoggedChange* change, uint64_t* next, bool* valid);
+  // Makes the file reach at least `end`, growing it in steps of written zeros.
+  Status make_room(uint64_t end);
 
   FileSystem& fs_;
   std::string path_;
   std::unique_ptr<File> file_;
   std::unique_ptr<FileView> head_view_;   // the first bytes, for pending()
+  uint64_t known_size_ = 0;               // the file is at least this long
   uint64_t last_entry_at_ = 0;            // where log_change() put its entry
   uint64_t last_entry_end_ = 0;
 };

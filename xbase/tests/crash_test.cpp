@@ -575,7 +575,8 @@ class PowerCut : public ::testing::Test {
   }
 
   // The disk as the child's flushes leave it: a file is copied to disk_ once
-  // its flush is done (at the child's next call, or its end).
+  // its flush is done (at the child's next call, or its end); a write
+  // through puts only its own bytes there.
   void watch_flushes(Fs& fs, std::optional<std::string>* flushed) {
     fs.spared = [this, flushed](Fs::Call call, const std::string& path) {
       if (*flushed) test::write_file(on_disk(**flushed), test::read_file(**flushed));
@@ -583,6 +584,14 @@ class PowerCut : public ::testing::Test {
       if (call == Fs::kSync) *flushed = path;
       if (call == Fs::kRemove) std::remove(on_disk(path).c_str());
       return false;
+    };
+    fs.written_through = [this](const std::string& path, uint64_t offset, size_t length) {
+      std::vector<uint8_t> disk = posix_file_system().exists(on_disk(path)) ? test::read_file(on_disk(path)) : std::vector<uint8_t>();
+      const std::vector<uint8_t> now = test::read_file(path);
+      if (disk.size() < offset + length) disk.resize(offset + length, 0);
+      std::copy(now.begin() + std::ptrdiff_t(offset), now.begin() + std::ptrdiff_t(offset + length),
+                disk.begin() + std::ptrdiff_t(offset));
+      test::write_file(on_disk(path), disk);
     };
   }
 

@@ -21,7 +21,7 @@ using Fs = platform::FaultyFileSystem;
 
 // Counts the flushes of files and folders, failing none.
 struct FlushCounter {
-  Fs fs{Fs::kSync | Fs::kSyncDirectory};
+  Fs fs{Fs::kFlushes};
   long flushes() const { return fs.calls(); }
 };
 

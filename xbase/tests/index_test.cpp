@@ -361,7 +361,8 @@ TEST(IndexWriting, AnOverwriteLeavesTheFilesOfIndexesThatKeepTheirKeyAlone) {
       ASSERT_TRUE(s.ok()) << s.reason();
       // The change is flushed once, in the journal; the files are written
       // in place and flushed at a checkpoint.
-      EXPECT_TRUE(calls["T.DBF.jnl"].count(platform::FaultyFileSystem::kSync));
+      EXPECT_TRUE(calls["T.DBF.jnl"].count(platform::FaultyFileSystem::kWriteThrough) ||
+                  calls["T.DBF.jnl"].count(platform::FaultyFileSystem::kSync));   // the first change begins the log
       EXPECT_TRUE(calls["T.DBF"].count(platform::FaultyFileSystem::kWrite));
       EXPECT_FALSE(calls["T.DBF"].count(platform::FaultyFileSystem::kSync));
       for (const auto& [file, expr] : indexes) {
