@@ -6,8 +6,22 @@
 #include <cstring>
 
 #include "xbase/files/endian.h"
+#include "xbase/files/replaced_mark.h"
 
 namespace xbase {
+
+Status Index::replaced() const {
+  return Status(kLock, "index " + path_ + " was replaced by another program while this one had it open;"
+                       " close the table and open it again");
+}
+
+Status Index::still_in_place() {
+  uint8_t mark[kMarkSize];
+  if (header_view_ && header_view_->read(kIndexMarkAt, mark).ok()) return is_replaced_mark(mark) ? replaced() : Status();
+  bool marked = false;
+  Status s = read_replaced_mark(*file_, kIndexMarkAt, &marked);
+  return s.ok() && marked ? replaced() : s;
+}
 
 Status Index::damaged(const std::string& why) const {
   return Status(kDamagedIndex, "index " + path_ + " damaged: " + why);
@@ -61,6 +75,11 @@ Status Index::open(FileSystem& fs, const std::string& path, const std::vector<Fi
   bool writable;
   Status s = open_locked(fs, path, sharing == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive, &file, &writable);
   if (!s.ok()) return s;
+  bool marked = false, in_progress = false;
+  s = read_replaced_mark(*file, kIndexMarkAt, &marked);
+  if (s.ok() && marked) s = settle_mark_at_open(fs, path + ".new", *file, kIndexMarkAt, &in_progress);
+  if (s.ok() && in_progress) s = Status(kLock, "index " + path + " is being replaced by another program; open it again");
+  if (!s.ok()) return s;
   return attach(path, std::move(file), fields, sharing, out);
 }
 
@@ -105,6 +124,7 @@ Status Index::read_header(bool* changed) {
   Status s = read_header_page(buf, &got);
   if (!s.ok()) return s;
   if (got < sizeof buf) return Status(kNotIndexFile, "not an index file: " + path_ + " shorter than a header page");
+  if (is_replaced_mark(std::span<const uint8_t>(buf + kIndexMarkAt, kMarkSize))) return replaced();
   *changed = std::memcmp(buf, header_page_, ntx::kHeaderFieldsEnd) != 0;
   if (!*changed && header_.root != 0) return Status();
   uint64_t size = 0;
@@ -135,8 +155,9 @@ Status Index::begin_read(bool optimistic) {
   read_locked_ = false;
   if (sharing_ == Sharing::kExclusive) return Status();
   if (optimistic && header_.root != 0 && header_view_) {
-    uint8_t head[ntx::kHeaderFieldsEnd];
-    if (header_view_->read(0, head).ok() && std::memcmp(head, header_page_, sizeof head) == 0) {
+    uint8_t head[ntx::kHeaderFieldsEnd], mark[kMarkSize];
+    if (header_view_->read(0, head).ok() && std::memcmp(head, header_page_, sizeof head) == 0 &&
+        header_view_->read(kIndexMarkAt, mark).ok() && !is_replaced_mark(mark)) {
       optimistic_ = true;
       return Status();
     }

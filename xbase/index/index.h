@@ -130,6 +130,8 @@ class Index {
   Status flush();           // writes changed pages, then the header with the counter + 1
   void drop_changes();      // forgets unflushed changes
   Status sync();
+  // Fails (kLock) when another program marked the file replaced.
+  Status still_in_place();
 
   int compare(const uint8_t* a, const uint8_t* b, size_t n) const;
 
@@ -172,6 +174,7 @@ class Index {
   // the file, or round, is dropped (its pages left unused) and noted.
   Status check_free_chain();
   Status damaged(const std::string& why) const;
+  Status replaced() const;
 
   // Which way a descent goes on each page: to the first or the last entry,
   // or by a key, to the first entry not below it or the first above it.

@@ -22,10 +22,11 @@ constexpr size_t kLogHeaderSize = 16;
 constexpr uint64_t kLogStart = 1024;    // the first entry
 constexpr size_t kEntryHead = 28;       // "XBRE", salt, start, body length, checksum
 constexpr uint32_t kMaxBody = 64u << 20;
-// The log grows by this much at a time, in zeros written and flushed: a
-// flush of an entry written over bytes the file already has waits for
-// those bytes alone, while one that makes the file longer also waits for
-// the file system to record its new size and blocks.
+// The log grows by this much at a time, in zeros written and flushed with
+// the entry that needed them: a flush of an entry written over bytes the
+// file already has waits for those bytes alone, while one that makes the
+// file longer also waits for the file system to record its new size and
+// blocks.
 constexpr uint64_t kGrowth = 1u << 20;
 
 uint32_t checksum(const uint8_t* p, size_t n, uint32_t h = 2166136261u) {   // FNV-1a
@@ -316,10 +317,14 @@ Status Journal::log_change(const JournalContents& change) {
   // log's header with it); then the head says it is being applied, which
   // is in the system's cache for every process at once and need not be on
   // the disk: after a power cut the entries themselves tell.
-  s = make_room(last_entry_end_);
-  if (s.ok() && valid) s = file_status(kReplaceFile, file_->write_through(h.end, b));
-  if (s.ok() && !valid) s = file_status(kWriteFile, file_->write_at(h.end, b));
-  if (s.ok() && !valid) s = file_status(kReplaceFile, file_->sync());
+  // A log that begins or grows is flushed whole (its header, its new
+  // zeros) with the entry.
+  bool grew = false;
+  s = make_room(last_entry_end_, &grew);
+  const bool whole = !valid || grew;
+  if (s.ok() && !whole) s = file_status(kReplaceFile, file_->write_through(h.end, b));
+  if (s.ok() && whole) s = file_status(kWriteFile, file_->write_at(h.end, b));
+  if (s.ok() && whole) s = file_status(kReplaceFile, file_->sync());
   if (!s.ok()) return s;
   h.applied = h.end;
   h.end = last_entry_end_;
@@ -327,7 +332,8 @@ Status Journal::log_change(const JournalContents& change) {
   return write_log_head(h, true);
 }
 
-Status Journal::make_room(uint64_t end) {
+Status Journal::make_room(uint64_t end, bool* grew) {
+  *grew = false;
   if (end <= known_size_) return Status();
   // Only beyond the end the file has now: another writer's entries may
   // lie past the size this one last knew.
@@ -336,8 +342,8 @@ Status Journal::make_room(uint64_t end) {
   const uint64_t grown = (end + kGrowth - 1) / kGrowth * kGrowth;
   std::vector<uint8_t> zeros(size_t(grown - known_size_), 0);
   s = file_status(kWriteFile, file_->write_at(known_size_, zeros));
-  if (s.ok()) s = file_status(kReplaceFile, file_->sync());
   if (s.ok()) known_size_ = grown;
+  *grew = s.ok();
   return s;
 }
 

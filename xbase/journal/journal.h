@@ -134,8 +134,9 @@ class Journal {
   Status read_log_head(LogHead* head, bool* valid);
   Status write_log_head(const LogHead& head, bool applying);
   Status read_entry(uint64_t at, uint64_t salt, LoggedChange* change, uint64_t* next, bool* valid);
-  // Makes the file reach at least `end`, growing it in steps of written zeros.
-  Status make_room(uint64_t end);
+  // Makes the file reach at least `end`, growing it in steps of written
+  // zeros (not flushed); *grew tells.
+  Status make_room(uint64_t end, bool* grew);
 
   FileSystem& fs_;
   std::string path_;

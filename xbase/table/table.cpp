@@ -7,6 +7,7 @@
 
 #include "xbase/data_file/dbf_format.h"
 #include "xbase/files/endian.h"
+#include "xbase/files/replaced_mark.h"
 
 namespace xbase {
 namespace {
@@ -137,8 +138,18 @@ Status Table::install() {
     if (s.ok()) s = flush_file(ix->file());
   std::vector<Swap> swaps;
   if (s.ok()) swaps = aside_swaps();
+  // The old files tell their holders, through whatever path, that they
+  // are replaced.
+  std::vector<std::pair<File*, uint64_t>> marked;
+  for (auto& [name, held] : claims_)
+    if (s.ok() && held) {
+      const uint64_t at = name == path_ ? kDataMarkAt : kIndexMarkAt;
+      s = mark_replaced(*held, at);
+      marked.emplace_back(held.get(), at);
+    }
   if (s.ok() && durable_) s = journal_.commit(swap_journal(swaps));
   if (!s.ok()) {
+    for (auto& [file, at] : marked) clear_replaced_mark(*file, at);
     discard_aside();
     return s;
   }
@@ -195,6 +206,13 @@ Status Table::reopen() {
   Status s = open_locked(fs_, path_, flock_kind(sharing_), &file, &writable_);
   if (!s.ok()) return s;
   file_ = std::move(file);
+  // A mark left by a replacement that never finished goes.
+  bool marked = false, in_progress = false;
+  s = read_replaced_mark(*file_, kDataMarkAt, &marked);
+  if (s.ok() && marked && writable_) s = settle_mark_at_open(fs_, aside_name(path_), *file_, kDataMarkAt, &in_progress);
+  if (s.ok() && (in_progress || (marked && !writable_)))
+    s = Status(kLock, path_ + " is being replaced by another program; open it again");
+  if (!s.ok()) return s;
   return load_header();
 }
 
@@ -235,14 +253,42 @@ Status Table::notice_changes() {
   if (sharing_ == Sharing::kExclusive) return Status();
   // A change in the journal is a live writer's (waited for) or a dead
   // one's (undone) before anything of it is read.
-  if (change_pending()) return settle_change();
+  if (change_pending()) {
+    Status s = settle_change();
+    return s.ok() ? still_in_place() : s;
+  }
   uint8_t head[sizeof seen_head_];
   if (records_view_ && records_view_->read(0, head).ok()) {
-    if (std::memcmp(head, seen_head_, sizeof head) == 0) return Status();
+    if (std::memcmp(head, seen_head_, sizeof head) == 0) return still_in_place();
     std::memcpy(seen_head_, head, sizeof head);
   }
   refresh_count();   // on failure the next read tells
-  return Status();
+  // After the count: a count that another program's new file gave (where
+  // the file system tells sizes by name) is never used with this file's
+  // records, since a replacement marks the old file before it renames.
+  return still_in_place();
+}
+
+Status Table::still_in_place(const std::vector<Index*>& changed) {
+  if (lost_) return lost_status();
+  uint8_t mark[kMarkSize];
+  bool marked = false;
+  Status s;
+  if (records_view_ && records_view_->read(kDataMarkAt, mark).ok()) marked = is_replaced_mark(mark);
+  else s = read_replaced_mark(*file_, kDataMarkAt, &marked);
+  for (Index* ix : changed)
+    if (s.ok() && !marked && !ix->still_in_place().ok()) marked = true;
+  if (!s.ok()) return s;
+  if (!marked) return Status();
+  lost_ = true;
+  return lost_status();
+}
+
+Status Table::mark_table_replaced(bool marked) {
+  Status s = marked ? mark_replaced(*file_, kDataMarkAt) : clear_replaced_mark(*file_, kDataMarkAt);
+  for (auto& ix : indexes_)
+    if (s.ok()) s = marked ? mark_replaced(ix->file(), kIndexMarkAt) : clear_replaced_mark(ix->file(), kIndexMarkAt);
+  return s;
 }
 
 void Table::make_journal_ready() {

@@ -206,6 +206,12 @@ class Table : private ChangeGuard {
   Status settle_change() override;
   // The table lost its hold on its files to another program (see lost_).
   Status lost_status() const;
+  // Fails with lost_status() once another program marked the data file (or
+  // an index in `changed`) replaced.
+  Status still_in_place(const std::vector<Index*>& changed = {});
+  // Marks every file of the table (the data file and its indexes) replaced,
+  // or clears those marks again when the replacement failed.
+  Status mark_table_replaced(bool marked);
   // The record count from the file size; a view of more records than that
   // goes.
   Status refresh_count();

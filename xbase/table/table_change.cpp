@@ -26,6 +26,7 @@ Status Table::begin_change() {
     }
     s = recover(false);
     if (s.ok()) s = refresh_count();
+    if (s.ok()) s = still_in_place();
     if (!s.ok()) end_change();
     return s;
   }
@@ -130,6 +131,9 @@ Status Table::write_changes(uint32_t r, bool append, const uint8_t* old_record, 
   count_ = new_count;
   wrote_ = true;
   count_mismatch_ = false;
+  // Written into files another program was replacing meanwhile (it came
+  // through another path, past the locks): never acknowledged.
+  if (s.ok() && sharing_ == Sharing::kShared) s = still_in_place(c.changed);
   s = end_index_writes(c, s, false);
   if (s.ok() && logged) s = checkpoint_when_full();
   return s;
@@ -345,6 +349,7 @@ Status Table::mark_deleted(const std::vector<uint32_t>& records) {
   }
   wrote_ = true;
   if (logged) s = journal_.mark_applied();
+  if (s.ok() && sharing_ == Sharing::kShared) s = still_in_place();
   if (s.ok() && logged) s = checkpoint_when_full();
   return s;
 }

@@ -6,6 +6,7 @@
 
 #include "xbase/data_file/dbf_format.h"
 #include "xbase/files/endian.h"
+#include "xbase/files/replaced_mark.h"
 
 namespace xbase {
 
@@ -153,7 +154,9 @@ Status Table::create_index(const std::string& path, std::string_view expression,
   }
   if (s.ok() && !aside_) {
     s = flush_file(ix->file());
+    if (s.ok() && old) s = mark_replaced(*old, kIndexMarkAt);   // its holders learn it, by any path
     if (s.ok()) s = file_status(kReplaceFile, fs_.rename(beside, path));
+    if (!s.ok() && old) clear_replaced_mark(*old, kIndexMarkAt);
     if (s.ok()) s = flush_directory(path);
     bool granted = true;
     if (s.ok() && sharing_ == Sharing::kShared) s = file_status(kLock, ix->file().lock_file(LockKind::kShared, &granted));

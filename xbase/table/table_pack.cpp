@@ -6,6 +6,7 @@
 
 #include "xbase/data_file/dbf_format.h"
 #include "xbase/files/endian.h"
+#include "xbase/files/replaced_mark.h"
 
 namespace xbase {
 
@@ -29,6 +30,7 @@ struct Table::PackedFiles {
   std::vector<std::unique_ptr<File>> indexes;
   std::vector<std::string> made;
   uint32_t live = 0;                  // records in the new data file
+  bool marked = false;                // the old files carry the replaced mark
 };
 
 Status Table::pack() {
@@ -51,6 +53,7 @@ Status Table::pack() {
   if (s.ok()) swaps = aside_swaps();
   if (s.ok() && durable_) s = journal_.commit(swap_journal(swaps));
   if (!s.ok()) {
+    if (packed.marked) mark_table_replaced(false);
     for (const std::string& m : packed.made) fs_.remove(m);
     end_change();
     back_to_shared();
@@ -118,6 +121,12 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarge
   Status s = open_new_file(fs_, packed->aside, &packed->data);
   if (!s.ok()) return s;
   packed->made.push_back(packed->aside);
+  // Before a record is read: a program that reaches the old files through
+  // another path, past the locks, and writes after this learns of it
+  // before its write is acknowledged; whatever it wrote before is read.
+  s = mark_table_replaced(true);
+  packed->marked = s.ok();
+  if (!s.ok()) return s;
   File& out = *packed->data;
   std::vector<uint8_t> head(header_.header_length);
   size_t got = 0;
@@ -150,6 +159,7 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarge
     }
   }
   if (s.ok()) {
+    std::fill_n(head.begin() + kDataMarkAt, kMarkSize, 0);   // the old file's mark is not the new file's
     stamp_date(clock_, head.data() + dbf::kYearAt);
     put_le32(head.data() + dbf::kCountAt, packed->live);
     s = file_status(kWriteFile, out.write_at(0, head));
