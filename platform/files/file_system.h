@@ -103,6 +103,10 @@ class File {
 
 // The start of the system this process runs on (its boot identifier).
 std::string this_system_start();
+// This process's number, and whether a process of that number runs on
+// this machine (for marks a program leaves in shared files while it works).
+int this_process();
+bool process_running(int process);
 
 class FileSystem {
  public:

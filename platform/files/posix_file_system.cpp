@@ -3,6 +3,7 @@
 // description locks so that closing one descriptor drops no lock of
 // another. Views are shared mappings (posix_file_view.h).
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -263,6 +264,10 @@ class PosixFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+int this_process() { return int(::getpid()); }
+
+bool process_running(int process) { return process > 0 && (::kill(pid_t(process), 0) == 0 || errno == EPERM); }
 
 std::string this_system_start() {
   static const std::string start = [] {

@@ -18,9 +18,9 @@ Status Index::replaced() const {
 Status Index::still_in_place() {
   uint8_t mark[kMarkSize];
   if (header_view_ && header_view_->read(kIndexMarkAt, mark).ok()) return is_replaced_mark(mark) ? replaced() : Status();
-  bool marked = false;
-  Status s = read_replaced_mark(*file_, kIndexMarkAt, &marked);
-  return s.ok() && marked ? replaced() : s;
+  uint8_t bytes[kMarkSize];
+  Status s = read_mark_bytes(*file_, kIndexMarkAt, bytes);
+  return s.ok() && is_replaced_mark(bytes) ? replaced() : s;
 }
 
 Status Index::damaged(const std::string& why) const {
@@ -75,9 +75,8 @@ Status Index::open(FileSystem& fs, const std::string& path, const std::vector<Fi
   bool writable;
   Status s = open_locked(fs, path, sharing == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive, &file, &writable);
   if (!s.ok()) return s;
-  bool marked = false, in_progress = false;
-  s = read_replaced_mark(*file, kIndexMarkAt, &marked);
-  if (s.ok() && marked) s = settle_mark_at_open(fs, path + ".new", *file, kIndexMarkAt, &in_progress);
+  bool in_progress = false;
+  if (writable) s = settle_mark_at_open(fs, *file, kIndexMarkAt, &in_progress);
   if (s.ok() && in_progress) s = Status(kLock, "index " + path + " is being replaced by another program; open it again");
   if (!s.ok()) return s;
   return attach(path, std::move(file), fields, sharing, out);

@@ -1,5 +1,7 @@
 #include "xbase/journal/file_swap.h"
 
+#include "xbase/files/replaced_mark.h"
+
 namespace xbase {
 namespace {
 
@@ -48,9 +50,14 @@ Status rename_swaps(FileSystem& fs, const std::vector<Swap>& swaps, bool durable
   return s;
 }
 
-void remove_leftover(FileSystem& fs, const std::string& path) {
+void remove_leftover(FileSystem& fs, const std::string& path, uint64_t mark_at) {
   const std::string aside = aside_name(path);
   if (!fs.exists(aside)) return;
+  std::unique_ptr<File> target;
+  bool marked = false, live = false;
+  if (open_file(fs, path, OpenMode::kReadOnly, &target).ok() &&
+      read_replaced_mark(fs, *target, mark_at, &marked, &live).ok() && live)
+    return;
   std::unique_ptr<File> file;
   bool granted = false;
   if (!open_file(fs, aside, OpenMode::kReadWrite, &file).ok()) return;

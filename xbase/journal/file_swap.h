@@ -41,7 +41,8 @@ JournalContents swap_journal(const std::vector<Swap>& swaps);
 Status rename_swaps(FileSystem& fs, const std::vector<Swap>& swaps, bool durable = true);
 
 // Removes the file beside `path` that a build which never finished left
-// behind, unless a program holds it (a build in progress).
-void remove_leftover(FileSystem& fs, const std::string& path);
+// behind, unless a program holds it or `path` carries a live replaced mark
+// at `mark_at` (a build in progress, by this path or another).
+void remove_leftover(FileSystem& fs, const std::string& path, uint64_t mark_at);
 
 }  // namespace xbase

@@ -14,6 +14,10 @@ constexpr uint8_t kApplying[4] = {'X', 'B', 'R', 'A'};     // a logged change be
 constexpr uint8_t kHeadMagic[4] = {'X', 'B', 'R', 'H'};
 constexpr uint8_t kLogMagic[4] = {'X', 'B', 'R', 'L'};
 constexpr uint8_t kEntryMagic[4] = {'X', 'B', 'R', 'E'};
+// A journal its last user removed: a program that reached it through
+// another path (where the locks that keep a removal from users do not
+// meet) looks for the journal by name again.
+constexpr uint8_t kRemoved[8] = {0, 0, 0, 0, 'X', 'B', 'R', 'X'};
 constexpr size_t kHead = 12;            // of an operation journal
 constexpr size_t kLogHeadAt = 4;        // "XBRH", applied end, end, start
 constexpr size_t kLogHeadEnd = 32;
@@ -123,8 +127,7 @@ struct Journal::LogHead {
 
 Status Journal::ensure_open() {
   if (file_) return Status();
-  if (fs_.exists(path_)) return open_file(fs_, path_, OpenMode::kReadWrite, &file_);
-  return open_file(fs_, path_, OpenMode::kCreate, &file_);
+  return open_file(fs_, path_, OpenMode::kReadWriteOrNew, &file_);
 }
 
 Status Journal::commit(const JournalContents& c) {
@@ -193,14 +196,22 @@ Status Journal::pending(bool* pending) {
   if (!file_) {
     if (!fs_.exists(path_)) return Status();
     Status s = open_file(fs_, path_, OpenMode::kReadWrite, &file_);
-    if (!s.ok() && !open_file(fs_, path_, OpenMode::kReadOnly, &file_).ok()) return s;
+    // None to be opened (gone since it was looked for): nothing pending.
+    if (!s.ok() && !open_file(fs_, path_, OpenMode::kReadOnly, &file_).ok()) return Status();
   }
+  uint8_t first[8] = {};
   size_t got = 0;
-  Status s = file_status(kReadFile, file_->read_at(0, head, &got));
-  *pending = s.ok() && got == sizeof head && busy();
+  Status s = file_status(kReadFile, file_->read_at(0, first, &got));
+  std::memcpy(head, first, sizeof head);
+  if (s.ok() && got == sizeof first && std::memcmp(first, kRemoved, sizeof first) == 0) {
+    head_view_.reset();
+    file_.reset();
+    return Status();
+  }
+  *pending = s.ok() && got >= sizeof head && busy();
   // Once the file holds a head, later looks go through a view of it: the
   // file stays (at least this long) while the table is open anywhere.
-  if (s.ok() && got == sizeof head && !head_view_) head_view_ = file_->view(sizeof head);
+  if (s.ok() && got >= sizeof head && !head_view_) head_view_ = file_->view(sizeof head);
   return s;
 }
 
@@ -213,6 +224,7 @@ Status Journal::make_cleared() {
 }
 
 Status Journal::remove() {
+  if (file_) file_->write_at(0, kRemoved);
   head_view_.reset();
   known_size_ = 0;
   file_.reset();
@@ -228,6 +240,14 @@ Status Journal::read_log_head(LogHead* h, bool* valid) {
   uint8_t b[kLogHeaderAt + kLogHeaderSize];
   size_t got = 0;
   s = file_status(kReadFile, file_->read_at(0, b, &got));
+  if (s.ok() && got >= sizeof kRemoved && std::memcmp(b, kRemoved, sizeof kRemoved) == 0) {
+    head_view_.reset();   // removed meanwhile: the journal of that name now, made anew if need be
+    file_.reset();
+    known_size_ = 0;
+    s = ensure_open();
+    if (!s.ok()) return s;
+    s = file_status(kReadFile, file_->read_at(0, b, &got));
+  }
   if (!s.ok() || got < sizeof b || std::memcmp(b, kMagic, 4) == 0) return s;
   const uint8_t* header = b + kLogHeaderAt;
   if (std::memcmp(header, kLogMagic, 4) != 0 || checksum(header, 12) != get_le32(header + 12)) return s;
@@ -283,6 +303,17 @@ Status Journal::log_state(LogState* state) {
 }
 
 Status Journal::log_change(const JournalContents& change) {
+  Status s = log_change_once(change);
+  if (s.ok() || !file_ || (fs_.exists(path_) && file_->named_by(path_))) return s;
+  // Removed by its last user on another path meanwhile (where sizes are
+  // asked by name): the change goes into the journal of that name now.
+  head_view_.reset();
+  file_.reset();
+  known_size_ = 0;
+  return log_change_once(change);
+}
+
+Status Journal::log_change_once(const JournalContents& change) {
   Status s = ensure_open();
   if (!s.ok()) return s;
   LogHead h;

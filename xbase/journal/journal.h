@@ -133,6 +133,7 @@ class Journal {
   struct LogHead;
   Status read_log_head(LogHead* head, bool* valid);
   Status write_log_head(const LogHead& head, bool applying);
+  Status log_change_once(const JournalContents& change);
   Status read_entry(uint64_t at, uint64_t salt, LoggedChange* change, uint64_t* next, bool* valid);
   // Makes the file reach at least `end`, growing it in steps of written
   // zeros (not flushed); *grew tells.

@@ -88,11 +88,16 @@ Status Table::create_table(const std::string& path, std::span<const FieldSpec> s
   s = settle_old_table(fs, path, clock_of(options));
   std::unique_ptr<File> old;
   if (s.ok()) s = claim_name(fs, path, &old);
+  // The old table's holders, by whatever path, learn that it goes.
+  if (s.ok() && old) s = mark_replaced(fs, *old, kDataMarkAt);
   // Written beside and renamed over (now, or at install), so a crash leaves the old file or the new.
   const std::string beside = aside_name(path);
   std::unique_ptr<File> file;
   if (s.ok()) s = write_new_data_file(fs, beside, fields, clock_of(options), &file);
-  if (!s.ok()) return s;
+  if (!s.ok()) {
+    if (old) clear_replaced_mark(*old, kDataMarkAt);
+    return s;
+  }
   const bool durable = options.durability == Durability::kDurable;
   if (!aside) {
     if (durable) s = file_status(kReplaceFile, file->sync());
@@ -117,6 +122,7 @@ Status Table::create_table(const std::string& path, std::span<const FieldSpec> s
   t->count_ = 0;
   t->record_.assign(t->header_.record_length, 0);
   t->reset_caches();
+  t->opened_ = true;
   *out = std::move(t);
   return Status();
 }
@@ -144,7 +150,7 @@ Status Table::install() {
   for (auto& [name, held] : claims_)
     if (s.ok() && held) {
       const uint64_t at = name == path_ ? kDataMarkAt : kIndexMarkAt;
-      s = mark_replaced(*held, at);
+      s = mark_replaced(fs_, *held, at);
       marked.emplace_back(held.get(), at);
     }
   if (s.ok() && durable_) s = journal_.commit(swap_journal(swaps));
@@ -165,6 +171,9 @@ Status Table::install() {
 }
 
 void Table::discard_aside() {
+  // The old files stay their tables'.
+  for (auto& [name, held] : claims_)
+    if (held) clear_replaced_mark(*held, name == path_ ? kDataMarkAt : kIndexMarkAt);
   // Removed while still held, so that no other program's new file of a
   // name is taken for them.
   fs_.remove(aside_name(path_));
@@ -189,7 +198,7 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
   t->record_.assign(t->header_.record_length, 0);
   if (s.ok()) s = t->recover(true);
   if (!s.ok()) return s;
-  remove_leftover(fs, path);   // of a pack or create that never finished
+  remove_leftover(fs, path, kDataMarkAt);   // of a pack or create that never finished
   s = t->refresh_count();
   if (!s.ok()) return s;
   t->header_count_at_open_ = t->header_.count;
@@ -197,6 +206,7 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
   t->record_.assign(t->header_.record_length, 0);   // a finished replacement may have another layout
   t->reset_caches();
   t->make_journal_ready();
+  t->opened_ = true;
   *out = std::move(t);
   return Status();
 }
@@ -206,12 +216,13 @@ Status Table::reopen() {
   Status s = open_locked(fs_, path_, flock_kind(sharing_), &file, &writable_);
   if (!s.ok()) return s;
   file_ = std::move(file);
-  // A mark left by a replacement that never finished goes.
-  bool marked = false, in_progress = false;
-  s = read_replaced_mark(*file_, kDataMarkAt, &marked);
-  if (s.ok() && marked && writable_) s = settle_mark_at_open(fs_, aside_name(path_), *file_, kDataMarkAt, &in_progress);
-  if (s.ok() && (in_progress || (marked && !writable_)))
-    s = Status(kLock, path_ + " is being replaced by another program; open it again");
+  // A mark left by a replacement that never finished goes; one under way
+  // makes the open wait for it.
+  bool in_progress = false, marked = false;
+  if (writable_) s = settle_mark_at_open(fs_, *file_, kDataMarkAt, &in_progress);
+  else s = read_replaced_mark(fs_, *file_, kDataMarkAt, &marked, &in_progress);
+  if (s.ok()) s = read_mark_bytes(*file_, kDataMarkAt, mark_at_open_);
+  if (s.ok() && in_progress) s = Status(kLock, path_ + " is being replaced by another program; open it again");
   if (!s.ok()) return s;
   return load_header();
 }
@@ -272,10 +283,10 @@ Status Table::notice_changes() {
 Status Table::still_in_place(const std::vector<Index*>& changed) {
   if (lost_) return lost_status();
   uint8_t mark[kMarkSize];
-  bool marked = false;
   Status s;
-  if (records_view_ && records_view_->read(kDataMarkAt, mark).ok()) marked = is_replaced_mark(mark);
-  else s = read_replaced_mark(*file_, kDataMarkAt, &marked);
+  if (!records_view_ || !records_view_->read(kDataMarkAt, mark).ok()) s = read_mark_bytes(*file_, kDataMarkAt, mark);
+  // (A stale mark that a reader could not clear at its open is no news.)
+  bool marked = is_replaced_mark(mark) && std::memcmp(mark, mark_at_open_, kMarkSize) != 0;
   for (Index* ix : changed)
     if (s.ok() && !marked && !ix->still_in_place().ok()) marked = true;
   if (!s.ok()) return s;
@@ -285,9 +296,9 @@ Status Table::still_in_place(const std::vector<Index*>& changed) {
 }
 
 Status Table::mark_table_replaced(bool marked) {
-  Status s = marked ? mark_replaced(*file_, kDataMarkAt) : clear_replaced_mark(*file_, kDataMarkAt);
+  Status s = marked ? mark_replaced(fs_, *file_, kDataMarkAt) : clear_replaced_mark(*file_, kDataMarkAt);
   for (auto& ix : indexes_)
-    if (s.ok()) s = marked ? mark_replaced(ix->file(), kIndexMarkAt) : clear_replaced_mark(ix->file(), kIndexMarkAt);
+    if (s.ok()) s = marked ? mark_replaced(fs_, ix->file(), kIndexMarkAt) : clear_replaced_mark(ix->file(), kIndexMarkAt);
   return s;
 }
 
@@ -346,9 +357,11 @@ Status Table::close() {
     if (result.ok() && logs_changes()) result = checkpoint_locked(count_written);
     if (sharing_ == Sharing::kShared) file_->unlock_range(dbf::kLockBase, 1);
   }
-  if (!lost_ && durable_ && fs_.exists(journal_.path())) {
+  if (opened_ && !lost_ && durable_ && fs_.exists(journal_.path())) {
     // Only the last user of the table removes the journal, and only an
-    // empty one.
+    // empty one. (Where another program reaches the table through another
+    // path, whose locks do not meet these, it finds the journal marked
+    // removed and makes it again by its name.)
     bool alone = false;
     if (file_->lock_file(LockKind::kExclusive, &alone).ok() && alone) {
       bool valid = false;

@@ -32,6 +32,7 @@
 #include "xbase/index/index_build.h"
 #include "xbase/journal/journal.h"
 #include "xbase/files/progress.h"
+#include "xbase/files/replaced_mark.h"
 #include "xbase/files/sharing.h"
 #include "xbase/files/status.h"
 
@@ -416,6 +417,7 @@ class Table : private ChangeGuard {
   Sharing sharing_;
   bool durable_ = true;
   bool applied_log_ = false;   // this program applied logged changes again: a checkpoint at close
+  bool opened_ = false;        // opened or created whole (a failed open leaves the journal alone)
   std::unique_ptr<File> file_;
   DataHeader header_;
   uint32_t count_ = 0;
@@ -442,6 +444,7 @@ class Table : private ChangeGuard {
   std::unique_ptr<FileView> records_view_;   // the header and the records counted when it was made
   bool views_offered_ = true;                // false once the data file gave none
   uint8_t seen_head_[8] = {};                // the header's version, date and count at the last look
+  uint8_t mark_at_open_[kMarkSize] = {};     // the replaced mark's place as the open found it
   std::vector<uint8_t> record_;
   std::vector<uint8_t> group_key_;   // the key a group step compares with
   std::vector<uint8_t> seek_key_;    // a short text padded with blanks

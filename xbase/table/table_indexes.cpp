@@ -139,6 +139,7 @@ Status Table::create_index(const std::string& path, std::string_view expression,
   Status s = KeyExpression::parse(expression, header_.fields, &expr);
   std::unique_ptr<File> old;
   if (s.ok()) s = claim_name(fs_, path, &old);
+  if (s.ok() && old) s = mark_replaced(fs_, *old, kIndexMarkAt);   // its holders learn it, by any path
   if (!s.ok()) return s;
   // Built beside its name: a crash or a failure leaves the old file as it was.
   const std::string beside = aside_name(path);
@@ -154,9 +155,7 @@ Status Table::create_index(const std::string& path, std::string_view expression,
   }
   if (s.ok() && !aside_) {
     s = flush_file(ix->file());
-    if (s.ok() && old) s = mark_replaced(*old, kIndexMarkAt);   // its holders learn it, by any path
     if (s.ok()) s = file_status(kReplaceFile, fs_.rename(beside, path));
-    if (!s.ok() && old) clear_replaced_mark(*old, kIndexMarkAt);
     if (s.ok()) s = flush_directory(path);
     bool granted = true;
     if (s.ok() && sharing_ == Sharing::kShared) s = file_status(kLock, ix->file().lock_file(LockKind::kShared, &granted));
@@ -164,6 +163,7 @@ Status Table::create_index(const std::string& path, std::string_view expression,
   }
   if (!s.ok()) {
     if (ix) fs_.remove(beside);
+    if (old) clear_replaced_mark(*old, kIndexMarkAt);
     return s;
   }
   if (aside_) claims_.emplace_back(path, std::move(old));
@@ -210,7 +210,7 @@ Status Table::open_index(const std::string& path, int* number) {
   std::unique_ptr<Index> ix;
   Status s = Index::open(fs_, path, header_.fields, sharing_, &ix);
   if (!s.ok()) return s;
-  remove_leftover(fs_, path);
+  remove_leftover(fs_, path, kIndexMarkAt);
   *number = adopt_index(std::move(ix), path);
   // Under the header lock: no writer is between a record and its keys.
   bool ok = true;

@@ -118,15 +118,15 @@ Status Table::build_packed_files(PackedFiles* packed) {
 
 Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarget>& targets,
                                  std::vector<KeyCollector>& keys) {
-  Status s = open_new_file(fs_, packed->aside, &packed->data);
+  // Before a new file is begun and a record read: a program that reaches
+  // the old files through another path, past the locks, and writes after
+  // this learns of it before its write is acknowledged; whatever it wrote
+  // before is read.
+  Status s = mark_table_replaced(true);
+  packed->marked = s.ok();
+  if (s.ok()) s = open_new_file(fs_, packed->aside, &packed->data);
   if (!s.ok()) return s;
   packed->made.push_back(packed->aside);
-  // Before a record is read: a program that reaches the old files through
-  // another path, past the locks, and writes after this learns of it
-  // before its write is acknowledged; whatever it wrote before is read.
-  s = mark_table_replaced(true);
-  packed->marked = s.ok();
-  if (!s.ok()) return s;
   File& out = *packed->data;
   std::vector<uint8_t> head(header_.header_length);
   size_t got = 0;
