@@ -160,7 +160,7 @@ int overwrite_through_the_mount(const std::string& data, const std::vector<std::
         s = t->write(t->record_number(), &nu);
       }
       if (s.ok()) break;
-      if (tries == 20) {
+      if (tries == 100) {
         std::fprintf(stderr, "overwrite %d: %s\n", value, s.reason().c_str());
         return 5;
       }
@@ -168,6 +168,7 @@ int overwrite_through_the_mount(const std::string& data, const std::vector<std::
       // by its last user on the folder's side and not yet seen gone on the
       // mount's. Opened again, and the overwrite made again.
       refused += s.number() == kLock;
+      ::usleep(20000);   // (the mount may show a removed journal as there for a moment)
       if (!reopen()) return 3;
     }
     const Ack ack{record, value};
