@@ -76,7 +76,7 @@ int Kit::open_data(const std::string& path) {
 
 int Kit::create_data(const std::string& path, std::span<const FieldSpec> fields, bool replace, bool aside) {
   std::unique_ptr<Table> t;
-  const TableOptions options{sharing_, fs_};
+  const TableOptions options{sharing_, fs_, nullptr, durability_};
   Status s = aside ? Table::create_aside(path, fields, replace, options, &t) : Table::create(path, fields, replace, options, &t);
   if (!s.ok()) return fail(s);
   return adopt(std::move(t));

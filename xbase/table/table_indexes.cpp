@@ -68,7 +68,7 @@ Status Table::install_keys(Index& ix, KeyCollector& keys) {
   IndexHeader h = ix.header();
   ++h.version;   // readers holding pages of the old tree read again
   const std::vector<uint8_t> page(ix.header_page().begin(), ix.header_page().end());
-  Status s = write_index_pages(ix.file(), page, h, keys);
+  Status s = write_index_pages(ix.file(), page, h, keys, durable_);
   if (s.ok()) s = flush_file(ix.file());
   if (s.ok()) s = ix.reload();
   return s;
@@ -89,7 +89,7 @@ Status Table::rebuild_file(File& file, std::span<const uint8_t> header_page, con
   h.version = uint16_t((got == 2 ? get_le16(counter) : h.version) + 1);
   std::vector<KeyCollector> keys;
   s = collect_keys({KeyTarget{&expr, h.descending, name + ".srt"}}, &keys);
-  if (s.ok()) s = write_index_pages(file, header_page, h, keys[0]);
+  if (s.ok()) s = write_index_pages(file, header_page, h, keys[0], durable_);
   if (s.ok()) s = flush_file(file);
   return s;
 }

@@ -16,7 +16,7 @@ Status Table::build_aside(Index& ix, KeyCollector& keys, std::unique_ptr<File>* 
   if (!s.ok()) return s;
   IndexHeader h = ix.header();
   h.version = uint16_t(h.version + 1);
-  s = write_index_pages(*file, ix.header_page(), h, keys);
+  s = write_index_pages(*file, ix.header_page(), h, keys, durable_);
   if (s.ok()) *out = std::move(file);
   return s;
 }
