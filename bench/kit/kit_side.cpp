@@ -198,6 +198,7 @@ std::string open_table(const Workload& w, const KitRun& how, const Files& files,
   CHECK(xbase::Table::open(files.data, options_of(w, how), t));
   int number;
   for (const std::string& path : files.indexes) CHECK((*t)->open_index(path, &number));
+  CHECK((*t)->select_index(1));   // the name's, as the lookups take it
   return "";
 }
 
