@@ -70,6 +70,13 @@ class File {
   virtual Status truncate(uint64_t size) = 0;
   // Returns when the file's data has reached the disk.
   virtual Status sync() = 0;
+  // Writes all of `data` at `offset` and returns when those bytes, and
+  // what finding them needs (the file's size), have reached the disk; the
+  // file's other written bytes need not have. One flush, of less.
+  virtual Status write_through(uint64_t offset, std::span<const uint8_t> data) {
+    Status s = write_at(offset, data);
+    return s.ok() ? sync() : s;
+  }
   // Starts writing the file's changed data to the disk and returns at once,
   // so that a later sync() has less to wait for; only sync() makes it sure.
   virtual void start_sync() {}
@@ -102,6 +109,13 @@ class File {
   }
 };
 
+// The start of the system this process runs on (its boot identifier).
+std::string this_system_start();
+// This process's number, and whether a process of that number runs on
+// this machine (for marks a program leaves in shared files while it works).
+int this_process();
+bool process_running(int process);
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -120,6 +134,11 @@ class FileSystem {
   virtual Status sync_directory(const std::string& path) = 0;
   // The full path of an existing file (for journals naming their files).
   virtual std::string absolute(const std::string& path) = 0;
+  // Names the system's current start, the same for every process on this
+  // machine until the system stops: written pages that the system held but
+  // had not yet put on the disk are gone when it changes (a power cut, a
+  // crash of the system itself), never before. Empty where it is unknown.
+  virtual std::string system_start() { return this_system_start(); }
 };
 
 // The process-wide POSIX file system.

@@ -32,9 +32,12 @@ class FaultyFileSystem : public FileSystem {
     kRename = 1u << 8,
     kRemove = 1u << 9,
     kSyncDirectory = 1u << 10,
+    kWriteThrough = 1u << 11,   // a write that flushes its own bytes
   };
   // The calls that change what is on the disk.
-  static constexpr unsigned kChanges = kWrite | kTruncate | kSync | kRename | kRemove | kSyncDirectory;
+  static constexpr unsigned kChanges = kWrite | kTruncate | kSync | kRename | kRemove | kSyncDirectory | kWriteThrough;
+  // The calls that wait for the disk.
+  static constexpr unsigned kFlushes = kSync | kSyncDirectory | kWriteThrough;
   static constexpr unsigned kEveryCall = ~0u;
 
   explicit FaultyFileSystem(unsigned counted = kChanges, FileSystem& real = posix_file_system())
@@ -62,6 +65,11 @@ class FaultyFileSystem : public FileSystem {
   // Immutable files: opening one other than for reading, renaming it or
   // another file over it, and removing it fail with EPERM.
   std::function<bool(const std::string& path)> immutable;
+  // Told after a write through (counted or not) put its bytes on the disk.
+  std::function<void(const std::string& path, uint64_t offset, size_t length)> written_through;
+  // The system's start as this file system tells it, when not empty: a
+  // test that stands in for a power cut gives the next opener another.
+  std::string start;
 
   Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   bool exists(const std::string& path) override;
@@ -70,6 +78,7 @@ class FaultyFileSystem : public FileSystem {
   Status remove(const std::string& path) override;
   Status sync_directory(const std::string& path) override;
   std::string absolute(const std::string& path) override;
+  std::string system_start() override { return start.empty() ? real_.system_start() : start; }
 
   // Counts a call of kind `call`; a Status to fail it with, or success to
   // make it. `data` and `write_part` are a write's bytes and a way to put

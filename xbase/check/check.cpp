@@ -264,6 +264,9 @@ void check_data_file(FileSystem& fs, const std::string& path, std::vector<std::s
     JournalContents j;
     if (journal.read(&valid, &j).ok() && valid)
       report.add(path + ": an interrupted write waits to be undone (" + journal.path() + ")");
+    LogState log;
+    if (!valid && journal.log_state(&log).ok() && !log.empty && (log.applying || log.other_start))
+      report.add(path + ": logged changes wait to be written into the files again (" + journal.path() + ")");
   }
   for (const Field& f : h.fields)
     if (!known_field_type(f.type))

@@ -336,7 +336,7 @@ Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uin
 }
 
 Status write_index_pages(File& file, std::span<const uint8_t> header_page, IndexHeader h, KeyCollector& keys,
-                         const PassProgress& progress) {
+                         const PassProgress& progress, bool start_writing) {
   uint32_t root = 0;
   uint64_t end = 0;
   Status s = build_tree(file, h, keys, &root, &end, progress);
@@ -347,7 +347,7 @@ Status write_index_pages(File& file, std::span<const uint8_t> header_page, Index
   std::copy_n(header_page.begin(), std::min<size_t>(header_page.size(), page.size()), page.begin());
   encode_index_header(h, page.data());
   if (s.ok()) s = file_status(kWriteFile, file.write_at(0, page));
-  if (s.ok()) file.start_sync();
+  if (s.ok() && start_writing) file.start_sync();
   return s;
 }
 

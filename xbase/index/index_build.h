@@ -90,8 +90,9 @@ Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uin
 // a header, such as a tag name, stay); the disk is set to write it, but
 // only a sync of the file makes it sure (a pack waits for all its files
 // together).
+// With `start_writing` false (a scratch table) the disk is not set to it.
 Status write_index_pages(File& file, std::span<const uint8_t> header_page, IndexHeader header, KeyCollector& keys,
-                         const PassProgress& progress = {});
+                         const PassProgress& progress = {}, bool start_writing = true);
 
 // write_index_pages, then flushes the file.
 Status write_index_file(File& file, std::span<const uint8_t> header_page, IndexHeader header, KeyCollector& keys,

@@ -33,7 +33,7 @@ int skip_answer(SkipResult r) {
 
 }  // namespace
 
-Kit::Kit(FileSystem* fs, Sharing sharing) : fs_(fs), sharing_(sharing) {}
+Kit::Kit(FileSystem* fs, Sharing sharing, Durability durability) : fs_(fs), sharing_(sharing), durability_(durability) {}
 Kit::~Kit() = default;
 
 int Kit::fail(Status s) {
@@ -71,14 +71,14 @@ int Kit::adopt(std::unique_ptr<Table> table) {
 
 int Kit::open_data(const std::string& path) {
   std::unique_ptr<Table> t;
-  Status s = Table::open(path, TableOptions{sharing_, fs_}, &t);
+  Status s = Table::open(path, TableOptions{sharing_, fs_, nullptr, durability_}, &t);
   if (!s.ok()) return fail(s);
   return adopt(std::move(t));
 }
 
 int Kit::create_data(const std::string& path, std::span<const FieldSpec> fields, bool replace, bool aside) {
   std::unique_ptr<Table> t;
-  const TableOptions options{sharing_, fs_};
+  const TableOptions options{sharing_, fs_, nullptr, durability_};
   Status s = aside ? Table::create_aside(path, fields, replace, options, &t) : Table::create(path, fields, replace, options, &t);
   if (!s.ok()) return fail(s);
   return adopt(std::move(t));

@@ -44,7 +44,9 @@ class Kit {
   static constexpr int kNotUnique = -2;      // a unique index already holds the key
   static constexpr int kHeldByAnother = -2;  // another program holds the record lock
 
-  explicit Kit(FileSystem* fs = nullptr, Sharing sharing = Sharing::kShared);
+  // A scratch kit's tables are made and deleted by their program: nothing
+  // is journalled or flushed (see Durability).
+  explicit Kit(FileSystem* fs = nullptr, Sharing sharing = Sharing::kShared, Durability durability = Durability::kDurable);
   ~Kit();
 
   // Data files. The handle of an opened or created file becomes current.
@@ -104,6 +106,7 @@ class Kit {
 
   FileSystem* fs_;
   Sharing sharing_;
+  Durability durability_;
   std::vector<std::unique_ptr<Table>> tables_;
   struct IndexHandle {
     int table;

@@ -6,6 +6,7 @@
 
 #include "xbase/data_file/dbf_format.h"
 #include "xbase/files/endian.h"
+#include "xbase/files/replaced_mark.h"
 
 namespace xbase {
 
@@ -65,7 +66,8 @@ Status Table::install_keys(Index& ix, KeyCollector& keys, const PassProgress& pr
   IndexHeader h = ix.header();
   ++h.version;   // readers holding pages of the old tree read again
   const std::vector<uint8_t> page(ix.header_page().begin(), ix.header_page().end());
-  Status s = write_index_file(ix.file(), page, h, keys, progress);
+  Status s = write_index_pages(ix.file(), page, h, keys, progress, durable_);
+  if (s.ok()) s = flush_file(ix.file());
   if (s.ok()) s = ix.reload();
   return s;
 }
@@ -89,7 +91,8 @@ Status Table::rebuild_file(File& file, std::span<const uint8_t> header_page, con
   const PassProgress keys_written = progress_of_pass(progress_, {name, "keys", number, count});
   s = add_keys_of_records(targets, count_, keys, progress_of_pass(progress_, {name, "records", number, count}));
   if (s.ok()) s = finish_keys(keys[0], keys_written);
-  if (s.ok()) s = write_index_file(file, header_page, h, keys[0], keys_written);
+  if (s.ok()) s = write_index_pages(file, header_page, h, keys[0], keys_written, durable_);
+  if (s.ok()) s = flush_file(file);
   return s;
 }
 
@@ -124,10 +127,12 @@ Status Table::rebuild_journalled(const std::vector<size_t>& which) {
     const std::span<const uint8_t> page = indexes_[i]->header_page();
     j.entries.push_back({JournalEntry::kRebuild, uint8_t(j.files.size() - 1), 0, {page.begin(), page.end()}});
   }
-  Status s = journal_.commit(j);
+  // The rebuild's journal takes the file of the log: the log is emptied first.
+  Status s = checkpoint_locked(false);
+  if (s.ok() && durable_) s = journal_.commit(j);
   for (size_t k = 0; s.ok() && k < which.size(); ++k)
     s = rebuild_index(*indexes_[which[k]], int(k) + 1, int(which.size()));
-  if (s.ok()) s = journal_.clear(false);
+  if (s.ok() && durable_) s = journal_.clear(false);
   return s;
 }
 
@@ -136,6 +141,7 @@ Status Table::create_index(const std::string& path, std::string_view expression,
   Status s = KeyExpression::parse(expression, header_.fields, &expr);
   std::unique_ptr<File> old;
   if (s.ok()) s = claim_name(fs_, path, &old);
+  if (s.ok() && old) s = mark_replaced(fs_, *old, kIndexMarkAt);   // its holders learn it, by any path
   if (!s.ok()) return s;
   // Built beside its name: a crash or a failure leaves the old file as it was.
   const std::string beside = aside_name(path);
@@ -143,19 +149,23 @@ Status Table::create_index(const std::string& path, std::string_view expression,
   s = Index::create(fs_, path, beside, expr, unique, sharing_, &ix);
   if (s.ok()) s = begin_change();
   if (s.ok()) {
-    if (count_ > 0) s = rebuild_index(*ix, 1, 1);
+    // An old index of that name may have changes in the log, which must
+    // never be applied to the new one.
+    s = checkpoint_locked(false);
+    if (s.ok() && count_ > 0) s = rebuild_index(*ix, 1, 1);
     end_change();
   }
   if (s.ok() && !aside_) {
-    s = ix->sync();
+    s = flush_file(ix->file());
     if (s.ok()) s = file_status(kReplaceFile, fs_.rename(beside, path));
-    if (s.ok()) s = file_status(kReplaceFile, fs_.sync_directory(path));
+    if (s.ok()) s = flush_directory(path);
     bool granted = true;
     if (s.ok() && sharing_ == Sharing::kShared) s = file_status(kLock, ix->file().lock_file(LockKind::kShared, &granted));
     if (s.ok() && !granted) s = Status(kLock, "index " + path + " taken by another program as it was made");
   }
   if (!s.ok()) {
     if (ix) fs_.remove(beside);
+    if (old) clear_replaced_mark(*old, kIndexMarkAt);
     return s;
   }
   if (aside_) claims_.emplace_back(path, std::move(old));
@@ -202,7 +212,7 @@ Status Table::open_index(const std::string& path, int* number) {
   std::unique_ptr<Index> ix;
   Status s = Index::open(fs_, path, header_.fields, sharing_, &ix);
   if (!s.ok()) return s;
-  remove_leftover(fs_, path);
+  remove_leftover(fs_, path, kIndexMarkAt);
   *number = adopt_index(std::move(ix), path);
   // Under the header lock: no writer is between a record and its keys.
   bool ok = true;
