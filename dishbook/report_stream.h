@@ -25,7 +25,7 @@ class ReportStream {
   virtual void abandon() = 0;
 };
 
-// A print job on the printer device (runtime/printer_device.h).
+// A print job on the printer device (runtime/services/printer_device.h).
 platform::Result<std::unique_ptr<ReportStream>> open_printer_stream();
 
 // A disk file of the DOS-like name `name` in the current directory, found

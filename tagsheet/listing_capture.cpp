@@ -83,6 +83,7 @@ void show_wait_box(CellScreen& screen) {
   screen.say(22, 10, "> Please wait during processing of the directory data < ");
   screen.character_frame(21, 8, 2, 60, kDoubleBar);
   draw_screen_frame(screen);
+  screen.present();  // shown while the directory is read
 }
 
 }  // namespace tagsheet

@@ -83,6 +83,7 @@ StepEnd to_file(Session& session, const std::vector<std::string>& lines) {
   const std::string& name = session.settings.out_file;
   session.screen.clear();
   session.screen.say(2, 0, " Transmitting to " + platform::cp437_text_of(name) + "  Please wait.  ");
+  session.screen.present();  // shown while the listing is written
   // The printer device takes the plain listing: no margin, no printer codes.
   const bool printer = names_printer_device(name);
   const platform::Status sent =

@@ -4,7 +4,7 @@ output with exit status 0, --version the suite's version, an unknown option
 is told on standard error with exit status 2 and nothing on standard output.
 helpdump takes a base name or the name of either file of the pair. What is
 written on a standard output that takes nothing (/dev/full) is a write
-error, told, with exit status 1.
+error, told, with exit status 1 (2 for recipes --find, as grep ends).
 
     test_command_lines.py VERSION HELP_PAIR_BASE PROGRAM...
 """
@@ -96,6 +96,13 @@ class MannersTest(unittest.TestCase):
                           (xbtool, "check", "T.DBF", "T1.NTX"), (tool("helpdump"), "pantrix")):
                 self.assertEqual(run_into_full_device(*words, cwd=folder),
                                  (1, os.path.basename(words[0]).encode() + lost), words[1:])
+            # A search whose lines did not arrive is trouble (2), never "nothing found" (1).
+            with open(os.path.join(folder, "toast.mmf"), "w") as f:
+                f.write("MMMMM----- Recipe via Meal-Master (tm) v8.05\n\n      Title: Toast\n Categories: Breads\n"
+                        "      Yield: 1 serving\n\n      1    slice bread\n\n  Toast it.\n\nMMMMM\n")
+            recipes = tool("recipes")
+            self.assertEqual(run(recipes, "--import", "toast.mmf", cwd=folder).returncode, 0)
+            self.assertEqual(run_into_full_device(recipes, "--find", "toast", cwd=folder), (2, b"recipes" + lost))
 
     def test_tagsheet_lists_into_a_file_without_a_terminal_and_refuses_what_it_cannot_do(self):
         tagsheet = tool("tagsheet")

@@ -81,8 +81,8 @@ class ReadersTest(unittest.TestCase):
         session.wait_for(lambda: "Making A Shopping List" in session.row(0) and "SELECT" in session.row(23), "shop")
         session.press(b"i", lambda: session.shows("nAme"), "the keys")
         session.press(b"a", lambda: session.shows("Type of Key Match"), "the match")
-        session.press(b"p", lambda: "Enter" in session.row(23), "the value")
-        session.press(b"Ban" + ENTER, lambda: "INQUIRE" in session.row(23), what, timeout=30)
+        session.press(b"p", lambda: "Enter Select" in session.row(23), "the value")
+        session.press(b"Ban" + ENTER, lambda: "Enter Next" in session.row(23), what, timeout=30)
         shown = "\n".join(session.screen.display)
         # Out the way a user goes: no note, no printing, back to the menu.
         session.press(ESC, lambda: "SELECT" in session.row(23), "the top menu")

@@ -27,6 +27,7 @@
 #include "help/source/help_source.h"
 #include "help/store/help_store.h"
 #include "platform/core/file_size_signal.h"
+#include "platform/keys/keys_in_use.h"
 #include "platform/core/program_arguments.h"
 #include "platform/video/headless_display.h"
 #include "runtime/core/fatal_exit.h"
@@ -92,7 +93,7 @@ std::string store_report(const std::string& message, const std::string& base) {
 // The store reports failures on the message line and waits for Enter; here
 // nobody answers, so the first wait ends the build with what the line says.
 void end_at_any_wait(platform::HeadlessDisplay& display, const std::string& base) {
-  screen::use_scripted_keys().set_before_wait([&display, base] {
+  platform::use_scripted_keys().set_before_wait([&display, base] {
     std::string message = display.row_text(kMessageRow);
     message.erase(message.find_last_not_of(' ') + 1);
     const std::size_t prompt = message.rfind("CR to Continue");

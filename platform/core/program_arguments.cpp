@@ -1,5 +1,7 @@
 #include "platform/core/program_arguments.h"
 
+#include <algorithm>
+
 #include "platform/core/standard_output.h"
 
 namespace platform {
@@ -46,6 +48,8 @@ ReadArguments read_arguments(int argc, const char* const* argv, const ArgumentRu
       print_version(rules.program, out);
       read.exit_status = output_arrived(rules.program, out) ? 0 : 1;
       return read;
+    } else if (std::find(rules.options.begin(), rules.options.end(), word) != rules.options.end()) {
+      read.options.emplace_back(word);
     } else {
       read.exit_status = usage_error(rules.program, "unknown option " + std::string(word), err);
       return read;

@@ -8,7 +8,7 @@
 // gets the old one's permission bits and, where the process may, its owner
 // and group (a new name gets those a new file gets). A device or a pipe is
 // never replaced by a file: the text is written into it where it stands.
-// The file aside is a work file (platform/work_files.h), made by this
+// The file aside is a work file (platform/files/work_files.h), made by this
 // program alone, until it is put in place or removed; failures name the
 // file as the caller named it, never the file aside.
 #pragma once

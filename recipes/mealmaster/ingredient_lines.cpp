@@ -53,10 +53,11 @@ std::optional<MealMasterIngredient> columns_for(std::string_view name, std::stri
   if (ingredient.amount.size() > kAmountWidth) return std::nullopt;
   std::size_t next = taken;
   if (next < words.size()) {
-    const std::optional<std::string> code = unit_code(words[next]);
-    if (!code) return std::nullopt;  // words after the amount that are no unit stay in the text
-    ingredient.unit = *code;
-    ++next;
+    // A word after the amount that is no unit begins the rest of the text.
+    if (const std::optional<std::string> code = unit_code(words[next])) {
+      ingredient.unit = *code;
+      ++next;
+    }
   }
   if (next < words.size()) ingredient.text += ", " + joined(words, next, words.size());
   return ingredient;
@@ -65,7 +66,6 @@ std::optional<MealMasterIngredient> columns_for(std::string_view name, std::stri
 }  // namespace
 
 std::string table_line(const MealMasterIngredient& ingredient) {
-  if (ingredient.heading) return "-- " + ingredient.text + " --";
   std::string quantity = ingredient.amount;
   if (!ingredient.unit.empty()) {
     quantity += (quantity.empty() ? "" : " ") + unit_word(ingredient.unit, ingredient.amount);
@@ -81,9 +81,6 @@ std::string table_line(const MealMasterIngredient& ingredient) {
 
 MealMasterIngredient file_ingredient(std::string_view line) {
   const MealMasterIngredient as_text{"", "", std::string(line), false};
-  if (line.size() > 6 && line.starts_with("-- ") && line.ends_with(" --")) {
-    return {"", "", std::string(line.substr(3, line.size() - 6)), true};
-  }
   const std::size_t comma = line.find(',');
   if (comma == std::string_view::npos) return as_text;
   const std::optional<MealMasterIngredient> columns = columns_for(line.substr(0, comma), line.substr(comma + 1));

@@ -27,6 +27,12 @@ std::vector<std::string> ingredients_of(const MealMasterRecipe& recipe) {
   return shown;
 }
 
+std::vector<std::string> paragraphs_of(const MealMasterRecipe& recipe) {
+  std::vector<std::string> texts;
+  for (const MealMasterParagraph& p : recipe.directions) texts.push_back(p.text);
+  return texts;
+}
+
 TEST(MealMasterReader, FindsEveryRecipeWhereverItBeginsAndPassesOverTheLinesOutside) {
   const std::vector<MealMasterRecipe> recipes = fixture_recipes();
   ASSERT_EQ(recipes.size(), 4u);
@@ -36,7 +42,7 @@ TEST(MealMasterReader, FindsEveryRecipeWhereverItBeginsAndPassesOverTheLinesOuts
   EXPECT_EQ(recipes[2].title, "Much Too Long For The Table Of Recipes") << "a header of dashes, CR LF line ends";
   EXPECT_EQ(recipes[3].title, "No Header Line") << "a Title: line outside a recipe begins one";
   EXPECT_EQ(ingredients_of(recipes[3]), std::vector<std::string>{"1|l|Water"});
-  EXPECT_EQ(recipes[3].directions, std::vector<std::string>{"Boil it."});
+  EXPECT_EQ(paragraphs_of(recipes[3]), std::vector<std::string>{"Boil it."});
 }
 
 TEST(MealMasterReader, OneColumnTakesAmountUnitAndTextFromTheirColumns) {
@@ -45,7 +51,7 @@ TEST(MealMasterReader, OneColumnTakesAmountUnitAndTextFromTheirColumns) {
   EXPECT_EQ(recipe.yield, "1 loaf");
   EXPECT_EQ(ingredients_of(recipe),
             (std::vector<std::string>{"2|c|Flour", "1/2|ts|Salt", "||Water; lukewarm", "1|pk|Yeast, dry"}));
-  EXPECT_EQ(recipe.directions,
+  EXPECT_EQ(paragraphs_of(recipe),
             (std::vector<std::string>{"Mix everything and knead for ten minutes.", "Bake at 400 F."}));
 }
 
@@ -55,7 +61,7 @@ TEST(MealMasterReader, TwoColumnsReadDownTheLeftThenTheRightWithContinuationsInT
   EXPECT_EQ(ingredients_of(recipe),
             (std::vector<std::string>{"1|c|Butter", "1/2|c|Sugar; fine grain", "2|c|Flour", "1|ts|Soda; for the dough",
                                       "1|pn|Salt", "== TOPPING", "2|tb|Icing sugar"}));
-  EXPECT_EQ(recipe.directions, std::vector<std::string>{"Cream the butter and sugar."});
+  EXPECT_EQ(paragraphs_of(recipe), std::vector<std::string>{"Cream the butter and sugar."});
 }
 
 struct TextCase {
@@ -74,7 +80,7 @@ TEST_P(MealMasterTextTest, Reads) {
   for (const MealMasterRecipe& r : recipes) titles.push_back(r.title);
   EXPECT_EQ(titles, c.titles);
   if (!recipes.empty()) {
-    EXPECT_EQ(recipes[0].directions, c.directions_of_first);
+    EXPECT_EQ(paragraphs_of(recipes[0]), c.directions_of_first);
   }
 }
 

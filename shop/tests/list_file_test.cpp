@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/table/table_access.h"
+#include "platform/core/services.h"
 #include "platform/video/console.h"
 #include "platform/testing/faulty_file_system.h"
 #include "platform/files/file_system.h"
@@ -172,7 +173,7 @@ TEST_F(ListFileTest, AListThatCannotBeWrittenIsToldAndTheOldListStays) {
     return path.find("grocery.lst") == std::string::npos;
   };
   disk.fail_at(1);
-  platform::use_file_system(&disk);
+  platform::services().files = &disk;
   open_shop_screen();
   LIST_ADD("Flour");
   std::vector<std::string> told;
@@ -181,7 +182,7 @@ TEST_F(ListFileTest, AListThatCannotBeWrittenIsToldAndTheOldListStays) {
   });
   finish_with({"\r", "\r"});
   TBL_CLOSE(run().table);  // its files were opened through `disk`
-  platform::use_file_system(nullptr);
+  platform::services().files = nullptr;
   EXPECT_EQ(told, (std::vector<std::string>{"    The grocery list could not be written: No space left on device",
                                             "    grocery.lst",
                                             "    A list of that name keeps what it held before."}));

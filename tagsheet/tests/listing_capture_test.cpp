@@ -1,6 +1,7 @@
 // Capturing a directory through the command interpreter and loading it:
 // the command, the fallback names, the erase of the utility's own files,
 // the wait box.
+#include "platform/core/services.h"
 #include "tagsheet/listing_capture.h"
 
 #include <filesystem>
@@ -78,10 +79,10 @@ TEST_F(CaptureTest, AMissingCaptureIsMadeAgainThenTheFallbackNamesAreTried) {
     return !path.ends_with("TMPDIR.$$$");
   };
   faulty.fail_at(1, EACCES);
-  platform::use_file_system(&faulty);
+  platform::services().files = &faulty;
   write_file(work_ / "tmpdir.$$", "TWO      TXT       10   1-01-90   1:05a\r\n");
   const StepEnd loaded = load_listing(session_);
-  platform::use_file_system(nullptr);
+  platform::services().files = nullptr;
   ASSERT_FALSE(loaded);
   EXPECT_EQ(trimmed(table_.names(true).value()), Names{"TWO     .txt"});
   EXPECT_NE(screen_text().find(" TMPDIR.$$$ is missing!  No TMPDIR.$ either."), std::string::npos) << screen_text();
@@ -95,10 +96,10 @@ TEST_F(CaptureTest, NoFileAtAllGivesNoRecordsAndThreeBells) {
     return !path.ends_with("TMPDIR.$$$");
   };
   faulty.fail_at(1, EACCES);
-  platform::use_file_system(&faulty);
+  platform::services().files = &faulty;
   session_.settings.target = "a:";
   const StepEnd loaded = load_listing(session_);
-  platform::use_file_system(nullptr);
+  platform::services().files = nullptr;
   ASSERT_FALSE(loaded);
   EXPECT_EQ(table_.count(), 0);
   EXPECT_EQ(display_->bells(), 3);

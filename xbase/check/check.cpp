@@ -65,11 +65,15 @@ bool open_data(FileSystem& fs, const std::string& path, DataFile* d, Report& rep
 class IndexCheck {
  public:
   IndexCheck(Report& report, const DataFile& data, const std::string& path, const Progress& progress)
-      : report_(report), data_(data), path_(path), progress_(progress) {}
+      : report_(report), data_(data), path_(path), progress_(progress_of_pass(progress, {path, "keys", 1, 1})) {}
   // The header and key expression; false after a finding that ends the check.
   bool open(FileSystem& fs);
   // The tree in key order: page links, balance, fill, order, keys.
-  void walk_tree() { walk(header_.root, 0, true); }
+  void walk_tree() {
+    tell(progress_, 0, data_.count);
+    walk(header_.root, 0, true);
+    tell(progress_, keys_, data_.count);
+  }
   void follow_free_chain();
   void count_orphans();
   void count_records();
@@ -95,7 +99,7 @@ class IndexCheck {
   Report& report_;
   const DataFile& data_;
   const std::string& path_;
-  const Progress& progress_;
+  const PassProgress progress_;   // keys visited of the records the data file holds
   uint64_t keys_ = 0;   // visited so far
   std::unique_ptr<File> file_;
   uint64_t size_ = 0;
@@ -256,10 +260,14 @@ void check_data_file(FileSystem& fs, const std::string& path, std::vector<std::s
   const DataHeader& h = d.header;
   {
     Journal journal(fs, journal_path(path));
+    journal.set_reading_only(true);   // a check changes nothing
     bool valid = false;
     JournalContents j;
     if (journal.read(&valid, &j).ok() && valid)
       report.add(path + ": an interrupted write waits to be undone (" + journal.path() + ")");
+    LogState log;
+    if (!valid && journal.log_state(&log).ok() && !log.empty && (log.applying || log.other_start))
+      report.add(path + ": logged changes wait to be written into the files again (" + journal.path() + ")");
   }
   for (const Field& f : h.fields)
     if (!known_field_type(f.type))
@@ -277,6 +285,8 @@ void check_data_file(FileSystem& fs, const std::string& path, std::vector<std::s
   const size_t rl = h.record_length;
   const uint32_t per_read = uint32_t(std::max<size_t>(1, 262144 / rl));
   std::vector<uint8_t> buf(per_read * rl);
+  const PassProgress records_read = progress_of_pass(progress, {path, "records", 1, 1});
+  tell(records_read, 0, d.count);
   for (uint32_t r = 1; r <= d.count; r += per_read) {
     uint32_t n = std::min(per_read, d.count - r + 1);
     size_t got = 0;
@@ -294,7 +304,7 @@ void check_data_file(FileSystem& fs, const std::string& path, std::vector<std::s
         if (!fault.empty()) report.add(path + ": record " + std::to_string(r + k) + ", field " + f.name + ": " + fault);
       }
     }
-    tell(progress, r + n - 1, d.count);
+    tell(records_read, r + n - 1, d.count);
   }
 }
 

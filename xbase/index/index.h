@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "xbase/files/files.h"
+#include "xbase/files/replaced_mark.h"
 #include "xbase/index/index_header.h"
 #include "xbase/index/key_expression.h"
 #include "xbase/index/page_cache.h"
@@ -55,8 +56,11 @@ class Index {
   static Status open(FileSystem& fs, const std::string& path, const std::vector<Field>& fields, Sharing sharing,
                      std::unique_ptr<Index>* out, bool read_only = false);
   // The same over a file already opened and flocked (a pack's new file).
+  // `kept_mark` is a mark that an open for reading found and may not clear
+  // (a replacement that was killed): no news to this holder.
   static Status attach(const std::string& path, std::unique_ptr<File> file,
-                       const std::vector<Field>& fields, Sharing sharing, std::unique_ptr<Index>* out);
+                       const std::vector<Field>& fields, Sharing sharing, std::unique_ptr<Index>* out,
+                       std::span<const uint8_t> kept_mark = {});
   // Forgets every cached page and reads the header again.
   Status reload();
 
@@ -125,9 +129,14 @@ class Index {
   bool changed() const { return header_changed_ || cache_.any_dirty(); }
   // What flush() will overwrite: original page bytes and the old file size.
   void collect_undo(std::vector<Undo>* undo, uint64_t* old_size);
+  // What flush() will write, in its order: the changed pages, then the
+  // header with the update counter moved on.
+  void collect_redo(std::vector<Undo>* writes);
   Status flush();           // writes changed pages, then the header with the counter + 1
   void drop_changes();      // forgets unflushed changes
   Status sync();
+  // Fails (kLock) when another program marked the file replaced.
+  Status still_in_place();
 
   int compare(const uint8_t* a, const uint8_t* b, size_t n) const;
 
@@ -144,6 +153,8 @@ class Index {
   // has grown past it.
   bool pages_view_covers(uint64_t end);
   Status keep_cursor(Status s);
+  // Moves the update counter on for the next flush, once.
+  void move_counter_for_flush();
   Status first_step();
   Status last_step();
   Status next_step();
@@ -168,6 +179,9 @@ class Index {
   // the file, or round, is dropped (its pages left unused) and noted.
   Status check_free_chain();
   Status damaged(const std::string& why) const;
+  Status replaced() const;
+  // Whether the mark's place holds a mark that was not there at the open.
+  bool replaced_since_open(std::span<const uint8_t> mark) const;
 
   // Which way a descent goes on each page: to the first or the last entry,
   // or by a key, to the first entry not below it or the first above it.
@@ -228,6 +242,8 @@ class Index {
   uint8_t header_page_[ntx::kPageSize] {};
   uint8_t header_original_[ntx::kPageSize] {};
   bool header_changed_ = false;
+  bool counter_moved_ = false;   // the header page holds the counter flush() writes
+  uint8_t mark_at_open_[kMarkSize] = {};   // a stale mark a reader left in place
   KeyExpression expression_;
   PageCache cache_;
   uint64_t file_size_ = 0;        // known in write sessions

@@ -4,11 +4,14 @@
 // byte for byte as it was (none made, none removed), and refuses each write
 // with the reason. A writer that opens the same table mends it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 
 #include "platform/testing/faulty_file_system.h"
+#include "xbase/files/replaced_mark.h"
 #include "xbase/journal/journal.h"
 #include "xbase/testing/test_support.h"
 
@@ -191,6 +194,91 @@ TEST_F(ReadingOnly, AChangeCutShortIsLeftForAWriter) {
 
   ASSERT_TRUE(Table::open(data(), TableOptions{}, &t).ok());
   EXPECT_EQ(test::read_file(data()), first_record) << "put back by the writer";
+}
+
+
+// Record 1's NAME in the test table: the header of three fields, the
+// deletion flag and NUMBER before it.
+constexpr uint64_t kFirstName = 32 * 4 + 1 + 1 + 3;
+
+// A change its writer logged and died before it wrote in place: a reader
+// replays nothing and says who does; a writer's open applies it.
+TEST_F(ReadingOnly, ALoggedChangeOfADeadWriterIsLeftForAWriter) {
+  {
+    Journal journal(platform::file_system(), journal_path(data()));
+    JournalContents change;
+    change.files.push_back(std::filesystem::absolute(data()).string());
+    change.entries.push_back({JournalEntry::kBytes, 0, kFirstName, {'l', 'o', 'g', 'g', 'e', 'd', ' ', ' ', ' ', ' '}});
+    ASSERT_TRUE(journal.log_change(change).ok());
+  }
+  const auto before = files();
+  std::unique_ptr<Table> t;
+  const Status s = open_reading(&t);
+  EXPECT_EQ(s.number(), kRecovery);
+  EXPECT_NE(s.reason().find("a program that may write the table puts it right"), std::string::npos) << s.reason();
+  t.reset();
+  EXPECT_EQ(files(), before) << "no replay, the journal as it was";
+
+  ASSERT_TRUE(Table::open(data(), TableOptions{}, &t).ok());
+  bool exists = false;
+  ASSERT_TRUE(t->go(1, &exists).ok());
+  EXPECT_EQ(test::get_field(*t, "NAME"), "logged") << "applied by the writer";
+}
+
+// Changes logged since the last checkpoint when the system stopped: the
+// files may lack them. A reader tells it as damage and writes none of them
+// again; a writer's open does, and tells nothing.
+TEST_F(ReadingOnly, ChangesThePowerCutMayHaveTakenAreToldNotWritten) {
+  const pid_t writer = ::fork();
+  if (writer == 0) {   // a change acknowledged, and the writer gone without its close
+    std::unique_ptr<Table> t;
+    bool exists = false, not_unique = false;
+    if (!open_reading(&t, nullptr, Access::kReadWrite).ok() || !t->go(1, &exists).ok()) ::_exit(3);
+    test::set_field(*t, "NAME", "late");
+    ::_exit(t->write(1, &not_unique).ok() ? 0 : 4);
+  }
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  platform::FaultyFileSystem restarted(0);
+  restarted.start = "a start after the power cut";
+  const auto before = files();
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(open_reading(&t, &restarted).ok());
+  EXPECT_EQ(t->damage(), std::vector<std::string>{data() + ": changes in its journal may be missing from its files"});
+  ASSERT_TRUE(t->close().ok());
+  EXPECT_EQ(files(), before);
+
+  ASSERT_TRUE(open_reading(&t, &restarted, Access::kReadWrite).ok());
+  EXPECT_TRUE(t->damage().empty());
+  EXPECT_EQ(names(*t), (std::vector<std::string>{"late", "n2", "n3", "n4", "n5"}));
+  ASSERT_TRUE(t->close().ok());
+  EXPECT_FALSE(std::filesystem::exists(journal_path(data()))) << "the log replayed, emptied and removed";
+}
+
+// A pack killed after it marked the files it was to replace: a reader
+// reads the table as it is, takes the marks for no news and leaves them; a
+// writer's open clears them.
+TEST_F(ReadingOnly, MarksAKilledReplacementLeftStayForAWriter) {
+  const std::vector<uint8_t> stale = {'X', 'B', 'R', 'P', 0xF0, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4};   // no such process
+  test::patch_file(data(), kDataMarkAt, stale);
+  test::patch_file(index(2), kIndexMarkAt, stale);
+  const auto before = files();
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(open_reading(&t).ok());
+  EXPECT_EQ(names(*t), (std::vector<std::string>{"n1", "n2", "n3", "n4", "n5"}));
+  ASSERT_TRUE(t->close().ok());
+  EXPECT_EQ(files(), before);
+
+  ASSERT_TRUE(open_reading(&t, nullptr, Access::kReadWrite).ok());
+  ASSERT_TRUE(t->close().ok());
+  const auto unmarked = [](const std::string& path, uint64_t at) {
+    const std::vector<uint8_t> bytes = test::read_file(path);
+    return std::vector<uint8_t>(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + kMarkSize)) ==
+           std::vector<uint8_t>(kMarkSize, 0);
+  };
+  EXPECT_TRUE(unmarked(data(), kDataMarkAt));
+  EXPECT_TRUE(unmarked(index(2), kIndexMarkAt));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ constexpr char kUsage[] =
     "  xbtool load SCHEMA DATA.tsv OUT.DBF      a table from tab-separated rows, then the schema's indexes\n"
     "  xbtool index FILE.DBF FILE.NTX EXPRESSION  a new index of the table\n"
     "  xbtool reindex FILE.DBF FILE.NTX ...     the indexes built again from the records\n"
-    "  xbtool pack FILE.DBF FILE.NTX ...        the deleted records removed, the indexes rebuilt\n"
+    "  xbtool pack FILE.DBF [FILE.NTX ...]      the deleted records removed, the indexes rebuilt\n"
     "\n"
     "  --help     this text\n"
     "  --version  the suite's version\n"
@@ -49,7 +49,7 @@ constexpr char kUsage[] =
 // Each command's operands: how many, and how they are told when wrong.
 struct Command {
   const char* name;
-  int (*work)(const Operands&);
+  int (*work)(const Operands&, const platform::ProgressOutput&);
   size_t fewest, most;
   const char* operands;
 };
@@ -57,11 +57,6 @@ struct Command {
 Status open_table(const std::string& path, Sharing sharing, std::unique_ptr<Table>* t,
                   Access access = Access::kReadWrite) {
   return Table::open(path, TableOptions{sharing, nullptr, nullptr, access}, t);
-}
-
-// A progress bar that the kit's operations tell.
-Progress shown_on(platform::ProgressBar& bar) {
-  return [&bar](uint64_t done, uint64_t all) { bar.update(done, all); };
 }
 
 // Field bytes as they are, but for the four that would make a line
@@ -97,7 +92,7 @@ void print_record(const Table& t, uint32_t r, const uint8_t* rec, std::string& l
 // does not match, a bad deletion flag), or an index that does not agree with
 // it, is told too, with how to mend it. A dump only reads: it changes no
 // file of the table, damaged or not.
-int dump(const Operands& files) {
+int dump(const Operands& files, const platform::ProgressOutput&) {
   const Messages messages(posix_file_system(), "dump", files);
   std::vector<std::string> findings;
   check_data_file(posix_file_system(), files[0], &findings);
@@ -125,39 +120,42 @@ int dump(const Operands& files) {
   if (!s.ok()) return messages.failed(files.back(), s);
   for (const std::string& f : findings) messages.note(files[0], f);
   if (index_damaged) messages.note(files[1], "it does not agree with " + files[0]);
-  // What a writer mends at its open, a reindex mends.
+  // What a writer mends at its open (the log's changes that the files may
+  // lack among it, which the check above told), a reindex mends.
   if (!t->damage().empty()) {
     messages.note(files[0], "mend it with: xbtool reindex " + files[0] +
                                 (files.size() == 2 ? " " + files[1] + " and" : " and") + " every index file of the table");
   }
-  return findings.empty() && !index_damaged ? 0 : 1;
+  return findings.empty() && t->damage().empty() ? 0 : 1;
 }
 
 // Each finding is told as a failure is, about the file it was found in;
 // "clean" on standard output when there is none.
-int check(const Operands& files) {
+int check(const Operands& files, const platform::ProgressOutput& progress) {
   const Messages messages(posix_file_system(), "check", files);
+  std::vector<std::vector<std::string>> findings(files.size());
+  {
+    platform::ProgressBar bar("check", progress);
+    const int all = int(files.size());
+    check_data_file(posix_file_system(), files[0], &findings[0], shown_on(bar, 1, all));
+    for (size_t i = 1; i < files.size(); ++i)
+      check_index(posix_file_system(), files[0], files[i], &findings[i], shown_on(bar, 1 + int(i), all));
+  }
   bool found = false;
   for (size_t i = 0; i < files.size(); ++i) {
-    std::vector<std::string> findings;
-    {
-      platform::ProgressBar bar("check " + files[i]);
-      if (i == 0) check_data_file(posix_file_system(), files[0], &findings, shown_on(bar));
-      else check_index(posix_file_system(), files[0], files[i], &findings, shown_on(bar));
-    }
-    for (const std::string& f : findings) messages.note(files[i], f);
-    found |= !findings.empty();
+    for (const std::string& f : findings[i]) messages.note(files[i], f);
+    found |= !findings[i].empty();
   }
   if (!found) std::printf("clean\n");
   return found ? 1 : 0;
 }
 
-int index(const Operands& files) {
+int index(const Operands& files, const platform::ProgressOutput& progress) {
   const Messages messages(posix_file_system(), "index", {files[0], files[1]});
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kShared, &t);
   if (!s.ok()) return messages.failed(files[0], s);
-  platform::ProgressBar bar("index " + files[1]);
+  platform::ProgressBar bar("index", progress);
   t->set_progress(shown_on(bar));
   int number;
   s = t->create_index(files[1], files[2], false, &number);
@@ -181,12 +179,12 @@ bool read_expression(const std::string& path, std::string* expression, bool* uni
   return !expression->empty();
 }
 
-int reindex(const Operands& files) {
+int reindex(const Operands& files, const platform::ProgressOutput& progress) {
   const Messages messages(posix_file_system(), "reindex", files);
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kShared, &t);
   if (!s.ok()) return messages.failed(files[0], s);
-  platform::ProgressBar bar("reindex " + files[0]);
+  platform::ProgressBar bar("reindex", progress);
   t->set_progress(shown_on(bar));
   for (size_t i = 1; i < files.size(); ++i) {
     int number;
@@ -232,7 +230,7 @@ std::vector<std::string> other_indexes(const std::vector<Field>& fields, const O
   return out;
 }
 
-int pack(const Operands& files) {
+int pack(const Operands& files, const platform::ProgressOutput& progress) {
   const Messages messages(posix_file_system(), "pack", files);
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kExclusive, &t);
@@ -242,7 +240,7 @@ int pack(const Operands& files) {
     s = t->open_index(files[i], &number);
     if (!s.ok()) return messages.failed(files[i], s);
   }
-  platform::ProgressBar bar("pack " + files[0]);
+  platform::ProgressBar bar("pack", progress);
   t->set_progress(shown_on(bar));
   s = t->pack();
   bar.finish();
@@ -269,7 +267,13 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-int run(int argc, char** argv) {
+Progress shown_on(platform::ProgressBar& bar, int first, int files) {
+  return [&bar, first, files](const ProgressPass& pass, uint64_t done, uint64_t all) {
+    bar.update({pass.file, pass.counted, first + pass.number - 1, files > 0 ? files : pass.count}, done, all);
+  };
+}
+
+int run(int argc, char** argv, const platform::ProgressOutput& progress) {
   const platform::ArgumentRules rules{"xbtool", kUsage, size_t(-1), 1};
   platform::ReadArguments read = platform::read_arguments(argc, argv, rules);
   if (read.exit_status) return *read.exit_status;
@@ -279,7 +283,7 @@ int run(int argc, char** argv) {
     const Operands files(read.operands.begin() + 1, read.operands.end());
     if (files.size() < c.fewest || files.size() > c.most)
       return platform::usage_error("xbtool", name + ": expected " + c.operands);
-    return c.work(files);
+    return c.work(files, progress);
   }
   return platform::usage_error("xbtool", "unknown command " + printable(name));
 }
