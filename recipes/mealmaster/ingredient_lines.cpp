@@ -10,10 +10,10 @@ namespace {
 
 constexpr std::size_t kAmountWidth = 7;
 
-std::string trimmed(std::string_view text) {
+std::string_view trimmed_view(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::vector<std::string> words_of(std::string_view text) {
@@ -66,17 +66,32 @@ std::optional<MealMasterIngredient> columns_for(std::string_view name, std::stri
 }  // namespace
 
 std::string table_line(const MealMasterIngredient& ingredient) {
-  std::string quantity = ingredient.amount;
+  std::string line;
+  table_line(ingredient, line);
+  return line;
+}
+
+void table_line(const MealMasterIngredient& ingredient, std::string& line) {
+  line.assign(ingredient.amount);  // first the quantity
   if (!ingredient.unit.empty()) {
-    quantity += (quantity.empty() ? "" : " ") + unit_word(ingredient.unit, ingredient.amount);
+    if (!line.empty()) line += ' ';
+    line += unit_word(ingredient.unit, ingredient.amount);
   }
-  if (quantity.empty()) return ingredient.text;
-  const std::size_t split = ingredient.text.find_first_of(",;");
-  const std::string name = trimmed(std::string_view(ingredient.text).substr(0, split));
-  const std::string rest =
-      split == std::string::npos ? std::string() : trimmed(std::string_view(ingredient.text).substr(split + 1));
-  if (name.empty() && rest.empty()) return quantity;
-  return name + ", " + quantity + (rest.empty() ? "" : " " + rest);
+  if (line.empty()) {
+    line.assign(ingredient.text);
+    return;
+  }
+  const std::string_view text(ingredient.text);
+  const std::size_t split = text.find_first_of(",;");
+  const std::string_view name = trimmed_view(text.substr(0, split));
+  const std::string_view rest = split == std::string_view::npos ? std::string_view() : trimmed_view(text.substr(split + 1));
+  if (name.empty() && rest.empty()) return;
+  line.insert(0, ", ");
+  line.insert(0, name);
+  if (!rest.empty()) {
+    line += ' ';
+    line += rest;
+  }
 }
 
 MealMasterIngredient file_ingredient(std::string_view line) {

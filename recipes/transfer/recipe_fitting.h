@@ -36,6 +36,9 @@ struct FittedRecipe {
 };
 
 FittedRecipe fit_recipe(const MealMasterRecipe& recipe);
+// The same into `fitted`, whose storage is used again (an import fits
+// recipe after recipe).
+void fit_recipe(const MealMasterRecipe& recipe, FittedRecipe& fitted);
 
 // The record as a MealMaster recipe: every field but the empty ones,
 // instruction lines that wrapping a paragraph gives joined into that

@@ -134,8 +134,9 @@ platform::Result<std::vector<ImportedRecipe>> read_import_file(const std::string
 platform::Result<int> survey_import_file(const std::string& name, ImportSurvey& survey) {
   int count = 0;
   std::optional<TextEncoding> encoding;
+  FittedRecipe fitted;
   const platform::Status read = read_recipes(name, &survey.replaced, [&](MealMasterRecipe&& recipe) {
-    const FittedRecipe fitted = fit_recipe(recipe);
+    fit_recipe(recipe, fitted);
     ++count;
     ++survey.recipes;
     const bool fitting = fits(fitted);
@@ -199,8 +200,9 @@ ImportOutcome import_recipes(std::int16_t table, const std::vector<std::string>&
     const auto surveyed = survey.encodings.find(file);
     std::optional<TextEncoding> encoding;
     if (surveyed != survey.encodings.end()) encoding = surveyed->second;
+    FittedRecipe fitted;
     const platform::Status read = read_recipes(file, nullptr, [&](MealMasterRecipe&& recipe) {
-      const FittedRecipe fitted = fit_recipe(recipe);
+      fit_recipe(recipe, fitted);
       if (!fits(fitted) && choice.overflow == Overflow::kSkip) {
         ++outcome.skipped;
         return true;
