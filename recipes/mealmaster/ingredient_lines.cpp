@@ -72,22 +72,26 @@ std::string table_line(const MealMasterIngredient& ingredient) {
 }
 
 void table_line(const MealMasterIngredient& ingredient, std::string& line) {
-  line.assign(ingredient.amount);  // first the quantity
-  if (!ingredient.unit.empty()) {
-    if (!line.empty()) line += ' ';
-    line += unit_word(ingredient.unit, ingredient.amount);
-  }
-  if (line.empty()) {
+  if (ingredient.amount.empty() && ingredient.unit.empty()) {  // no quantity
     line.assign(ingredient.text);
     return;
   }
   const std::string_view text(ingredient.text);
-  const std::size_t split = text.find_first_of(",;");
+  std::size_t split = 0;  // the first comma or semicolon
+  while (split < text.size() && text[split] != ',' && text[split] != ';') ++split;
   const std::string_view name = trimmed_view(text.substr(0, split));
-  const std::string_view rest = split == std::string_view::npos ? std::string_view() : trimmed_view(text.substr(split + 1));
-  if (name.empty() && rest.empty()) return;
-  line.insert(0, ", ");
-  line.insert(0, name);
+  const std::string_view rest = split == text.size() ? std::string_view() : trimmed_view(text.substr(split + 1));
+  const bool named = !name.empty() || !rest.empty();
+  line.clear();
+  if (named) {
+    line += name;
+    line += ", ";
+  }
+  line += ingredient.amount;
+  if (!ingredient.unit.empty()) {
+    if (!ingredient.amount.empty()) line += ' ';
+    line += unit_word(ingredient.unit, ingredient.amount);
+  }
   if (!rest.empty()) {
     line += ' ';
     line += rest;

@@ -52,6 +52,16 @@ constexpr std::array<Unit, 34> kUnits{{
     {"kg", "kg", "kg"},
 }};
 
+// Whether two codes are the same, compared in place: codes are a byte or
+// two, and the code of every ingredient of an import is looked up.
+bool same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // A whole number or a decimal ("2", "1.5", ".5"), or a fraction ("3/4").
 std::optional<double> simple_value(std::string_view text) {
   if (text.empty()) return std::nullopt;
@@ -99,7 +109,8 @@ std::optional<double> amount_value(std::string_view amount) {
 
 std::string_view unit_word(std::string_view code, std::string_view amount) {
   for (const Unit& unit : kUnits) {
-    if (code == unit.code) {
+    if (same(code, unit.code)) {
+      if (unit.singular == unit.plural) return unit.singular;
       const std::optional<double> value = amount_value(amount);
       return value && *value > 1 ? unit.plural : unit.singular;
     }

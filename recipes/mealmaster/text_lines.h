@@ -1,6 +1,7 @@
 // Text given piece by piece, as a file is read, cut into its lines: LF,
 // CR LF and CR end a line, and a Ctrl+Z (with which DOS files may end)
-// ends the text. Only the line being cut is held.
+// ends the text. Only a line cut across two pieces is held; the others
+// are handed on as views of the piece.
 #pragma once
 
 #include <functional>

@@ -44,12 +44,13 @@ std::string text_of(const char* field, std::size_t width) {
   return trimmed(std::string_view(field, static_cast<std::size_t>(FSTRLEN(field, static_cast<std::int16_t>(width)))));
 }
 
-// Copies `text` into a field of `width` bytes as FCOPY does: up to a NUL
-// and at most the width, the rest of the field NUL bytes.
+// Copies `text` into a field of `width` bytes of the record, which is
+// all NUL bytes before, as FCOPY does: up to a NUL, at most the width.
 void copy_field(char* field, std::size_t width, std::string_view text) {
-  const std::size_t length = std::min({width, text.size(), text.find('\0')});
-  std::memcpy(field, text.data(), length);
-  std::memset(field + length, 0, width - length);
+  const std::size_t length = std::min(width, text.size());
+  if (length == 0) return;
+  const void* nul = std::memchr(text.data(), '\0', length);
+  std::memcpy(field, text.data(), nul == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
 }
 
 // Puts `text` into a field of `width` bytes, cut at the width (and the
