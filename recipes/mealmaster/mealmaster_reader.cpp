@@ -22,7 +22,7 @@ constexpr std::size_t kTabStop = 8;
 constexpr std::size_t kLeftColumnEnd = 39;          // columns 1-39: the left ingredient
 constexpr std::size_t kRightColumns[] = {41, 40};   // where a right column begins: Meal-Master's 42, and 41
 constexpr std::size_t kTextColumn = 11;             // where the text of an ingredient begins in its column
-constexpr long kMostDirectionCharacters = 64 * 1024;
+constexpr long kMostTextCharacters = 64 * 1024;  // of the directions, ingredients and categories of a recipe
 constexpr std::size_t kMostIngredients = 1000;
 
 // The marks and field names are ASCII: only A-Z fold.
@@ -196,7 +196,7 @@ bool reads_as_ingredients(std::string_view line) { return ingredient_line(line).
 
 MealMasterReader::MealMasterReader(RecipeSink recipe) : sink_(std::move(recipe)) {}
 
-void MealMasterReader::add_line(std::string_view raw) {
+void MealMasterReader::add_line(std::string_view raw, std::size_t left_out) {
   ++line_number_;
   const std::string_view line = clean(raw, cleaned_);
   if (pending_) {
@@ -213,6 +213,7 @@ void MealMasterReader::add_line(std::string_view raw) {
     }
   }
   take(line, false);
+  if (left_out > 0 && in_recipe_) recipe_.dropped += static_cast<long>(left_out);
 }
 
 void MealMasterReader::finish() {
@@ -274,7 +275,7 @@ void MealMasterReader::take_field_or_body(std::string_view line, bool as_text) {
     for (std::size_t comma; !rest.empty(); rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1)) {
       comma = rest.find(',');
       const std::string_view category = trimmed_view(rest.substr(0, comma));
-      if (!category.empty()) recipe_.categories.emplace_back(category);
+      if (!category.empty() && keeps(category)) recipe_.categories.emplace_back(category);
     }
   } else if (const auto yield = field_value(line, "Yield:")) {
     recipe_.yield.assign(*yield);
@@ -298,9 +299,10 @@ void MealMasterReader::take_ingredient(std::string_view line, bool as_text) {
   }
   if (!as_text && is_heading(line)) {
     end_run();
-    if (recipe_.ingredients.size() < kMostIngredients) {
+    const std::string_view title = between_marks(line);
+    if (recipe_.ingredients.size() < kMostIngredients && keeps(title)) {
       MealMasterIngredient& heading = new_ingredient(recipe_.ingredients);
-      heading.text.assign(between_marks(line));
+      heading.text.assign(title);
       heading.heading = true;
       run_begins_ = recipe_.ingredients.size();
     }
@@ -336,13 +338,17 @@ void MealMasterReader::take_direction(std::string_view line, bool as_text) {
   add_text(trimmed_view(line), line[0] != ' ');
 }
 
-void MealMasterReader::add_text(std::string_view text, bool at_margin) {
-  if (text.empty()) return;
-  if (kept_ + static_cast<long>(text.size()) > kMostDirectionCharacters) {
+bool MealMasterReader::keeps(std::string_view text) {
+  if (kept_ + static_cast<long>(text.size()) > kMostTextCharacters) {
     recipe_.dropped += static_cast<long>(text.size());
-    return;
+    return false;
   }
   kept_ += static_cast<long>(text.size());
+  return true;
+}
+
+void MealMasterReader::add_text(std::string_view text, bool at_margin) {
+  if (text.empty() || !keeps(text)) return;
   if (paragraph_.text.empty()) {
     paragraph_.at_margin = at_margin;
     paragraph_.text.assign(text);
@@ -359,13 +365,13 @@ void MealMasterReader::add_to_column(bool right, std::string_view amount, std::s
   if (continues && above) {
     const std::string_view rest = trimmed_view(text.substr(1));
     std::string& above = column.back().text;
-    if (!rest.empty()) {
+    if (!rest.empty() && keeps(rest)) {
       if (!above.empty()) above += ' ';
       above += rest;
     }
     return;
   }
-  if (recipe_.ingredients.size() + right_.size() < kMostIngredients) {
+  if (recipe_.ingredients.size() + right_.size() < kMostIngredients && keeps(text)) {
     MealMasterIngredient& ingredient = new_ingredient(column);
     ingredient.amount.assign(amount);
     ingredient.unit.assign(unit);
@@ -439,7 +445,7 @@ void MealMasterReader::end_recipe() {
 std::vector<MealMasterRecipe> read_mealmaster(std::string_view text) {
   std::vector<MealMasterRecipe> recipes;
   MealMasterReader reader([&](MealMasterRecipe&& recipe) { recipes.push_back(std::move(recipe)); });
-  LineSplitter lines([&](std::string_view line) { reader.add_line(line); });
+  LineSplitter lines([&](std::string_view line, std::size_t left_out) { reader.add_line(line, left_out); });
   lines.add(text);
   lines.finish();
   reader.finish();

@@ -21,7 +21,9 @@ class MealMasterReader {
   using RecipeSink = std::function<void(MealMasterRecipe&&)>;
   explicit MealMasterReader(RecipeSink recipe);
 
-  void add_line(std::string_view line);
+  // `left_out`: characters of the line past what was kept of it
+  // (text_lines.h), counted as not kept in the recipe it is part of.
+  void add_line(std::string_view line, std::size_t left_out = 0);
   // The end of the text: a recipe under way ends here.
   void finish();
 
@@ -48,6 +50,9 @@ class MealMasterReader {
   // A new empty ingredient at the end of `into`, with the storage of a spare one.
   MealMasterIngredient& new_ingredient(std::vector<MealMasterIngredient>& into);
   void add_text(std::string_view text, bool at_margin);
+  // Whether `text` stays within what a recipe keeps of its directions,
+  // ingredients and categories; else it is counted as not kept.
+  bool keeps(std::string_view text);
 
   RecipeSink sink_;
   std::string cleaned_;  // the line being read, when cleaning it changed it
@@ -56,7 +61,7 @@ class MealMasterReader {
   bool in_recipe_ = false;
   bool fields_seen_ = false;
   MealMasterRecipe recipe_;
-  long kept_ = 0;  // characters of directions kept in this recipe
+  long kept_ = 0;  // characters of directions, ingredients and categories kept in this recipe
   // The run of ingredient lines being read: in two columns the left one is
   // read down first, then the right one. The left column's ingredients go
   // into the recipe from `run_begins_` on, the right one's wait in `right_`

@@ -1,5 +1,6 @@
 #include "recipes/mealmaster/text_lines.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -41,6 +42,13 @@ std::size_t line_end(std::string_view bytes, std::size_t from) {
 
 }  // namespace
 
+void LineSplitter::keep(std::string_view part) {
+  const std::size_t room = kMostLineBytes - std::min(pending_.size(), kMostLineBytes);
+  const std::size_t kept = std::min(room, part.size());
+  pending_.append(part.substr(0, kept));
+  left_out_ += part.size() - kept;
+}
+
 void LineSplitter::add(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size() && !ended_) {
@@ -52,21 +60,24 @@ void LineSplitter::add(std::string_view bytes) {
       }
     }
     const std::size_t end = line_end(bytes, i);
+    const std::string_view line = bytes.substr(i, end - i);
     if (end == bytes.size()) {  // the line goes on in the next piece
-      pending_.append(bytes.data() + i, end - i);
+      keep(line);
       return;
     }
     if (bytes[end] == kEndOfText) {
-      pending_.append(bytes.data() + i, end - i);
+      keep(line);
       ended_ = true;
       return;
     }
-    if (pending_.empty()) {
-      line_(bytes.substr(i, end - i));  // a whole line of this piece, as it is
+    if (pending_.empty()) {  // a whole line of this piece, as it is
+      const std::size_t kept = std::min(line.size(), kMostLineBytes);
+      line_(line.substr(0, kept), line.size() - kept);
     } else {
-      pending_.append(bytes.data() + i, end - i);
-      line_(pending_);
+      keep(line);
+      line_(pending_, left_out_);
       pending_.clear();
+      left_out_ = 0;
     }
     after_cr_ = bytes[end] == '\r';
     i = end + 1;
@@ -74,8 +85,9 @@ void LineSplitter::add(std::string_view bytes) {
 }
 
 void LineSplitter::finish() {
-  if (!pending_.empty()) line_(pending_);
+  if (!pending_.empty()) line_(pending_, left_out_);
   pending_.clear();
+  left_out_ = 0;
 }
 
 }  // namespace recipes

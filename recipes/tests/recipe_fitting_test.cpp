@@ -154,6 +154,17 @@ TEST(RecipeFitting, EveryFieldThatDoesNotFitIsReportedAndCutAtItsWidth) {
   EXPECT_EQ(text(long_one.record.HOW[14]), "recipe.");
 }
 
+TEST(RecipeFitting, TheReportQuotesALongTextCutAfterAHundredCharacters) {
+  MealMasterRecipe recipe;
+  recipe.title = "Long";
+  recipe.categories = {std::string(101, 'c')};
+  recipe.ingredients = {{"", "", std::string(100, 'i'), false}};
+  const FittedRecipe fitted = fit_recipe(recipe);
+  EXPECT_EQ(fitted.shortfalls,
+            (std::vector<std::string>{"category \"" + std::string(100, 'c') + "...\": 101 characters, 20 fit",
+                                      "ingredient line 1 \"" + std::string(100, 'i') + "\": 100 characters, 30 fit"}));
+}
+
 TEST(RecipeFitting, ARecordComesBackFromItsMealMasterTextAsItWas) {
   RECIPE_REC record = recipe(303, "Chicken Salad", "Salads",
                              {"Chicken, 2 cups cooked", "Celery, 2 stalks", "Mayonnaise, 1/3 cup", "Salt and pepper",

@@ -26,6 +26,7 @@ constexpr std::int16_t kHighestNumber = 999;
 constexpr std::size_t kHintWidth = 32;
 constexpr std::size_t kLines = 15;
 constexpr std::size_t kInstructionWidth = 70;
+constexpr std::size_t kMostQuoted = 100;
 
 std::string trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -179,7 +180,7 @@ void fit_ingredients(const MealMasterRecipe& recipe, std::vector<Heading>& headi
     if (k < kLines) {
       table_line(ingredient, line);
       put(fitted.record.ITEM[k], sizeof fitted.record.ITEM[k], line,
-          [&] { return "ingredient line " + std::to_string(k + 1) + " \"" + line + "\""; }, fitted.shortfalls);
+          [&] { return "ingredient line " + std::to_string(k + 1) + " " + quoted(line); }, fitted.shortfalls);
     }
     ++k;
   }
@@ -196,7 +197,7 @@ void fit_directions(const MealMasterRecipe& recipe, const std::vector<Heading>& 
   if (!headings.empty()) {
     const std::string line = headings_line(headings);
     if (line.size() > kInstructionWidth) {
-      fitted.shortfalls.push_back("ingredient headings \"" + line + "\": " + std::to_string(line.size()) +
+      fitted.shortfalls.push_back("ingredient headings " + quoted(line) + ": " + std::to_string(line.size()) +
                                   " characters, " + std::to_string(kInstructionWidth) + " fit");
     }
     add(trimmed_view(std::string_view(line).substr(0, kInstructionWidth)));
@@ -211,7 +212,7 @@ void fit_directions(const MealMasterRecipe& recipe, const std::vector<Heading>& 
     }
   }
   if (recipe.dropped > 0) {
-    fitted.shortfalls.push_back("directions: " + std::to_string(recipe.dropped) + " characters more than an import keeps");
+    fitted.shortfalls.push_back("text: " + std::to_string(recipe.dropped) + " characters more than an import keeps");
   } else if (count > kLines) {
     fitted.shortfalls.push_back("instruction lines: " + std::to_string(count) + ", " + std::to_string(kLines) + " fit");
   }
@@ -248,6 +249,11 @@ std::vector<std::string> paragraphs_of(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+std::string quoted(std::string_view text) {
+  if (text.size() <= kMostQuoted) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, kMostQuoted)) + "...\"";
+}
+
 FittedRecipe fit_recipe(const MealMasterRecipe& recipe) {
   FittedRecipe fitted;
   fit_recipe(recipe, fitted);
@@ -270,7 +276,7 @@ void fit_recipe(const MealMasterRecipe& recipe, FittedRecipe& fitted) {
   if (!category && !recipe.categories.empty()) category = recipe.categories.front();
   if (category) {
     put(record.CATAGORY, sizeof record.CATAGORY, *category,
-        [&] { return "category \"" + std::string(*category) + "\""; }, fitted.shortfalls);
+        [&] { return "category " + quoted(*category); }, fitted.shortfalls);
   }
   std::vector<Heading> headings;
   std::string line;  // each ingredient line in turn

@@ -28,7 +28,7 @@ std::string plural(int count, const char* one, const char* many) {
 bool fits(const FittedRecipe& recipe) { return recipe.shortfalls.empty(); }
 
 std::string where(const std::string& file, const FittedRecipe& recipe) {
-  return file + ", line " + std::to_string(recipe.line) + ": \"" + recipe.title + "\"";
+  return file + ", line " + std::to_string(recipe.line) + ": " + quoted(recipe.title);
 }
 
 std::size_t number_bit(std::int16_t number) { return static_cast<std::size_t>(number - kLowestRecipeNumber); }
@@ -103,12 +103,12 @@ platform::Status read_recipes(const std::string& name, int* replaced,
   MealMasterReader reader([&](MealMasterRecipe&& read_recipe) {
     if (going) going = recipe(std::move(read_recipe));
   });
-  LineSplitter lines([&](std::string_view line) {
+  LineSplitter lines([&](std::string_view line, std::size_t left_out) {
     if (!going) return;
     if (encoding == TextEncoding::kCp437) {
-      reader.add_line(line);
+      reader.add_line(line, left_out);
     } else {
-      reader.add_line(line_as_cp437(line, encoding, replaced));
+      reader.add_line(line_as_cp437(line, encoding, replaced), left_out);
     }
   });
   read = read_pieces(*file, [&](std::string_view bytes) {
