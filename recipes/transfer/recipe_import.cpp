@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <thread>
 
 #include "data/table/bulk_append.h"
 #include "data/table/recipe_table.h"
@@ -11,6 +12,7 @@
 #include "recipes/mealmaster/mealmaster_reader.h"
 #include "recipes/mealmaster/text_encoding.h"
 #include "recipes/mealmaster/text_lines.h"
+#include "recipes/transfer/batch_queue.h"
 #include "recipes/transfer/recipe_fingerprints.h"
 #include "recipes/transfer/recipe_numbers.h"
 
@@ -20,6 +22,7 @@ namespace {
 constexpr std::size_t kReadSize = 256 * 1024;
 constexpr int kNotesOfAKind = 20;
 constexpr std::int16_t kNumberIndex = 1;
+constexpr std::size_t kBatchRecipes = 64;  // fitted recipes handed on at once
 
 std::string plural(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -71,6 +74,29 @@ class NoteKind {
   std::string more_;
   int count_ = 0;
 };
+
+}  // namespace
+
+namespace {
+
+// Reads the recipes of the file `name` and fits them into batches for
+// `queue`, which it ends.
+platform::Status fit_ahead(const std::string& name, std::optional<TextEncoding>* encoding,
+                           BatchQueue<FittedRecipe>& queue) {
+  std::vector<FittedRecipe> batch;
+  std::size_t filled = 0;
+  const platform::Status read = read_recipes(name, nullptr, [&](MealMasterRecipe&& recipe) {
+    if (filled == batch.size()) batch.emplace_back();
+    fit_recipe(recipe, batch[filled]);  // into a fitted recipe taken before, for its storage
+    if (++filled < kBatchRecipes) return true;
+    filled = 0;
+    return queue.put(batch);
+  }, encoding);
+  batch.resize(filled);
+  if (!batch.empty()) queue.put(batch);
+  queue.finish();
+  return read;
+}
 
 }  // namespace
 
@@ -200,9 +226,7 @@ ImportOutcome import_recipes(std::int16_t table, const std::vector<std::string>&
     const auto surveyed = survey.encodings.find(file);
     std::optional<TextEncoding> encoding;
     if (surveyed != survey.encodings.end()) encoding = surveyed->second;
-    FittedRecipe fitted;
-    const platform::Status read = read_recipes(file, nullptr, [&](MealMasterRecipe&& recipe) {
-      fit_recipe(recipe, fitted);
+    const auto store = [&](const FittedRecipe& fitted) {
       if (!fits(fitted) && choice.overflow == Overflow::kSkip) {
         ++outcome.skipped;
         return true;
@@ -229,7 +253,23 @@ ImportOutcome import_recipes(std::int16_t table, const std::vector<std::string>&
       ++outcome.imported;
       if (!fits(fitted)) ++outcome.cut;
       return true;
-    }, &encoding);
+    };
+    // The file is read and its recipes fitted on a thread of their own, a
+    // batch ahead of those stored here: the reading takes about as long
+    // as the table's writing.
+    BatchQueue<FittedRecipe> queue;
+    platform::Status read;
+    std::thread fitting([&] { read = fit_ahead(file, &encoding, queue); });
+    std::vector<FittedRecipe> batch;
+    bool going = true;
+    while (going && queue.take(batch)) {
+      for (const FittedRecipe& fitted : batch) {
+        going = store(fitted);
+        if (!going) break;
+      }
+    }
+    if (!going) queue.stop();
+    fitting.join();
     if (!read.ok()) {
       outcome.read_failure = file + ": " + read.error().reason;
       break;
