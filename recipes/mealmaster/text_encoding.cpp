@@ -128,6 +128,15 @@ TextEncoding EncodingGuess::encoding() const {
   return TextEncoding::kCp437;
 }
 
+bool ascii_only(std::string_view text) {
+  std::size_t at = 0;
+  while (ascii_word(text, at)) at += 8;
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
+  }
+  return true;
+}
+
 std::string line_as_cp437(std::string_view line, TextEncoding encoding, int* replaced) {
   std::string text;
   text.reserve(line.size());

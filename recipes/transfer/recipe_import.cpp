@@ -75,10 +75,6 @@ class NoteKind {
   int count_ = 0;
 };
 
-}  // namespace
-
-namespace {
-
 // Reads the recipes of the file `name` and fits them into batches for
 // `queue`, which it ends.
 platform::Status fit_ahead(const std::string& name, std::optional<TextEncoding>* encoding,
@@ -131,7 +127,7 @@ platform::Status read_recipes(const std::string& name, int* replaced,
   });
   LineSplitter lines([&](std::string_view line, std::size_t left_out) {
     if (!going) return;
-    if (encoding == TextEncoding::kCp437) {
+    if (encoding == TextEncoding::kCp437 || ascii_only(line)) {
       reader.add_line(line, left_out);
     } else {
       reader.add_line(line_as_cp437(line, encoding, replaced), left_out);
