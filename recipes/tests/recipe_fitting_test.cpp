@@ -16,6 +16,7 @@
 #include "recipes/mealmaster/ingredient_lines.h"
 #include "recipes/mealmaster/mealmaster_reader.h"
 #include "recipes/mealmaster/mealmaster_writer.h"
+#include "recipes/mealmaster/text_wrapping.h"
 
 namespace recipes::testing {
 namespace {
@@ -152,6 +153,20 @@ TEST(RecipeFitting, EveryFieldThatDoesNotFitIsReportedAndCutAtItsWidth) {
   EXPECT_EQ(text(long_one.record.ITEM[2]), "Spice number three, 3 g ground");
   EXPECT_EQ(text(long_one.record.ITEM[14]), "Spice number 15, 15 g");
   EXPECT_EQ(text(long_one.record.HOW[14]), "recipe.");
+}
+
+TEST(TextWrapping, BreaksAtBlanksJoiningWordsByOneAndBreaksAWordLongerThanALine) {
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"  one two  three   four five ", {"one two", "three four", "five"}},  // more blanks than one between words
+      {"abcdefghijklmnopqrstuvwxyz end", {"abcdefghij", "klmnopqrst", "uvwxyz end"}},
+      {"ab abcdefghij", {"ab", "abcdefghij"}},                                // a word as long as the line
+      {"ab  cd abcdefghijklm", {"ab cd", "abcdefghij", "klm"}},
+      {"   ", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wrapped(c.text, 10), c.lines) << c.text;
 }
 
 TEST(RecipeFitting, TheReportQuotesALongTextCutAfterAHundredCharacters) {
