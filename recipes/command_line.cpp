@@ -224,8 +224,11 @@ int import_files(const Command& command) {
     return 1;
   }
   if (outcome.failure != 0) {
-    // A failure the layer told already (the table may not be written) is not told again.
-    if (outcome.failure != data::kTblReported) {
+    // A failure the layer told already (the table may not be written) is
+    // not told again, only what came of it.
+    if (outcome.failure == data::kTblReported) {
+      complain("nothing imported");
+    } else {
       complain("adding the recipes failed, nothing imported: " +
                data::screen_status_message(outcome.failure).value_or(""));
     }

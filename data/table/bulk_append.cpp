@@ -22,6 +22,15 @@ BulkAppend::BulkAppend(std::int16_t handle) : handle_(handle) {
     result_ = selected;
     return;
   }
+  // The record buffer is blanked here, once: TBL_PACK fills every field
+  // after the deletion flag, so the buffer needs nothing more per record.
+  // No navigation of the kit may run during the load: on a shared table it
+  // takes the load's own journal for a dead writer's change and settles it
+  // (undoes and clears it), and the rest of the load would go unjournalled.
+  if (kit().go(0) == xbase::Kit::kFailed) {
+    result_ = TBL_ERROR(handle, kit().last_error(), kTag);
+    return;
+  }
   xbase::Table* table = kit().current_table();
   const xbase::Status begun = table->begin_load();
   if (!begun.ok()) {
@@ -44,7 +53,7 @@ std::int16_t BulkAppend::failed(std::int16_t result) {
 std::int16_t BulkAppend::add(const void* record) {
   if (!open_) return result_ != kTblOk ? result_ : std::int16_t(kTblNotDataFile);
   xbase::Kit& kit = data::kit();
-  if (kit.select_data(open_table(handle_)->data_handle) != xbase::Kit::kDone || kit.go(0) == xbase::Kit::kFailed) {
+  if (kit.select_data(open_table(handle_)->data_handle) != xbase::Kit::kDone) {
     return failed(TBL_ERROR(handle_, kit.last_error(), kTag));
   }
   TBL_PACK(handle_, record);

@@ -3,7 +3,7 @@
 // every index built at the end from the keys collected on the way, and
 // one flush of each file. Until finish() has returned, a crash or a kill
 // leaves the table as it was before (put back at its next open); so do a
-// failure and abandon(). No other change of the table runs meanwhile.
+// failure and abandon(). Nothing else reads or changes the table meanwhile.
 #pragma once
 
 #include <cstdint>

@@ -10,10 +10,10 @@ namespace {
 
 constexpr std::size_t kAmountWidth = 7;
 
-std::string trimmed(std::string_view text) {
+std::string_view trimmed_view(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::vector<std::string> words_of(std::string_view text) {
@@ -66,17 +66,36 @@ std::optional<MealMasterIngredient> columns_for(std::string_view name, std::stri
 }  // namespace
 
 std::string table_line(const MealMasterIngredient& ingredient) {
-  std::string quantity = ingredient.amount;
-  if (!ingredient.unit.empty()) {
-    quantity += (quantity.empty() ? "" : " ") + unit_word(ingredient.unit, ingredient.amount);
+  std::string line;
+  table_line(ingredient, line);
+  return line;
+}
+
+void table_line(const MealMasterIngredient& ingredient, std::string& line) {
+  if (ingredient.amount.empty() && ingredient.unit.empty()) {  // no quantity
+    line.assign(ingredient.text);
+    return;
   }
-  if (quantity.empty()) return ingredient.text;
-  const std::size_t split = ingredient.text.find_first_of(",;");
-  const std::string name = trimmed(std::string_view(ingredient.text).substr(0, split));
-  const std::string rest =
-      split == std::string::npos ? std::string() : trimmed(std::string_view(ingredient.text).substr(split + 1));
-  if (name.empty() && rest.empty()) return quantity;
-  return name + ", " + quantity + (rest.empty() ? "" : " " + rest);
+  const std::string_view text(ingredient.text);
+  std::size_t split = 0;  // the first comma or semicolon
+  while (split < text.size() && text[split] != ',' && text[split] != ';') ++split;
+  const std::string_view name = trimmed_view(text.substr(0, split));
+  const std::string_view rest = split == text.size() ? std::string_view() : trimmed_view(text.substr(split + 1));
+  const bool named = !name.empty() || !rest.empty();
+  line.clear();
+  if (named) {
+    line += name;
+    line += ", ";
+  }
+  line += ingredient.amount;
+  if (!ingredient.unit.empty()) {
+    if (!ingredient.amount.empty()) line += ' ';
+    line += unit_word(ingredient.unit, ingredient.amount);
+  }
+  if (!rest.empty()) {
+    line += ' ';
+    line += rest;
+  }
 }
 
 MealMasterIngredient file_ingredient(std::string_view line) {

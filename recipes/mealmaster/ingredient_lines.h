@@ -17,6 +17,9 @@ namespace recipes {
 // follows it; the text alone when there is no amount and no unit.
 // Headings are no ingredient lines of the table (recipe_fitting.h).
 std::string table_line(const MealMasterIngredient& ingredient);
+// The same into `line`, whose storage is used again (an import makes one
+// for each ingredient of every recipe).
+void table_line(const MealMasterIngredient& ingredient, std::string& line);
 
 // The MealMaster ingredient for a line of the table: amount and unit in
 // their columns when the line reads "Name, amount [unit] [rest]" (the unit

@@ -7,8 +7,11 @@
 // indented, so that "-----" or "MMMMM" in their text stays text.
 #include "recipes/mealmaster/mealmaster_reader.h"
 
-#include <cctype>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <utility>
 
 #include "recipes/mealmaster/text_lines.h"
 
@@ -19,28 +22,24 @@ constexpr std::size_t kTabStop = 8;
 constexpr std::size_t kLeftColumnEnd = 39;          // columns 1-39: the left ingredient
 constexpr std::size_t kRightColumns[] = {41, 40};   // where a right column begins: Meal-Master's 42, and 41
 constexpr std::size_t kTextColumn = 11;             // where the text of an ingredient begins in its column
-constexpr long kMostDirectionCharacters = 64 * 1024;
+constexpr long kMostTextCharacters = 64 * 1024;  // of the directions, ingredients and categories of a recipe
 constexpr std::size_t kMostIngredients = 1000;
 
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
+// The marks and field names are ASCII: only A-Z fold.
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view start) {
   if (text.size() < start.size()) return false;
   for (std::size_t i = 0; i < start.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(start[i]))) {
-      return false;
-    }
+    if (ascii_lower(text[i]) != ascii_lower(start[i])) return false;
   }
   return true;
 }
 
 bool contains_ignoring_case(std::string_view text, std::string_view part) {
+  const char first = ascii_lower(part.front());
   for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
-    if (starts_with_ignoring_case(text.substr(i), part)) return true;
+    if (ascii_lower(text[i]) == first && starts_with_ignoring_case(text.substr(i), part)) return true;
   }
   return false;
 }
@@ -51,36 +50,59 @@ std::string_view trimmed_view(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The line with tabs expanded, other control characters blanked and
-// trailing blanks dropped, into `line`.
-void clean(std::string_view raw, std::string& line) {
-  line.clear();
-  bool plain = true;
-  for (const char c : raw) plain = plain && static_cast<unsigned char>(c) >= 32;
-  if (plain) {
-    line.assign(raw);
-  } else {
-    for (const char c : raw) {
-      if (c == '\t') {
-        line.append(kTabStop - line.size() % kTabStop, ' ');
-      } else {
-        line.push_back(static_cast<unsigned char>(c) < 32 ? ' ' : c);
-      }
-    }
+// Whether a byte of `text` is below 32, eight bytes looked at at once.
+bool has_control_character(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    if (((word - kOnes * 32) & ~word & kHighs) != 0) return true;  // a byte below 32 sets its high bit
   }
-  line.erase(line.find_last_not_of(' ') + 1);
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) < 32) return true;
+  }
+  return false;
 }
 
-bool begins_with_marks(std::string_view text) { return text.starts_with("MMMMM") || text.starts_with("-----"); }
+// The line with tabs expanded, other control characters blanked and
+// trailing blanks dropped: `raw` itself when it has no control character,
+// else made in `buffer`.
+std::string_view clean(std::string_view raw, std::string& buffer) {
+  std::string_view line = raw;
+  if (has_control_character(raw)) {
+    buffer.clear();
+    for (const char c : raw) {
+      if (c == '\t') {
+        buffer.append(kTabStop - buffer.size() % kTabStop, ' ');
+      } else {
+        buffer.push_back(static_cast<unsigned char>(c) < 32 ? ' ' : c);
+      }
+    }
+    line = buffer;
+  }
+  const std::size_t last = line.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : line.substr(0, last + 1);
+}
+
+// Five "M" or five "-": looked at in place, for every line read.
+bool begins_with_marks(std::string_view text) {
+  if (text.size() < 5 || (text[0] != 'M' && text[0] != '-')) return false;
+  for (std::size_t i = 1; i < 5; ++i) {
+    if (text[i] != text[0]) return false;
+  }
+  return true;
+}
 
 // What stands between the marks of a marked text ("MMMMM---FILLING---"
 // gives "FILLING"); empty for an end line.
-std::string between_marks(std::string_view text) {
+std::string_view between_marks(std::string_view text) {
   text.remove_prefix(std::min(text.find_first_not_of('M'), text.size()));
   text.remove_prefix(std::min(text.find_first_not_of('-'), text.size()));
   const std::size_t last = text.find_last_not_of('-');
   text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-  return trimmed(text);
+  return trimmed_view(text);
 }
 
 bool is_header_text(std::string_view text) {
@@ -101,10 +123,10 @@ bool is_indented_end(std::string_view line) {
 
 // The value of a header field ("Title:" and the like, blanks before it
 // allowed), or nothing when the line is not that field.
-std::optional<std::string> field_value(std::string_view line, std::string_view name) {
-  const std::string text = trimmed(line);
+std::optional<std::string_view> field_value(std::string_view line, std::string_view name) {
+  const std::string_view text = trimmed_view(line);
   if (!starts_with_ignoring_case(text, name)) return std::nullopt;
-  return trimmed(std::string_view(text).substr(name.size()));
+  return trimmed_view(text.substr(name.size()));
 }
 
 bool amount_character(char c) {
@@ -114,15 +136,18 @@ bool amount_character(char c) {
 }
 bool unit_character(char c) {
   const auto code = static_cast<unsigned char>(c);
-  return c == ' ' || (code < 0x80 && std::isalpha(code));
+  return c == ' ' || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
 }
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-// One ingredient column read as amount, unit and text; nothing when the
-// column is not laid out that way. `continues` is set for a continuation
-// line: no amount, no unit, "-" where the text begins.
+// One ingredient column read as amount, unit and text (views of the
+// line); nothing when the column is not laid out that way. `continues` is
+// set for a continuation line: no amount, no unit, "-" where the text
+// begins.
 struct ColumnIngredient {
-  MealMasterIngredient ingredient;
+  std::string_view amount;
+  std::string_view unit;
+  std::string_view text;
   bool continues = false;
 };
 
@@ -133,12 +158,12 @@ std::optional<ColumnIngredient> ingredient_in(std::string_view text) {
     if (!amount_character(at(i))) return std::nullopt;
   }
   if (!unit_character(at(8)) || !unit_character(at(9))) return std::nullopt;
-  const std::string_view amount = trimmed_view(text.substr(0, std::min<std::size_t>(7, text.size())));
-  const std::string_view unit = text.size() > 8 ? trimmed_view(text.substr(8, 2)) : std::string_view();
-  const std::string_view rest = text.size() > kTextColumn ? trimmed_view(text.substr(kTextColumn)) : std::string_view();
-  if (amount.empty() && unit.empty() && rest.empty()) return std::nullopt;
-  ColumnIngredient read{{std::string(amount), std::string(unit), std::string(rest), false}, false};
-  read.continues = amount.empty() && unit.empty() && at(kTextColumn) == '-';
+  ColumnIngredient read;
+  read.amount = trimmed_view(text.substr(0, std::min<std::size_t>(7, text.size())));
+  read.unit = text.size() > 8 ? trimmed_view(text.substr(8, 2)) : std::string_view();
+  read.text = text.size() > kTextColumn ? trimmed_view(text.substr(kTextColumn)) : std::string_view();
+  if (read.amount.empty() && read.unit.empty() && read.text.empty()) return std::nullopt;
+  read.continues = read.amount.empty() && read.unit.empty() && at(kTextColumn) == '-';
   return read;
 }
 
@@ -155,7 +180,7 @@ std::optional<IngredientLine> ingredient_line(std::string_view line) {
       continue;
     }
     const std::optional<ColumnIngredient> right = ingredient_in(line.substr(right_at));
-    if (!right || right->ingredient.text.empty()) continue;  // a right column has its text
+    if (!right || right->text.empty()) continue;  // a right column has its text
     const std::string_view left_part = line.substr(0, kLeftColumnEnd);
     const std::optional<ColumnIngredient> left = ingredient_in(left_part);
     if (left || blank(left_part)) return IngredientLine{left, right};
@@ -171,10 +196,9 @@ bool reads_as_ingredients(std::string_view line) { return ingredient_line(line).
 
 MealMasterReader::MealMasterReader(RecipeSink recipe) : sink_(std::move(recipe)) {}
 
-void MealMasterReader::add_line(std::string_view raw) {
+void MealMasterReader::add_line(std::string_view raw, std::size_t left_out) {
   ++line_number_;
-  clean(raw, line_);
-  const std::string& line = line_;
+  const std::string_view line = clean(raw, cleaned_);
   if (pending_) {
     if (line.empty()) {
       ++pending_blanks_;
@@ -189,6 +213,7 @@ void MealMasterReader::add_line(std::string_view raw) {
     }
   }
   take(line, false);
+  if (left_out > 0 && in_recipe_) recipe_.dropped += static_cast<long>(left_out);
 }
 
 void MealMasterReader::finish() {
@@ -196,7 +221,7 @@ void MealMasterReader::finish() {
   end_recipe();
 }
 
-void MealMasterReader::take(const std::string& line, bool as_text) {
+void MealMasterReader::take(std::string_view line, bool as_text) {
   switch (part_) {
     case Part::kOutside:
       if (is_header_text(trimmed_view(line))) {
@@ -218,7 +243,7 @@ void MealMasterReader::take(const std::string& line, bool as_text) {
   }
 }
 
-bool MealMasterReader::take_marks(const std::string& line, bool as_text) {
+bool MealMasterReader::take_marks(std::string_view line, bool as_text) {
   if (as_text) return false;
   if (is_header(line)) {
     end_recipe();
@@ -231,32 +256,33 @@ bool MealMasterReader::take_marks(const std::string& line, bool as_text) {
   }
   if (is_indented_end(line)) {
     pending_ = true;
-    pending_line_ = line;
+    pending_line_.assign(line);
     pending_blanks_ = 0;
     return true;
   }
   return false;
 }
 
-void MealMasterReader::take_field_or_body(const std::string& line, bool as_text) {
+void MealMasterReader::take_field_or_body(std::string_view line, bool as_text) {
   if (line.empty()) {
     if (fields_seen_) part_ = Part::kIngredients;
     return;
   }
   if (const auto title = field_value(line, "Title:")) {
-    recipe_.title = *title;
+    recipe_.title.assign(*title);
   } else if (const auto categories = field_value(line, "Categories:")) {
     std::string_view rest(*categories);
     for (std::size_t comma; !rest.empty(); rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1)) {
       comma = rest.find(',');
-      const std::string category = trimmed(rest.substr(0, comma));
-      if (!category.empty()) recipe_.categories.push_back(category);
+      const std::string_view category = trimmed_view(rest.substr(0, comma));
+      if (!category.empty() && keeps(category)) recipe_.categories.emplace_back(category);
     }
   } else if (const auto yield = field_value(line, "Yield:")) {
-    recipe_.yield = *yield;
+    recipe_.yield.assign(*yield);
   } else if (const auto servings = field_value(line, "Servings:")) {
-    const bool number = !servings->empty() && servings->find_first_not_of("0123456789") == std::string::npos;
-    recipe_.yield = number ? *servings + " servings" : *servings;
+    const bool number = !servings->empty() && servings->find_first_not_of("0123456789") == std::string_view::npos;
+    recipe_.yield.assign(*servings);
+    if (number) recipe_.yield += " servings";
   } else {
     part_ = Part::kIngredients;
     take_ingredient(line, as_text);
@@ -265,7 +291,7 @@ void MealMasterReader::take_field_or_body(const std::string& line, bool as_text)
   fields_seen_ = true;
 }
 
-void MealMasterReader::take_ingredient(const std::string& line, bool as_text) {
+void MealMasterReader::take_ingredient(std::string_view line, bool as_text) {
   if (take_marks(line, as_text)) return;
   if (line.empty()) {
     end_run();
@@ -273,12 +299,18 @@ void MealMasterReader::take_ingredient(const std::string& line, bool as_text) {
   }
   if (!as_text && is_heading(line)) {
     end_run();
-    if (recipe_.ingredients.size() < kMostIngredients) recipe_.ingredients.push_back({"", "", between_marks(line), true});
+    const std::string_view title = between_marks(line);
+    if (recipe_.ingredients.size() < kMostIngredients && keeps(title)) {
+      MealMasterIngredient& heading = new_ingredient(recipe_.ingredients);
+      heading.text.assign(title);
+      heading.heading = true;
+      run_begins_ = recipe_.ingredients.size();
+    }
     return;
   }
   if (const std::optional<IngredientLine> read = ingredient_line(line)) {
-    if (read->left) add_to_column(left_, read->left->ingredient, read->left->continues);
-    if (read->right) add_to_column(right_, read->right->ingredient, read->right->continues);
+    if (const auto& left = read->left) add_to_column(false, left->amount, left->unit, left->text, left->continues);
+    if (const auto& right = read->right) add_to_column(true, right->amount, right->unit, right->text, right->continues);
     return;
   }
   end_run();
@@ -286,7 +318,7 @@ void MealMasterReader::take_ingredient(const std::string& line, bool as_text) {
   take_direction(line, as_text);
 }
 
-void MealMasterReader::take_direction(const std::string& line, bool as_text) {
+void MealMasterReader::take_direction(std::string_view line, bool as_text) {
   if (take_marks(line, as_text)) return;
   if (line.empty()) {
     end_paragraph();
@@ -300,19 +332,23 @@ void MealMasterReader::take_direction(const std::string& line, bool as_text) {
   }
   if (!as_text && line[0] == ':') {  // a line break forced
     end_paragraph();
-    add_text(trimmed(std::string_view(line).substr(1)), false);
+    add_text(trimmed_view(line.substr(1)), false);
     return;
   }
   add_text(trimmed_view(line), line[0] != ' ');
 }
 
-void MealMasterReader::add_text(std::string_view text, bool at_margin) {
-  if (text.empty()) return;
-  if (kept_ + static_cast<long>(text.size()) > kMostDirectionCharacters) {
+bool MealMasterReader::keeps(std::string_view text) {
+  if (kept_ + static_cast<long>(text.size()) > kMostTextCharacters) {
     recipe_.dropped += static_cast<long>(text.size());
-    return;
+    return false;
   }
   kept_ += static_cast<long>(text.size());
+  return true;
+}
+
+void MealMasterReader::add_text(std::string_view text, bool at_margin) {
+  if (text.empty() || !keeps(text)) return;
   if (paragraph_.text.empty()) {
     paragraph_.at_margin = at_margin;
     paragraph_.text.assign(text);
@@ -322,31 +358,72 @@ void MealMasterReader::add_text(std::string_view text, bool at_margin) {
   }
 }
 
-// A continuation goes on with the ingredient above it in its column.
-void MealMasterReader::add_to_column(std::vector<MealMasterIngredient>& column, MealMasterIngredient ingredient,
+void MealMasterReader::add_to_column(bool right, std::string_view amount, std::string_view unit, std::string_view text,
                                      bool continues) {
-  if (continues && !column.empty()) {
-    const std::string rest = trimmed(std::string_view(ingredient.text).substr(1));
-    if (!rest.empty()) column.back().text += (column.back().text.empty() ? "" : " ") + rest;
+  std::vector<MealMasterIngredient>& column = right ? right_ : recipe_.ingredients;
+  const bool above = right ? !right_.empty() : recipe_.ingredients.size() > run_begins_;
+  if (continues && above) {
+    const std::string_view rest = trimmed_view(text.substr(1));
+    std::string& above = column.back().text;
+    if (!rest.empty() && keeps(rest)) {
+      if (!above.empty()) above += ' ';
+      above += rest;
+    }
     return;
   }
-  if (recipe_.ingredients.size() + left_.size() + right_.size() < kMostIngredients) column.push_back(std::move(ingredient));
+  if (recipe_.ingredients.size() + right_.size() < kMostIngredients && keeps(text)) {
+    MealMasterIngredient& ingredient = new_ingredient(column);
+    ingredient.amount.assign(amount);
+    ingredient.unit.assign(unit);
+    ingredient.text.assign(text);
+  }
+}
+
+MealMasterIngredient& MealMasterReader::new_ingredient(std::vector<MealMasterIngredient>& into) {
+  if (spare_ingredients_.empty()) return into.emplace_back();
+  MealMasterIngredient& ingredient = into.emplace_back(std::move(spare_ingredients_.back()));
+  spare_ingredients_.pop_back();
+  ingredient.amount.clear();
+  ingredient.unit.clear();
+  ingredient.text.clear();
+  ingredient.heading = false;
+  return ingredient;
 }
 
 void MealMasterReader::end_run() {
-  for (MealMasterIngredient& i : left_) recipe_.ingredients.push_back(std::move(i));
   for (MealMasterIngredient& i : right_) recipe_.ingredients.push_back(std::move(i));
-  left_.clear();
   right_.clear();
+  run_begins_ = recipe_.ingredients.size();
 }
 
 void MealMasterReader::end_paragraph() {
-  if (!paragraph_.text.empty()) recipe_.directions.push_back(std::move(paragraph_));
-  paragraph_ = {};
+  if (paragraph_.text.empty()) return;
+  recipe_.directions.push_back(std::move(paragraph_));
+  if (spare_paragraphs_.empty()) {
+    paragraph_ = {};
+  } else {
+    paragraph_ = std::move(spare_paragraphs_.back());
+    spare_paragraphs_.pop_back();
+  }
+  paragraph_.text.clear();
+  paragraph_.at_margin = false;
+}
+
+void MealMasterReader::clear_recipe() {
+  recipe_.line = 0;
+  recipe_.title.clear();
+  recipe_.categories.clear();
+  recipe_.yield.clear();
+  for (MealMasterIngredient& i : recipe_.ingredients) spare_ingredients_.push_back(std::move(i));
+  recipe_.ingredients.clear();
+  for (MealMasterParagraph& p : recipe_.directions) spare_paragraphs_.push_back(std::move(p));
+  recipe_.directions.clear();
+  recipe_.dropped = 0;
+  run_begins_ = 0;
 }
 
 void MealMasterReader::begin_recipe() {
-  recipe_ = {};
+  clear_recipe();
   recipe_.line = line_number_;
   kept_ = 0;
   in_recipe_ = true;
@@ -362,13 +439,13 @@ void MealMasterReader::end_recipe() {
   part_ = Part::kOutside;
   const bool empty = recipe_.title.empty() && recipe_.ingredients.empty() && recipe_.directions.empty();
   if (!empty) sink_(std::move(recipe_));
-  recipe_ = {};
+  clear_recipe();
 }
 
 std::vector<MealMasterRecipe> read_mealmaster(std::string_view text) {
   std::vector<MealMasterRecipe> recipes;
   MealMasterReader reader([&](MealMasterRecipe&& recipe) { recipes.push_back(std::move(recipe)); });
-  LineSplitter lines([&](std::string_view line) { reader.add_line(line); });
+  LineSplitter lines([&](std::string_view line, std::size_t left_out) { reader.add_line(line, left_out); });
   lines.add(text);
   lines.finish();
   reader.finish();

@@ -21,7 +21,9 @@ class MealMasterReader {
   using RecipeSink = std::function<void(MealMasterRecipe&&)>;
   explicit MealMasterReader(RecipeSink recipe);
 
-  void add_line(std::string_view line);
+  // `left_out`: characters of the line past what was kept of it
+  // (text_lines.h), counted as not kept in the recipe it is part of.
+  void add_line(std::string_view line, std::size_t left_out = 0);
   // The end of the text: a recipe under way ends here.
   void finish();
 
@@ -29,32 +31,49 @@ class MealMasterReader {
   enum class Part { kOutside, kFields, kIngredients, kDirections };
   // A line as it is read, or again as plain text (`as_text`: marks in it
   // are none).
-  void take(const std::string& line, bool as_text);
-  void take_field_or_body(const std::string& line, bool as_text);
-  void take_ingredient(const std::string& line, bool as_text);
-  void take_direction(const std::string& line, bool as_text);
+  void take(std::string_view line, bool as_text);
+  void take_field_or_body(std::string_view line, bool as_text);
+  void take_ingredient(std::string_view line, bool as_text);
+  void take_direction(std::string_view line, bool as_text);
   // Marks that end the recipe in column 1, begin a new one, or may end it
   // (an indented end line); true when the line was one of them.
-  bool take_marks(const std::string& line, bool as_text);
+  bool take_marks(std::string_view line, bool as_text);
   void begin_recipe();
   void end_recipe();
+  void clear_recipe();
   void end_run();
   void end_paragraph();
-  void add_to_column(std::vector<MealMasterIngredient>& column, MealMasterIngredient ingredient, bool continues);
+  // An ingredient read in the left or the right column; a continuation
+  // goes on with the one above it in its column.
+  void add_to_column(bool right, std::string_view amount, std::string_view unit, std::string_view text,
+                     bool continues);
+  // A new empty ingredient at the end of `into`, with the storage of a spare one.
+  MealMasterIngredient& new_ingredient(std::vector<MealMasterIngredient>& into);
   void add_text(std::string_view text, bool at_margin);
+  // Whether `text` stays within what a recipe keeps of its directions,
+  // ingredients and categories; else it is counted as not kept.
+  bool keeps(std::string_view text);
 
   RecipeSink sink_;
-  std::string line_;  // the line being read, cleaned
+  std::string cleaned_;  // the line being read, when cleaning it changed it
   int line_number_ = 0;
   Part part_ = Part::kOutside;
   bool in_recipe_ = false;
   bool fields_seen_ = false;
   MealMasterRecipe recipe_;
-  long kept_ = 0;  // characters of directions kept in this recipe
-  // The ingredients of the run of lines being read: in two columns the
-  // left one is read down first, then the right one.
-  std::vector<MealMasterIngredient> left_, right_;
+  long kept_ = 0;  // characters of directions, ingredients and categories kept in this recipe
+  // The run of ingredient lines being read: in two columns the left one is
+  // read down first, then the right one. The left column's ingredients go
+  // into the recipe from `run_begins_` on, the right one's wait in `right_`
+  // for the end of the run.
+  std::size_t run_begins_ = 0;
+  std::vector<MealMasterIngredient> right_;
   MealMasterParagraph paragraph_;
+  // The ingredients and paragraphs of recipes handed on, kept for their
+  // storage: the next recipes are read into it, with no allocation once
+  // the reader has seen a recipe as long.
+  std::vector<MealMasterIngredient> spare_ingredients_;
+  std::vector<MealMasterParagraph> spare_paragraphs_;
   // An indented end line, with the blank lines after it: it ends the
   // recipe when only the next header or the end of the text follows.
   bool pending_ = false;

@@ -32,8 +32,10 @@ struct MealMasterRecipe {
   std::string yield;  // after "Yield:"; "4 servings" for "Servings: 4"
   std::vector<MealMasterIngredient> ingredients;
   std::vector<MealMasterParagraph> directions;
-  // Characters of the directions not kept past the reader's bound (a
-  // recipe whose end line is missing could take in a whole file).
+  // Characters not kept past the reader's bounds on the text of a recipe
+  // and on a line: a recipe whose end line is missing, a run of
+  // continuation lines or a file without line ends could take in a whole
+  // file.
   long dropped = 0;
 };
 

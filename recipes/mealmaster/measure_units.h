@@ -11,8 +11,9 @@ namespace recipes {
 
 // The word for unit code `code` after the amount `amount` ("c" after "2"
 // is "cups", after "3/4" "cup"); a code the table does not know stays as
-// it is. An empty code gives an empty word.
-std::string unit_word(std::string_view code, std::string_view amount);
+// it is (the word is then a view of `code`). An empty code gives an empty
+// word.
+std::string_view unit_word(std::string_view code, std::string_view amount);
 
 // The unit code written for `word`, singular or plural ("cups" and "cup"
 // are "c"); nothing for a word that is no unit of the table.

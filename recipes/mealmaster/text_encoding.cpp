@@ -1,6 +1,7 @@
 #include "recipes/mealmaster/text_encoding.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "platform/keys/unicode_to_cp437.h"
@@ -23,6 +24,14 @@ bool cp437_letter(unsigned char c) { return (c >= 0x80 && c <= 0x9A) || (c >= 0x
 bool latin1_letter(unsigned char c) {
   if (c >= 0xC0) return c != 0xD7 && c != 0xF7;
   return c == 0x83 || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F;
+}
+
+// Whether the eight bytes at `at` are all ASCII.
+bool ascii_word(std::string_view bytes, std::size_t at) {
+  if (at + 8 > bytes.size()) return false;
+  std::uint64_t word;
+  std::memcpy(&word, bytes.data() + at, 8);
+  return (word & 0x8080808080808080ULL) == 0;
 }
 
 // The characters of the Windows code page in 80-9F (0 where it has none).
@@ -61,6 +70,13 @@ void EncodingGuess::add(std::string_view bytes) {
   }
   std::size_t first_high = bytes.size();
   for (std::size_t i = 0; i < bytes.size(); ++i) {
+    // Eight ASCII bytes at once, where no byte beyond ASCII waits for the one after it.
+    while (last_ < 0x80 && ascii_word(bytes, i)) {
+      before_ = static_cast<unsigned char>(bytes[i + 6]);
+      last_ = static_cast<unsigned char>(bytes[i + 7]);
+      i += 8;
+    }
+    if (i == bytes.size()) break;
     const auto byte = static_cast<unsigned char>(bytes[i]);
     if (last_ >= 0x80) weigh(before_, last_, byte);
     if (byte >= 0x80 && first_high == bytes.size()) first_high = i;
@@ -110,6 +126,15 @@ TextEncoding EncodingGuess::encoding() const {
   const std::int64_t last_cp437 = last_ >= 0x80 && cp437_letter(last_) && ascii_letter(before_) ? 1 : 0;
   if (latin1_letters_ + last_latin1 > cp437_letters_ + last_cp437) return TextEncoding::kLatin1;
   return TextEncoding::kCp437;
+}
+
+bool ascii_only(std::string_view text) {
+  std::size_t at = 0;
+  while (ascii_word(text, at)) at += 8;
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
+  }
+  return true;
 }
 
 std::string line_as_cp437(std::string_view line, TextEncoding encoding, int* replaced) {

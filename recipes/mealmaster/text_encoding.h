@@ -37,6 +37,10 @@ class EncodingGuess {
   std::int64_t latin1_letters_ = 0;
 };
 
+// Whether every byte of `text` is ASCII, which reads the same in each of
+// these character sets: such a line needs no converting.
+bool ascii_only(std::string_view text);
+
 // One line in `encoding` as code page 437: characters the code page lacks
 // become "?" and are counted in `*replaced`; the byte order mark goes.
 std::string line_as_cp437(std::string_view line, TextEncoding encoding, int* replaced);

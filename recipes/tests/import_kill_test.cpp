@@ -48,12 +48,11 @@ class ImportKillTest : public EditorTest {
   }
 };
 
-// Every moment but one passes: a kill halfway through the write of the
-// appended records (change 45 of 74 here: half of the 40 records on the
-// disk) leaves 22 recipes after the next open, as if the journal's old
-// size of the data file were not put back. The kit's bulk load is looked
-// at there; until then this sweep is left out of the test run.
-TEST_F(ImportKillTest, DISABLED_LeavesTheTableAsBeforeOrWithTheWholeImport) {
+// A kill halfway through the write of the appended records once left
+// them in the table: the append blanked the record buffer through the
+// kit's navigation before each record, which on a shared table took the
+// load's own journal for a dead writer's and cleared it.
+TEST_F(ImportKillTest, LeavesTheTableAsBeforeOrWithTheWholeImport) {
   std::string archive;
   for (int n = 1; n <= 40; ++n) {
     archive += "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Killed " + std::to_string(n) +

@@ -16,6 +16,7 @@
 #include "recipes/mealmaster/ingredient_lines.h"
 #include "recipes/mealmaster/mealmaster_reader.h"
 #include "recipes/mealmaster/mealmaster_writer.h"
+#include "recipes/mealmaster/text_wrapping.h"
 
 namespace recipes::testing {
 namespace {
@@ -152,6 +153,31 @@ TEST(RecipeFitting, EveryFieldThatDoesNotFitIsReportedAndCutAtItsWidth) {
   EXPECT_EQ(text(long_one.record.ITEM[2]), "Spice number three, 3 g ground");
   EXPECT_EQ(text(long_one.record.ITEM[14]), "Spice number 15, 15 g");
   EXPECT_EQ(text(long_one.record.HOW[14]), "recipe.");
+}
+
+TEST(TextWrapping, BreaksAtBlanksJoiningWordsByOneAndBreaksAWordLongerThanALine) {
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"  one two  three   four five ", {"one two", "three four", "five"}},  // more blanks than one between words
+      {"abcdefghijklmnopqrstuvwxyz end", {"abcdefghij", "klmnopqrst", "uvwxyz end"}},
+      {"ab abcdefghij", {"ab", "abcdefghij"}},                                // a word as long as the line
+      {"ab  cd abcdefghijklm", {"ab cd", "abcdefghij", "klm"}},
+      {"   ", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wrapped(c.text, 10), c.lines) << c.text;
+}
+
+TEST(RecipeFitting, TheReportQuotesALongTextCutAfterAHundredCharacters) {
+  MealMasterRecipe recipe;
+  recipe.title = "Long";
+  recipe.categories = {std::string(101, 'c')};
+  recipe.ingredients = {{"", "", std::string(100, 'i'), false}};
+  const FittedRecipe fitted = fit_recipe(recipe);
+  EXPECT_EQ(fitted.shortfalls,
+            (std::vector<std::string>{"category \"" + std::string(100, 'c') + "...\": 101 characters, 20 fit",
+                                      "ingredient line 1 \"" + std::string(100, 'i') + "\": 100 characters, 30 fit"}));
 }
 
 TEST(RecipeFitting, ARecordComesBackFromItsMealMasterTextAsItWas) {

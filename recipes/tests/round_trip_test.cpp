@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "platform/testing/faulty_file_system.h"
 #include "platform/testing/test_files.h"
 #include "recipes/command_line.h"
 #include "recipes/mealmaster/mealmaster_reader.h"
@@ -193,6 +194,41 @@ TEST_F(ArchiveTest, ManyThousandsOfRecipesGoInWholeAndASecondImportAddsNothing) 
   EXPECT_EQ(stored_recipes().size(), static_cast<std::size_t>(kRecipes));
   const CommandRun again = command({"--import", "--duplicates", "archive.mmf"});
   EXPECT_TRUE(again.out.ends_with("3000 recipes imported, 3000 without a number\n")) << again.out;
+}
+
+TEST_F(ArchiveTest, AWriteThatFailsWhileTheRecipesGoInStopsTheImportAndLeavesTheTableAsItWas) {
+  // The file is read and fitted on a thread of its own, batches ahead: a
+  // failure of the table's writing stops that thread too. Among the first
+  // writes are the journal's and the records' (every 512 recipes); one
+  // that fails harmlessly (the journal made ready at the open) leaves the
+  // whole import.
+  write_file(scratch / "archive.mmf", archive(3000));
+  make_recipes({recipe(1, "Old Bread", "Breads")});
+  const std::vector<RECIPE_REC> before = stored_recipes();
+  std::vector<std::string> names{"RECIPES.DBF"}, saved;
+  for (int k = 1; k <= 6; ++k) names.push_back("RECIPES" + std::to_string(k) + ".NTX");
+  for (const std::string& name : names) saved.push_back(read_file(scratch / name));
+  int stopped = 0;
+  for (long failing = 1; failing <= 12; ++failing) {
+    for (std::size_t i = 0; i < names.size(); ++i) write_file(scratch / names[i], saved[i]);
+    CommandRun run;
+    {
+      platform::FaultyFileSystem faulty(platform::FaultyFileSystem::kWrite);
+      faulty.fail_at(failing);
+      platform::UsingFileSystem in_use(faulty);
+      run = command({"--import", "archive.mmf"});
+    }
+    const std::vector<RECIPE_REC> after = stored_recipes();
+    if (run.status == 0) {
+      EXPECT_EQ(after.size(), before.size() + 3000) << "write " << failing;
+      continue;
+    }
+    ++stopped;
+    EXPECT_NE(run.errors.find("nothing imported"), std::string::npos) << "write " << failing << ": " << run.errors;
+    ASSERT_EQ(after.size(), before.size()) << "write " << failing;
+    EXPECT_EQ(std::memcmp(after.data(), before.data(), sizeof before[0]), 0) << "write " << failing;
+  }
+  EXPECT_GE(stopped, 6);
 }
 
 }  // namespace

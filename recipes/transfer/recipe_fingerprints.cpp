@@ -1,5 +1,6 @@
 #include "recipes/transfer/recipe_fingerprints.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "runtime/core/fixed_field.h"
@@ -7,12 +8,31 @@
 namespace recipes {
 namespace {
 
-constexpr std::uint64_t kOffset = 0xcbf29ce484222325ULL;
-constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+constexpr std::uint64_t kSeed = 0xcbf29ce484222325ULL;
+constexpr std::uint64_t kMultiplier = 0xc6a4a7935bd1e995ULL;
+constexpr int kShift = 47;
 
+// Mixes eight bytes into the hash at once: an import fingerprints every
+// recipe it reads, a byte at a time would cost it more than its reading.
+void mix_word(std::uint64_t& hash, std::uint64_t word) {
+  word *= kMultiplier;
+  word ^= word >> kShift;
+  word *= kMultiplier;
+  hash ^= word;
+  hash *= kMultiplier;
+}
+
+// The bytes, then their count in the last word, which ends the field.
 void mix(std::uint64_t& hash, std::string_view bytes) {
-  for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
-  hash = (hash ^ 0xFF) * kPrime;  // the end of a field
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    mix_word(hash, word);
+  }
+  std::uint64_t last = 0;
+  std::memcpy(&last, bytes.data() + at, bytes.size() - at);
+  mix_word(hash, last ^ (static_cast<std::uint64_t>(bytes.size()) << 56));
 }
 
 void mix_field(std::uint64_t& hash, const char* field, std::size_t width) {
@@ -33,14 +53,14 @@ std::uint64_t spread(std::uint64_t x) {
 }  // namespace
 
 std::uint64_t fingerprint(const RECIPE_REC& r) {
-  std::uint64_t hash = kOffset;
+  std::uint64_t hash = kSeed;
   mix_field(hash, r.NAME, sizeof r.NAME);
   mix_field(hash, r.CATAGORY, sizeof r.CATAGORY);
   for (const auto& item : r.ITEM) mix_field(hash, item, sizeof item);
   for (const auto& how : r.HOW) mix_field(hash, how, sizeof how);
   mix_field(hash, r.HINT1, sizeof r.HINT1);
   mix_field(hash, r.HINT2, sizeof r.HINT2);
-  mix(hash, std::to_string(r.PREPTIME));
+  mix_word(hash, static_cast<std::uint16_t>(r.PREPTIME));
   mix_field(hash, r.REMARKS, sizeof r.REMARKS);
   return spread(hash);
 }

@@ -1,6 +1,8 @@
 #include "recipes/transfer/recipe_fitting.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -24,6 +26,7 @@ constexpr std::int16_t kHighestNumber = 999;
 constexpr std::size_t kHintWidth = 32;
 constexpr std::size_t kLines = 15;
 constexpr std::size_t kInstructionWidth = 70;
+constexpr std::size_t kMostQuoted = 100;
 
 std::string trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -31,22 +34,38 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+std::string_view trimmed_view(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // The text of a fixed field, without its padding.
 std::string text_of(const char* field, std::size_t width) {
   return trimmed(std::string_view(field, static_cast<std::size_t>(FSTRLEN(field, static_cast<std::int16_t>(width)))));
 }
 
+// Copies `text` into a field of `width` bytes of the record, which is
+// all NUL bytes before, as FCOPY does: up to a NUL, at most the width.
+void copy_field(char* field, std::size_t width, std::string_view text) {
+  const std::size_t length = std::min(width, text.size());
+  if (length == 0) return;
+  const void* nul = std::memchr(text.data(), '\0', length);
+  std::memcpy(field, text.data(), nul == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+}
+
 // Puts `text` into a field of `width` bytes, cut at the width (and the
-// blanks before the cut); tells of a cut in `shortfalls` as `what`.
-void put(char* field, std::size_t width, const std::string& text, const std::string& what,
+// blanks before the cut); tells of a cut in `shortfalls` as what `what()`
+// names, made only then.
+template <class What>
+void put(char* field, std::size_t width, std::string_view text, const What& what,
          std::vector<std::string>& shortfalls) {
-  std::string fitted = text;
-  if (fitted.size() > width) {
-    shortfalls.push_back(what + ": " + std::to_string(text.size()) + " characters, " + std::to_string(width) +
+  if (text.size() > width) {
+    shortfalls.push_back(what() + ": " + std::to_string(text.size()) + " characters, " + std::to_string(width) +
                          " fit");
-    fitted = trimmed(std::string_view(text).substr(0, width));
+    text = trimmed_view(text.substr(0, width));
   }
-  FCOPY(field, fitted.c_str(), static_cast<std::int16_t>(width));
+  copy_field(field, width, text);
 }
 
 // A whole number from `lowest` to `highest` written out in full, or nothing.
@@ -61,19 +80,23 @@ std::optional<int> number_in(std::string_view text, int lowest, int highest) {
 // A heading among the ingredient lines: its title stands before line `before`.
 struct Heading {
   int before;
-  std::string title;
+  std::string_view title;
 };
 
 std::string headings_line(const std::vector<Heading>& headings) {
   std::string line(kHeadingsLabel);
   for (std::size_t i = 0; i < headings.size(); ++i) {
-    line += (i == 0 ? "" : std::string(kBetweenHeadings)) + std::to_string(headings[i].before) + " " + headings[i].title;
+    if (i > 0) line += kBetweenHeadings;
+    line += std::to_string(headings[i].before);
+    line += ' ';
+    line += headings[i].title;
   }
   return line;
 }
 
 // The headings an instruction line gives, when it is the very line
 // headings_line() makes for headings before lines 1 to `lines`, in order.
+// The titles are views of `line`.
 std::optional<std::vector<Heading>> headings_in(std::string_view line, int lines) {
   if (!line.starts_with(kHeadingsLabel)) return std::nullopt;
   std::vector<Heading> headings;
@@ -85,81 +108,113 @@ std::optional<std::vector<Heading>> headings_in(std::string_view line, int lines
     if (blank == std::string_view::npos) return std::nullopt;
     const std::optional<int> before = number_in(part.substr(0, blank), headings.empty() ? 1 : headings.back().before, lines);
     if (!before) return std::nullopt;
-    headings.push_back({*before, std::string(part.substr(blank + 1))});
+    headings.push_back({*before, part.substr(blank + 1)});
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + kBetweenHeadings.size());
   }
   if (headings.empty() || headings_line(headings) != line) return std::nullopt;
   return headings;
 }
 
-// Takes the paragraphs that fill the hints, PREPTIME, CATAGORY and the
-// wanted number out of `directions`, the first of each kind (two hints);
-// only those that begin in column 1.
-std::vector<std::string> take_labelled(const std::vector<MealMasterParagraph>& directions, FittedRecipe& fitted,
-                                       std::vector<std::string>& hints, std::optional<std::string>& category) {
-  std::vector<std::string> rest;
-  bool prep_time_taken = false;
-  bool number_taken = false;
-  for (const MealMasterParagraph& paragraph : directions) {
+// The paragraphs of the directions that fill the hints, PREPTIME, CATAGORY
+// and the wanted number: the first of each kind (two hints), and only
+// those that begin in column 1. Going through the same paragraphs again
+// takes the same ones.
+class LabelledParagraphs {
+ public:
+  // Whether `paragraph` is one of them; its value is kept.
+  bool take(const MealMasterParagraph& paragraph) {
+    if (!paragraph.at_margin) return false;
     const std::string_view text(paragraph.text);
-    if (paragraph.at_margin) {
-      if (text == trimmed(kHintLabel) && hints.size() < 2) {  // an empty first hint before a second
-        hints.emplace_back();
-        continue;
-      }
-      if (text.starts_with(kHintLabel) && hints.size() < 2 && text.size() - kHintLabel.size() <= kHintWidth) {
-        hints.push_back(trimmed(text.substr(kHintLabel.size())));
-        continue;
-      }
-      if (!prep_time_taken && text.starts_with(kPrepTimeLabel) && text.ends_with(kMinutes)) {
-        const std::string_view value = text.substr(kPrepTimeLabel.size(), text.size() - kPrepTimeLabel.size() - kMinutes.size());
-        if (const std::optional<int> minutes = number_in(value, 0, kHighestNumber)) {
-          fitted.record.PREPTIME = static_cast<std::int16_t>(*minutes);
-          prep_time_taken = true;
-          continue;
-        }
-      }
-      if (!number_taken && text.starts_with(kNumberLabel)) {
-        if (const std::optional<int> number = number_in(text.substr(kNumberLabel.size()), kLowestNumber, kHighestNumber)) {
-          fitted.wanted_number = static_cast<std::int16_t>(*number);
-          number_taken = true;
-          continue;
-        }
-      }
-      if (!category && text.starts_with(kCategoryLabel)) {
-        category = trimmed(text.substr(kCategoryLabel.size()));
-        continue;
+    if (text == trimmed_view(kHintLabel) && hint_count < 2) {  // an empty first hint before a second
+      hints[hint_count++] = {};
+      return true;
+    }
+    if (text.starts_with(kHintLabel) && hint_count < 2 && text.size() - kHintLabel.size() <= kHintWidth) {
+      hints[hint_count++] = trimmed_view(text.substr(kHintLabel.size()));
+      return true;
+    }
+    if (!prep_time && text.starts_with(kPrepTimeLabel) && text.ends_with(kMinutes)) {
+      const std::string_view value = text.substr(kPrepTimeLabel.size(), text.size() - kPrepTimeLabel.size() - kMinutes.size());
+      if (const std::optional<int> minutes = number_in(value, 0, kHighestNumber)) {
+        prep_time = static_cast<std::int16_t>(*minutes);
+        return true;
       }
     }
-    rest.push_back(paragraph.text);
+    if (!number && text.starts_with(kNumberLabel)) {
+      if (const std::optional<int> wanted = number_in(text.substr(kNumberLabel.size()), kLowestNumber, kHighestNumber)) {
+        number = static_cast<std::int16_t>(*wanted);
+        return true;
+      }
+    }
+    if (!category && text.starts_with(kCategoryLabel)) {
+      category = trimmed_view(text.substr(kCategoryLabel.size()));
+      return true;
+    }
+    return false;
   }
-  return rest;
-}
 
-// The ingredient lines; the headings among them in `headings`.
-std::vector<std::string> ingredient_lines_of(const MealMasterRecipe& recipe, std::vector<Heading>& headings) {
-  std::vector<std::string> lines;
+  std::string_view hints[2];
+  int hint_count = 0;
+  std::optional<std::int16_t> prep_time;
+  std::optional<std::int16_t> number;
+  std::optional<std::string_view> category;
+};
+
+// The ingredient lines into ITEM; the headings among them that stand
+// before a line that is kept into `headings`.
+void fit_ingredients(const MealMasterRecipe& recipe, std::vector<Heading>& headings, std::string& line,
+                     FittedRecipe& fitted) {
+  std::size_t count = 0;
+  for (const MealMasterIngredient& ingredient : recipe.ingredients) count += ingredient.heading ? 0 : 1;
+  if (count > kLines) {
+    fitted.shortfalls.push_back("ingredient lines: " + std::to_string(count) + ", " + std::to_string(kLines) + " fit");
+  }
+  const std::size_t kept = std::min(count, kLines);
+  std::size_t k = 0;
   for (const MealMasterIngredient& ingredient : recipe.ingredients) {
     if (ingredient.heading) {
-      if (!ingredient.text.empty()) headings.push_back({static_cast<int>(lines.size()) + 1, ingredient.text});
-    } else {
-      lines.push_back(table_line(ingredient));
+      // A heading after the last line that is kept heads nothing.
+      if (!ingredient.text.empty() && k + 1 <= kept) headings.push_back({static_cast<int>(k) + 1, ingredient.text});
+      continue;
     }
+    if (k < kLines) {
+      table_line(ingredient, line);
+      put(fitted.record.ITEM[k], sizeof fitted.record.ITEM[k], line,
+          [&] { return "ingredient line " + std::to_string(k + 1) + " " + quoted(line); }, fitted.shortfalls);
+    }
+    ++k;
   }
-  // A heading after the last line that is kept heads nothing.
-  const int kept = static_cast<int>(std::min(lines.size(), kLines));
-  while (!headings.empty() && headings.back().before > kept) headings.pop_back();
-  return lines;
 }
 
-void fit_ingredients(const std::vector<std::string>& lines, FittedRecipe& fitted) {
-  if (lines.size() > kLines) {
-    fitted.shortfalls.push_back("ingredient lines: " + std::to_string(lines.size()) + ", " + std::to_string(kLines) +
-                                " fit");
+// The instruction lines: the headings' line, then each paragraph but the
+// labelled ones, as it is when it fits one line, else wrapped.
+void fit_directions(const MealMasterRecipe& recipe, const std::vector<Heading>& headings, FittedRecipe& fitted) {
+  std::size_t count = 0;
+  const auto add = [&](std::string_view line) {
+    if (count < kLines) copy_field(fitted.record.HOW[count], sizeof fitted.record.HOW[count], line);
+    ++count;
+  };
+  if (!headings.empty()) {
+    const std::string line = headings_line(headings);
+    if (line.size() > kInstructionWidth) {
+      fitted.shortfalls.push_back("ingredient headings " + quoted(line) + ": " + std::to_string(line.size()) +
+                                  " characters, " + std::to_string(kInstructionWidth) + " fit");
+    }
+    add(trimmed_view(std::string_view(line).substr(0, kInstructionWidth)));
   }
-  for (std::size_t k = 0; k < lines.size() && k < kLines; ++k) {
-    put(fitted.record.ITEM[k], sizeof fitted.record.ITEM[k], lines[k],
-        "ingredient line " + std::to_string(k + 1) + " \"" + lines[k] + "\"", fitted.shortfalls);
+  LabelledParagraphs labelled;
+  for (const MealMasterParagraph& paragraph : recipe.directions) {
+    if (labelled.take(paragraph)) continue;
+    if (paragraph.text.size() <= kInstructionWidth) {
+      add(paragraph.text);
+    } else {
+      each_wrapped_line(paragraph.text, kInstructionWidth, add);
+    }
+  }
+  if (recipe.dropped > 0) {
+    fitted.shortfalls.push_back("text: " + std::to_string(recipe.dropped) + " characters more than an import keeps");
+  } else if (count > kLines) {
+    fitted.shortfalls.push_back("instruction lines: " + std::to_string(count) + ", " + std::to_string(kLines) + " fit");
   }
 }
 
@@ -168,31 +223,6 @@ void fit_ingredients(const std::vector<std::string>& lines, FittedRecipe& fitted
 std::vector<std::string> instruction_lines(const std::string& paragraph) {
   if (paragraph.size() <= kInstructionWidth) return {paragraph};
   return wrapped(paragraph, kInstructionWidth);
-}
-
-void fit_directions(const std::vector<std::string>& paragraphs, const std::vector<Heading>& headings,
-                    long dropped, FittedRecipe& fitted) {
-  std::vector<std::string> lines;
-  if (!headings.empty()) {
-    const std::string line = headings_line(headings);
-    if (line.size() > kInstructionWidth) {
-      fitted.shortfalls.push_back("ingredient headings \"" + line + "\": " + std::to_string(line.size()) +
-                                  " characters, " + std::to_string(kInstructionWidth) + " fit");
-    }
-    lines.push_back(trimmed(std::string_view(line).substr(0, kInstructionWidth)));
-  }
-  for (const std::string& paragraph : paragraphs) {
-    for (std::string& line : instruction_lines(paragraph)) lines.push_back(std::move(line));
-  }
-  if (dropped > 0) {
-    fitted.shortfalls.push_back("directions: " + std::to_string(dropped) + " characters more than an import keeps");
-  } else if (lines.size() > kLines) {
-    fitted.shortfalls.push_back("instruction lines: " + std::to_string(lines.size()) + ", " + std::to_string(kLines) +
-                                " fit");
-  }
-  for (std::size_t k = 0; k < lines.size() && k < kLines; ++k) {
-    FCOPY(fitted.record.HOW[k], lines[k].c_str(), sizeof fitted.record.HOW[k]);
-  }
 }
 
 // The instruction lines as paragraphs: a line joins the paragraph before
@@ -219,24 +249,42 @@ std::vector<std::string> paragraphs_of(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+std::string quoted(std::string_view text) {
+  if (text.size() <= kMostQuoted) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, kMostQuoted)) + "...\"";
+}
+
 FittedRecipe fit_recipe(const MealMasterRecipe& recipe) {
   FittedRecipe fitted;
-  fitted.title = recipe.title;
-  fitted.line = recipe.line;
-  RECIPE_REC& record = fitted.record;
-  put(record.NAME, sizeof record.NAME, recipe.title, "title", fitted.shortfalls);
-  std::vector<std::string> hints;
-  std::optional<std::string> category;
-  const std::vector<std::string> paragraphs = take_labelled(recipe.directions, fitted, hints, category);
-  if (!category && !recipe.categories.empty()) category = recipe.categories.front();
-  if (category) put(record.CATAGORY, sizeof record.CATAGORY, *category, "category \"" + *category + "\"", fitted.shortfalls);
-  std::vector<Heading> headings;
-  fit_ingredients(ingredient_lines_of(recipe, headings), fitted);
-  fit_directions(paragraphs, headings, recipe.dropped, fitted);
-  if (!hints.empty()) FCOPY(record.HINT1, hints[0].c_str(), sizeof record.HINT1);
-  if (hints.size() > 1) FCOPY(record.HINT2, hints[1].c_str(), sizeof record.HINT2);
-  put(record.REMARKS, sizeof record.REMARKS, recipe.yield, "yield", fitted.shortfalls);
+  fit_recipe(recipe, fitted);
   return fitted;
+}
+
+void fit_recipe(const MealMasterRecipe& recipe, FittedRecipe& fitted) {
+  fitted.title.assign(recipe.title);
+  fitted.line = recipe.line;
+  fitted.record = {};
+  fitted.wanted_number = 0;
+  fitted.shortfalls.clear();
+  RECIPE_REC& record = fitted.record;
+  put(record.NAME, sizeof record.NAME, recipe.title, [] { return std::string("title"); }, fitted.shortfalls);
+  LabelledParagraphs labelled;
+  for (const MealMasterParagraph& paragraph : recipe.directions) labelled.take(paragraph);
+  if (labelled.prep_time) record.PREPTIME = *labelled.prep_time;
+  if (labelled.number) fitted.wanted_number = *labelled.number;
+  std::optional<std::string_view> category = labelled.category;
+  if (!category && !recipe.categories.empty()) category = recipe.categories.front();
+  if (category) {
+    put(record.CATAGORY, sizeof record.CATAGORY, *category,
+        [&] { return "category " + quoted(*category); }, fitted.shortfalls);
+  }
+  std::vector<Heading> headings;
+  std::string line;  // each ingredient line in turn
+  fit_ingredients(recipe, headings, line, fitted);
+  fit_directions(recipe, headings, fitted);
+  if (labelled.hint_count > 0) copy_field(record.HINT1, sizeof record.HINT1, labelled.hints[0]);
+  if (labelled.hint_count > 1) copy_field(record.HINT2, sizeof record.HINT2, labelled.hints[1]);
+  put(record.REMARKS, sizeof record.REMARKS, recipe.yield, [] { return std::string("yield"); }, fitted.shortfalls);
 }
 
 MealMasterRecipe mealmaster_of(const RECIPE_REC& record) {
@@ -263,7 +311,7 @@ MealMasterRecipe mealmaster_of(const RECIPE_REC& record) {
   if (!lines.empty()) {
     if (const std::optional<std::vector<Heading>> headings = headings_in(lines.front(), items)) {
       for (auto h = headings->rbegin(); h != headings->rend(); ++h) {
-        recipe.ingredients.insert(recipe.ingredients.begin() + (h->before - 1), {"", "", h->title, true});
+        recipe.ingredients.insert(recipe.ingredients.begin() + (h->before - 1), {"", "", std::string(h->title), true});
       }
       lines.erase(lines.begin());
     }

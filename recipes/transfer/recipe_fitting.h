@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/table/recipe_table.h"
@@ -36,6 +37,14 @@ struct FittedRecipe {
 };
 
 FittedRecipe fit_recipe(const MealMasterRecipe& recipe);
+// The same into `fitted`, whose storage is used again (an import fits
+// recipe after recipe).
+void fit_recipe(const MealMasterRecipe& recipe, FittedRecipe& fitted);
+
+// `text` as a report quotes it: in double quotes, cut after 100
+// characters with "..." (a title or a line may be as long as a line of the
+// file, and the report of an import holds hundreds of recipes).
+std::string quoted(std::string_view text);
 
 // The record as a MealMaster recipe: every field but the empty ones,
 // instruction lines that wrapping a paragraph gives joined into that

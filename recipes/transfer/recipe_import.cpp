@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <thread>
 
 #include "data/table/bulk_append.h"
 #include "data/table/recipe_table.h"
@@ -11,6 +12,7 @@
 #include "recipes/mealmaster/mealmaster_reader.h"
 #include "recipes/mealmaster/text_encoding.h"
 #include "recipes/mealmaster/text_lines.h"
+#include "recipes/transfer/batch_queue.h"
 #include "recipes/transfer/recipe_fingerprints.h"
 #include "recipes/transfer/recipe_numbers.h"
 
@@ -20,6 +22,7 @@ namespace {
 constexpr std::size_t kReadSize = 256 * 1024;
 constexpr int kNotesOfAKind = 20;
 constexpr std::int16_t kNumberIndex = 1;
+constexpr std::size_t kBatchRecipes = 64;  // fitted recipes handed on at once
 
 std::string plural(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -28,7 +31,7 @@ std::string plural(int count, const char* one, const char* many) {
 bool fits(const FittedRecipe& recipe) { return recipe.shortfalls.empty(); }
 
 std::string where(const std::string& file, const FittedRecipe& recipe) {
-  return file + ", line " + std::to_string(recipe.line) + ": \"" + recipe.title + "\"";
+  return file + ", line " + std::to_string(recipe.line) + ": " + quoted(recipe.title);
 }
 
 std::size_t number_bit(std::int16_t number) { return static_cast<std::size_t>(number - kLowestRecipeNumber); }
@@ -72,6 +75,25 @@ class NoteKind {
   int count_ = 0;
 };
 
+// Reads the recipes of the file `name` and fits them into batches for
+// `queue`, which it ends.
+platform::Status fit_ahead(const std::string& name, std::optional<TextEncoding>* encoding,
+                           BatchQueue<FittedRecipe>& queue) {
+  std::vector<FittedRecipe> batch;
+  std::size_t filled = 0;
+  const platform::Status read = read_recipes(name, nullptr, [&](MealMasterRecipe&& recipe) {
+    if (filled == batch.size()) batch.emplace_back();
+    fit_recipe(recipe, batch[filled]);  // into a fitted recipe taken before, for its storage
+    if (++filled < kBatchRecipes) return true;
+    filled = 0;
+    return queue.put(batch);
+  }, encoding);
+  batch.resize(filled);
+  if (!batch.empty()) queue.put(batch);
+  queue.finish();
+  return read;
+}
+
 }  // namespace
 
 platform::Status read_recipes(const std::string& name, int* replaced,
@@ -103,12 +125,12 @@ platform::Status read_recipes(const std::string& name, int* replaced,
   MealMasterReader reader([&](MealMasterRecipe&& read_recipe) {
     if (going) going = recipe(std::move(read_recipe));
   });
-  LineSplitter lines([&](std::string_view line) {
+  LineSplitter lines([&](std::string_view line, std::size_t left_out) {
     if (!going) return;
-    if (encoding == TextEncoding::kCp437) {
-      reader.add_line(line);
+    if (encoding == TextEncoding::kCp437 || ascii_only(line)) {
+      reader.add_line(line, left_out);
     } else {
-      reader.add_line(line_as_cp437(line, encoding, replaced));
+      reader.add_line(line_as_cp437(line, encoding, replaced), left_out);
     }
   });
   read = read_pieces(*file, [&](std::string_view bytes) {
@@ -134,8 +156,9 @@ platform::Result<std::vector<ImportedRecipe>> read_import_file(const std::string
 platform::Result<int> survey_import_file(const std::string& name, ImportSurvey& survey) {
   int count = 0;
   std::optional<TextEncoding> encoding;
+  FittedRecipe fitted;
   const platform::Status read = read_recipes(name, &survey.replaced, [&](MealMasterRecipe&& recipe) {
-    const FittedRecipe fitted = fit_recipe(recipe);
+    fit_recipe(recipe, fitted);
     ++count;
     ++survey.recipes;
     const bool fitting = fits(fitted);
@@ -199,8 +222,7 @@ ImportOutcome import_recipes(std::int16_t table, const std::vector<std::string>&
     const auto surveyed = survey.encodings.find(file);
     std::optional<TextEncoding> encoding;
     if (surveyed != survey.encodings.end()) encoding = surveyed->second;
-    const platform::Status read = read_recipes(file, nullptr, [&](MealMasterRecipe&& recipe) {
-      const FittedRecipe fitted = fit_recipe(recipe);
+    const auto store = [&](const FittedRecipe& fitted) {
       if (!fits(fitted) && choice.overflow == Overflow::kSkip) {
         ++outcome.skipped;
         return true;
@@ -227,7 +249,23 @@ ImportOutcome import_recipes(std::int16_t table, const std::vector<std::string>&
       ++outcome.imported;
       if (!fits(fitted)) ++outcome.cut;
       return true;
-    }, &encoding);
+    };
+    // The file is read and its recipes fitted on a thread of their own, a
+    // batch ahead of those stored here: the reading takes about as long
+    // as the table's writing.
+    BatchQueue<FittedRecipe> queue;
+    platform::Status read;
+    std::thread fitting([&] { read = fit_ahead(file, &encoding, queue); });
+    std::vector<FittedRecipe> batch;
+    bool going = true;
+    while (going && queue.take(batch)) {
+      for (const FittedRecipe& fitted : batch) {
+        going = store(fitted);
+        if (!going) break;
+      }
+    }
+    if (!going) queue.stop();
+    fitting.join();
     if (!read.ok()) {
       outcome.read_failure = file + ": " + read.error().reason;
       break;

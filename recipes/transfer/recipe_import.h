@@ -2,9 +2,10 @@
 // files, each holding one recipe at a time: a survey fits every recipe
 // into a record and keeps what the report of the recipes that do not fit
 // needs; the user then chooses to cut them to fit or to skip them; the
-// import reads the files again and adds every recipe as one bulk change
-// of the table (data/table/bulk_append.h), so that a kill leaves the table
-// as it was or with the whole import. A recipe is numbered by its "Recipe
+// import reads the files again (on a thread of its own, a few batches of
+// fitted recipes ahead) and adds every recipe as one bulk change of the
+// table (data/table/bulk_append.h), so that a kill leaves the table as it
+// was or with the whole import. A recipe is numbered by its "Recipe
 // number:" when that is free, else by the next free number, else stored
 // without a number (0); one that the table holds already (the same name
 // and fields, whatever its number) is left out unless asked for.
