@@ -440,31 +440,87 @@ TEST(Recovery, AJournalThatCannotBeReplayedIsAnErrorWithAReason) {
   EXPECT_TRUE(f.empty()) << f[0];
 }
 
-// A kill leaves what was written in the system's cache; a power cut keeps
-// only what reached the disk. A pack renames its new files in over the
-// table's only once each of them, and the journal that names them, has
-// been flushed since it was last written: after a cut at any rename the
-// files the names lead to are whole.
-TEST(DiskOrder, APackRenamesInOnlyFilesFlushedSinceTheirLastWrite) {
-  using Fs = platform::FaultyFileSystem;
+// A journal entry naming a file past the journal's list of files (the
+// number equal to the count, or above it) makes the journal no journal: it
+// is never replayed, and the table opens as its files are.
+TEST(Recovery, AJournalNamingAFileItDoesNotListIsNone) {
   TempDir dir;
   const std::string data = dir.path("T.DBF");
-  Fs watch(Fs::kWrite | Fs::kTruncate | Fs::kSync | Fs::kRename | Fs::kRemove);
-  std::set<std::string> written;   // written or cut since they were last flushed
+  {
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{}, &t).ok());
+    test::fill_small(*t, 1, "a", "c");
+    bool nu;
+    ASSERT_TRUE(t->write(0, &nu).ok());
+  }
+  const std::vector<uint8_t> before = test::read_file(data);
+  for (const uint8_t file : {uint8_t(1), uint8_t(2), uint8_t(255)}) {
+    SCOPED_TRACE("file number " + std::to_string(file));
+    Journal journal(posix_file_system(), journal_path(data));
+    JournalContents j;
+    j.files = {posix_file_system().absolute(data)};
+    j.entries.push_back({JournalEntry::kSize, 0, 10, {}});
+    j.entries.push_back({JournalEntry::kBytes, file, 0, {'X', 'X'}});
+    ASSERT_TRUE(journal.commit(j).ok());
+    bool valid = true;
+    JournalContents read;
+    ASSERT_TRUE(journal.read(&valid, &read).ok());
+    EXPECT_FALSE(valid);
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::open(data, TableOptions{}, &t).ok());
+    ASSERT_TRUE(t->close().ok());
+    EXPECT_EQ(test::read_file(data), before) << "nothing of the journal was replayed";
+  }
+}
+
+// A kill leaves what was written in the system's cache; a power cut keeps
+// only what reached the disk. DiskOrder watches every change of the files
+// through the file door: which files were written or cut since they were
+// last flushed, at each moment a test asks, at each rename and at the
+// flush of the journal (a commit).
+class DiskOrder {
+ public:
+  using Fs = platform::FaultyFileSystem;
+  DiskOrder() : fs(Fs::kWrite | Fs::kTruncate | Fs::kSync | Fs::kRename | Fs::kRemove) {
+    // Watches every call of those kinds and spares none.
+    fs.spared = [this](Fs::Call call, const std::string& path) {
+      if (call == Fs::kWrite || call == Fs::kTruncate) unflushed.insert(path);
+      if (call == Fs::kRename) {
+        ++renames;
+        for (const std::string& f : unflushed) unflushed_at_renames.insert(f);
+      }
+      if (call == Fs::kSync && path.ends_with(".jnl")) {
+        ++commits;
+        for (const std::string& f : unflushed)
+          if (f != path) unflushed_at_commits.insert(f);
+      }
+      if (call == Fs::kSync || call == Fs::kRemove) unflushed.erase(path);
+      return false;
+    };
+  }
+  void restart() {
+    renames = commits = 0;
+    unflushed_at_renames.clear();
+    unflushed_at_commits.clear();
+  }
+
+  Fs fs;
+  std::set<std::string> unflushed;   // written or cut since they were last flushed
   int renames = 0;
+  int commits = 0;
   std::set<std::string> unflushed_at_renames;
-  // Watches every call of those kinds and spares none.
-  watch.spared = [&](Fs::Call call, const std::string& path) {
-    if (call == Fs::kWrite || call == Fs::kTruncate) written.insert(path);
-    if (call == Fs::kSync || call == Fs::kRemove) written.erase(path);
-    if (call == Fs::kRename) {
-      ++renames;
-      unflushed_at_renames.insert(written.begin(), written.end());
-    }
-    return false;
-  };
+  std::set<std::string> unflushed_at_commits;   // but the journal itself
+};
+
+// A pack renames its new files in over the table's only once each of them,
+// and the journal that names them, has been flushed since it was last
+// written: after a cut at any rename the files the names lead to are whole.
+TEST(DiskOrder, APackRenamesInOnlyFilesFlushedSinceTheirLastWrite) {
+  TempDir dir;
+  const std::string data = dir.path("T.DBF");
+  DiskOrder disk;
   std::unique_ptr<Table> t;
-  ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{Sharing::kShared, &watch}, &t).ok());
+  ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{Sharing::kShared, &disk.fs}, &t).ok());
   int n;
   for (const char* key : {"NUMBER", "NAME", "CATAGORY"})
     ASSERT_TRUE(t->create_index(dir.path(std::string(key) + ".NTX"), key, false, &n).ok());
@@ -479,17 +535,70 @@ TEST(DiskOrder, APackRenamesInOnlyFilesFlushedSinceTheirLastWrite) {
   std::vector<uint32_t> gone;
   for (uint32_t r = 3; r <= 600; r += 7) gone.push_back(r);
   ASSERT_TRUE(t->remove_records(gone).ok());
-  renames = 0;
-  unflushed_at_renames.clear();
+  disk.restart();
   ASSERT_TRUE(t->pack().ok());
-  EXPECT_EQ(renames, 4) << "the data file and its three indexes";
-  for (const std::string& path : unflushed_at_renames) ADD_FAILURE() << path << " was renamed in unflushed";
+  EXPECT_EQ(disk.renames, 4) << "the data file and its three indexes";
+  for (const std::string& path : disk.unflushed_at_renames) ADD_FAILURE() << path << " was renamed in unflushed";
   ASSERT_TRUE(t->close().ok());
   std::vector<std::string> found;
   check_data_file(posix_file_system(), data, &found);
   for (const char* key : {"NUMBER", "NAME", "CATAGORY"})
     check_index(posix_file_system(), data, dir.path(std::string(key) + ".NTX"), &found);
   EXPECT_TRUE(found.empty()) << found.front();
+}
+
+// A table made aside is installed by a journal of renames: the new data
+// file and indexes are on the disk before that journal is, and before any
+// of them takes its name.
+TEST(DiskOrder, AnInstallCommitsItsRenamesOnlyOverFlushedFiles) {
+  TempDir dir;
+  const std::string data = dir.path("T.DBF");
+  DiskOrder disk;
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(
+      Table::create_aside(data, test::small_fields(), true, TableOptions{Sharing::kShared, &disk.fs}, &t).ok());
+  int n;
+  ASSERT_TRUE(t->create_index(dir.path("NAME.NTX"), "NAME", false, &n).ok());
+  for (int r = 1; r <= 50; ++r) {
+    test::fill_small(*t, r, "n" + std::to_string(r), "c");
+    bool not_unique;
+    ASSERT_TRUE(t->write(0, &not_unique).ok());
+  }
+  disk.restart();
+  ASSERT_TRUE(t->install().ok());
+  EXPECT_EQ(disk.commits, 1) << "the journal of the renames";
+  EXPECT_EQ(disk.renames, 2) << "the data file and its index";
+  for (const std::string& path : disk.unflushed_at_commits) ADD_FAILURE() << path << " was unflushed at the commit";
+  for (const std::string& path : disk.unflushed_at_renames) ADD_FAILURE() << path << " was renamed in unflushed";
+  std::vector<std::string> found;
+  check_data_file(posix_file_system(), data, &found);
+  check_index(posix_file_system(), data, dir.path("NAME.NTX"), &found);
+  EXPECT_TRUE(found.empty()) << found.front();
+}
+
+// A deletion, one record's or many's in one change, is on the disk when it
+// returns; so is a write, with each index it changed.
+TEST(DiskOrder, ADeletionOrAWriteIsOnTheDiskWhenItReturns) {
+  TempDir dir;
+  const std::string data = dir.path("T.DBF");
+  DiskOrder disk;
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{Sharing::kShared, &disk.fs}, &t).ok());
+  int n;
+  ASSERT_TRUE(t->create_index(dir.path("NAME.NTX"), "NAME", false, &n).ok());
+  for (int r = 1; r <= 5; ++r) {
+    test::fill_small(*t, r, "n" + std::to_string(r), "c");
+    bool not_unique;
+    ASSERT_TRUE(t->write(0, &not_unique).ok());
+    EXPECT_TRUE(disk.unflushed.empty()) << "after writing record " << r << ": " << *disk.unflushed.begin();
+  }
+  bool exists = false;
+  ASSERT_TRUE(t->remove(2, &exists).ok());
+  ASSERT_TRUE(exists);
+  EXPECT_TRUE(disk.unflushed.empty()) << "after deleting one record: " << *disk.unflushed.begin();
+  const std::vector<uint32_t> records = {3, 4};
+  ASSERT_TRUE(t->remove_records(records).ok());
+  EXPECT_TRUE(disk.unflushed.empty()) << "after deleting two records: " << *disk.unflushed.begin();
 }
 
 }  // namespace
