@@ -105,6 +105,27 @@ TEST_F(CaptureTest, NoFileAtAllGivesNoRecordsAndThreeBells) {
   EXPECT_NE(screen_text().find("\n Nor  TMPDIR.$$."), std::string::npos) << screen_text();
 }
 
+// A record that cannot be added ends the loading with the failure: a
+// sheet with files missing is never printed as if it were whole.
+TEST_F(CaptureTest, AFailedAppendEndsTheLoadingWithItsFailure) {
+  for (const char* name : {"ONE.TXT", "TWO.TXT", "THREE.TXT"}) put_on_disk(name);
+  session_.settings.target = "a:";
+  ASSERT_EQ(capture_directory(session_), 0);
+  platform::FaultyFileSystem faulty(platform::FaultyFileSystem::kWrite);
+  // Writes of the data file are counted (as it is being made, TMPDIR.DBF.new).
+  faulty.spared = [](platform::FaultyFileSystem::Call, const std::string& path) {
+    return path.find("TMPDIR.DBF") == std::string::npos || path.ends_with(".jnl");
+  };
+  platform::use_file_system(&faulty);
+  ASSERT_TRUE(table_.set_up().ok());
+  faulty.fail_at(faulty.calls() + 3);  // two writes for each record: the second record's
+  const platform::Status loaded = load_listing(session_);
+  platform::use_file_system(nullptr);
+  EXPECT_FALSE(loaded.ok());
+  EXPECT_NE(loaded.error().reason.find("TMPDIR.DBF"), std::string::npos) << loaded.error().reason;
+  table_.close();
+}
+
 TEST_F(CaptureTest, EraseRemovesTheUtilitysOwnFilesOnly) {
   for (const char* name : {"TMPDIR.$$$", "tmpdir.$", "tmpdir.$$", "TMPDIR.DBF", "tmpdirx.tix", "TMPDIR2.TXT",
                            "tmpdir.bak", "TMPDIRS.DBF"}) {

@@ -262,6 +262,41 @@ TEST_F(CrashTest, FailedWritesAreUndoneAtOnce) {
   }
 }
 
+// A change whose journal cannot be written or flushed is refused before it
+// touches the files: without its undo on the disk, a crash during it could
+// not be undone.
+TEST(FailedJournal, StopsTheChangeAndIsTold) {
+  using Fs = platform::FaultyFileSystem;
+  TempDir dir;
+  const std::string data = dir.path("T.DBF");
+  for (const Fs::Call failing : {Fs::kWrite, Fs::kSync}) {
+    SCOPED_TRACE(failing == Fs::kWrite ? "the journal's write fails" : "the journal's flush fails");
+    Fs fs(failing);
+    fs.spared = [](Fs::Call, const std::string& path) { return !path.ends_with(".jnl"); };
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{Sharing::kShared, &fs}, &t).ok());
+    int n;
+    ASSERT_TRUE(t->create_index(dir.path("NAME.NTX"), "NAME", false, &n).ok());
+    test::fill_small(*t, 1, "first", "c");
+    bool not_unique;
+    ASSERT_TRUE(t->write(0, &not_unique).ok());
+    const test::Snapshot before = test::snapshot(*t);
+    fs.fail_at(fs.calls() + 1);
+    test::fill_small(*t, 2, "second", "c");
+    EXPECT_FALSE(t->write(0, &not_unique).ok()) << "an append";
+    EXPECT_EQ(test::snapshot(*t), before);
+    fs.fail_at(fs.calls() + 1);
+    test::fill_small(*t, 3, "third", "c");
+    EXPECT_FALSE(t->write(1, &not_unique).ok()) << "an overwrite";
+    EXPECT_EQ(test::snapshot(*t), before);
+    ASSERT_TRUE(t->close().ok());
+    std::vector<std::string> found;
+    check_data_file(posix_file_system(), data, &found);
+    check_index(posix_file_system(), data, dir.path("NAME.NTX"), &found);
+    EXPECT_TRUE(found.empty()) << found.front();
+  }
+}
+
 // A reader has the table open, its index pages cached, while a writer is
 // killed at one moment after another of its changes (the write there half
 // done). The reader's next look, without reopening, is the table as it was

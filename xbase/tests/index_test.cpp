@@ -88,7 +88,7 @@ TEST_F(IndexTest, ANewKeyGoesAfterItsEquals) {
 // key ends a leaf other than the last, the lookup climbs out of the leaf
 // and steps back into it, which is no page reached twice.
 TEST_F(IndexTest, AnIndexOpensWhenTheLastRecordsKeyEndsALeaf) {
-  char name[8];
+  char name[16];
   for (int i = 0; i < 300; ++i) {
     std::snprintf(name, sizeof name, "k%03d", i);
     append(i, name);

@@ -50,7 +50,7 @@ int pack_then_append(const std::string& data, const std::vector<std::string>& in
   char go;
   if (::read(start, &go, 1) != 0) return 3;
   for (int i = 0; i < 20; ++i) {
-    char name[16] = {};
+    char name[32] = {};
     std::snprintf(name, sizeof name, "new%d-%d", p, i);
     Status s = t->pack();   // done, refused (the other has the table open), or lost
     for (int tries = 0;; ++tries) {
