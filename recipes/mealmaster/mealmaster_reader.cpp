@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "recipes/mealmaster/measure_units.h"
+
 namespace recipes {
 namespace {
 
@@ -100,19 +102,32 @@ bool all_of(std::string_view text, bool (*test)(char)) {
 bool amount_character(char c) { return c == ' ' || c == '/' || c == '.' || c == '-' || (c >= '0' && c <= '9'); }
 bool unit_character(char c) { return c == ' ' || std::isalpha(static_cast<unsigned char>(c)); }
 
+bool letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
 // One ingredient column read as amount, unit and text; nothing when the
 // column is not laid out that way. `column` may run past the text column's
-// end: the text then takes the rest.
+// end: the text then takes the rest. A unit written wider than its two
+// columns ("tbs") runs on into the blank before the text: the word is read
+// as the unit it names (wide_unit_code) and the text follows it.
 std::optional<MealMasterIngredient> ingredient_in(std::string_view column) {
   std::string padded(column);
   if (padded.size() < kTextColumn) padded.resize(kTextColumn, ' ');
   const std::string_view text(padded);
-  if (text[7] != ' ' || text[10] != ' ') return std::nullopt;
-  if (!all_of(text.substr(0, 7), amount_character) || !all_of(text.substr(8, 2), unit_character)) {
-    return std::nullopt;
+  if (text[7] != ' ' || !all_of(text.substr(0, 7), amount_character)) return std::nullopt;
+  std::string unit;
+  std::size_t text_from = kTextColumn;
+  if (text[10] == ' ') {
+    if (!all_of(text.substr(8, 2), unit_character)) return std::nullopt;
+    unit = trimmed(text.substr(8, 2));
+  } else {
+    const std::string_view word = text.substr(8, text.find(' ', 8) - 8);
+    if (!all_of(word, letter)) return std::nullopt;
+    const std::optional<std::string> code = wide_unit_code(word);
+    if (!code) return std::nullopt;
+    unit = *code;
+    text_from = 8 + word.size();
   }
-  MealMasterIngredient ingredient{trimmed(text.substr(0, 7)), trimmed(text.substr(8, 2)),
-                                  trimmed(text.substr(kTextColumn)), false};
+  MealMasterIngredient ingredient{trimmed(text.substr(0, 7)), unit, trimmed(text.substr(text_from)), false};
   if (ingredient.amount.empty() && ingredient.unit.empty() && ingredient.text.empty()) return std::nullopt;
   return ingredient;
 }

@@ -1,6 +1,7 @@
 #include "recipes/mealmaster/measure_units.h"
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 
 namespace recipes {
@@ -106,6 +107,17 @@ std::string unit_word(std::string_view code, std::string_view amount) {
 std::optional<std::string> unit_code(std::string_view word) {
   for (const Unit& unit : kUnits) {
     if (word == unit.singular || word == unit.plural) return std::string(unit.code);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> wide_unit_code(std::string_view word) {
+  if (std::optional<std::string> code = unit_code(word)) return code;
+  if (word.size() < 3) return std::nullopt;
+  std::string start(word.substr(0, 2));
+  for (char& c : start) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const Unit& unit : kUnits) {
+    if (start == unit.code) return start;
   }
   return std::nullopt;
 }
