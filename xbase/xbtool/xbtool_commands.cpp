@@ -2,6 +2,7 @@
 // detail lives in the kit.
 #include "xbase/xbtool/xbtool_commands.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/core/program_arguments.h"
 #include "platform/devices/progress_bar.h"
 #include "xbase/check/check.h"
+#include "xbase/index/index_header.h"
 #include "xbase/index/key_expression.h"
 #include "xbase/index/ntx_format.h"
 #include "xbase/table/table.h"
@@ -94,11 +96,11 @@ void print_record(const Table& t, uint32_t r, const uint8_t* rec, std::string& l
 // file that reads to its end but is damaged (cut short, a record count that
 // does not match, a bad deletion flag) is told too.
 int dump(const Operands& files) {
-  const Messages messages(posix_file_system(), "dump", files);
+  const Messages messages(platform::file_system(), "dump", files);
   // Checked as it is, before the table's opening and closing set its
   // record count right.
   std::vector<std::string> findings;
-  check_data_file(posix_file_system(), files[0], &findings);
+  check_data_file(platform::file_system(), files[0], &findings);
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kShared, &t);
   if (!s.ok()) return messages.failed(files[0], s);
@@ -125,11 +127,11 @@ int check(const Operands& files) {
   std::vector<std::string> findings;
   {
     platform::ProgressBar bar("check " + files[0]);
-    check_data_file(posix_file_system(), files[0], &findings, shown_on(bar));
+    check_data_file(platform::file_system(), files[0], &findings, shown_on(bar));
   }
   for (size_t i = 1; i < files.size(); ++i) {
     platform::ProgressBar bar("check " + files[i]);
-    check_index(posix_file_system(), files[0], files[i], &findings, shown_on(bar));
+    check_index(platform::file_system(), files[0], files[i], &findings, shown_on(bar));
   }
   for (const std::string& f : findings) std::printf("%s\n", printable(f).c_str());
   if (findings.empty()) std::printf("clean\n");
@@ -137,7 +139,7 @@ int check(const Operands& files) {
 }
 
 int index(const Operands& files) {
-  const Messages messages(posix_file_system(), "index", {files[0], files[1]});
+  const Messages messages(platform::file_system(), "index", {files[0], files[1]});
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kShared, &t);
   if (!s.ok()) return messages.failed(files[0], s);
@@ -153,20 +155,19 @@ int index(const Operands& files) {
 // The key expression and unique flag stored in an index header, read even
 // from an index the kit would not open.
 bool read_expression(const std::string& path, std::string* expression, bool* unique) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  uint8_t head[ntx::kPageSize] = {};
-  size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  if (n < size_t(ntx::kUniqueAt + 1)) return false;
-  const char* e = reinterpret_cast<const char*>(head + ntx::kExpressionAt);
-  *expression = std::string(e, strnlen(e, ntx::kExpressionSize));
-  *unique = head[ntx::kUniqueAt] != 0;
+  std::unique_ptr<File> file;
+  if (!open_file(platform::file_system(), path, OpenMode::kReadOnly, &file).ok()) return false;
+  std::array<uint8_t, ntx::kPageSize> page{};
+  size_t got = 0;
+  if (!file->read_at(0, page, &got).ok() || got < size_t(ntx::kUniqueAt + 1)) return false;
+  const IndexHeader header = decode_index_header(page);
+  *expression = header.expression;
+  *unique = header.unique;
   return !expression->empty();
 }
 
 int reindex(const Operands& files) {
-  const Messages messages(posix_file_system(), "reindex", files);
+  const Messages messages(platform::file_system(), "reindex", files);
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kShared, &t);
   if (!s.ok()) return messages.failed(files[0], s);
@@ -217,7 +218,7 @@ std::vector<std::string> other_indexes(const std::vector<Field>& fields, const O
 }
 
 int pack(const Operands& files) {
-  const Messages messages(posix_file_system(), "pack", files);
+  const Messages messages(platform::file_system(), "pack", files);
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kExclusive, &t);
   if (!s.ok()) return messages.failed(files[0], s);
