@@ -5,13 +5,9 @@
 // arrangement for every text; numbers the source leaves out below its
 // highest one get empty texts. Exit code 0 when done, 1 when the source is
 // refused or the store reports a failure, 2 on a wrong command line.
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,13 +18,13 @@
 #include "help/source/help_source.h"
 #include "help/store/help_store.h"
 #include "platform/core/program_arguments.h"
+#include "platform/files/whole_file.h"
+#include "platform/files/working_directory.h"
 #include "platform/video/headless_display.h"
 #include "runtime/services/record_files.h"
 #include "screen/core/keyboard.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "Usage: helpbuild SOURCE BASE\n"
@@ -42,19 +38,26 @@ constexpr const char* kUsage =
     "\n"
     "See helpbuild(1).\n";
 
-using help::format::kWorkFile;  // what SAVE_EDIT stores
 constexpr int kMessageRow = 23;
-
-std::string contents_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 [[noreturn]] void fail(const std::string& why) {
   std::fprintf(stderr, "helpbuild: %s\n", why.c_str());
   std::exit(1);
+}
+
+// The bytes of a file, through the file door; the build fails without them.
+std::string contents_of(const std::string& path) {
+  const platform::Result<std::string> bytes = platform::read_whole_file(path);
+  if (!bytes.ok()) fail(bytes.error().reason);
+  return bytes.value();
+}
+
+// `path` from the current directory when it is relative.
+std::string absolute(const std::string& path) {
+  if (path.starts_with("/")) return path;
+  const platform::Result<std::string> here = platform::current_directory();
+  if (!here.ok()) fail(here.error().reason);
+  return here.value() + "/" + path;
 }
 
 // The store reports failures on the message line and waits for Enter; here
@@ -78,13 +81,14 @@ void create_empty_pair(const std::string& base, std::int16_t highest) {
   if (OPENHELP(base.c_str(), highest) != 1 || CREATE_NODE(highest) != 1) fail("cannot open the new pair " + base);
 }
 
-// Stores `text` as help number n, the way an edited text is stored.
+// Stores `text` as help number n, the way an edited text is stored, from
+// memory: no work file, which builds of other pairs in the same directory
+// at the same time would share.
 void store_text(const help::SourceText& text) {
   if (READ_INDEX(text.number) != 1) fail("no entry for help number " + std::to_string(text.number));
   H_NUM = text.number;
   H_HEADER = DEFAULT_HEADER;
-  std::ofstream(kWorkFile, std::ios::binary | std::ios::trunc) << text.text;
-  if (SAVE_EDIT() != 1) fail("cannot store help number " + std::to_string(text.number));
+  if (help::store_text(text.text) != 1) fail("cannot store help number " + std::to_string(text.number));
 }
 
 }  // namespace
@@ -92,22 +96,24 @@ void store_text(const help::SourceText& text) {
 int main(int argc, char** argv) {
   const platform::ReadArguments arguments = platform::read_arguments(argc, argv, {"helpbuild", kUsage, 2, 2});
   if (arguments.exit_status) return *arguments.exit_status;
-  const fs::path source_path = fs::absolute(arguments.operands[0]);
-  const fs::path base_path = fs::absolute(arguments.operands[1]);
+  const std::string source_path = absolute(arguments.operands[0]);
+  const std::string base_path = absolute(arguments.operands[1]);
   const std::string source = contents_of(source_path);
-  if (source.empty()) fail("cannot read " + source_path.string() + ", or it is empty");
+  if (source.empty()) fail(source_path + " is empty");
   const auto parsed = help::parse_help_source(source);
   if (const auto* error = std::get_if<help::SourceError>(&parsed)) {
-    fail(source_path.string() + ":" + std::to_string(error->line) + ": " + error->reason);
+    fail(source_path + ":" + std::to_string(error->line) + ": " + error->reason);
   }
   const std::vector<help::SourceText>& texts = std::get<std::vector<help::SourceText>>(parsed);
-  if (texts.empty()) fail(source_path.string() + " holds no @help text");
+  if (texts.empty()) fail(source_path + " holds no @help text");
 
-  // The store works in the current directory.
-  std::error_code ignored;
-  fs::create_directories(base_path.parent_path(), ignored);
-  if (::chdir(base_path.parent_path().c_str()) != 0) fail("cannot enter " + base_path.parent_path().string());
-  const std::string base = base_path.filename().string();
+  // The store works in the current directory: BASE's, which must exist.
+  const std::size_t slash = base_path.rfind('/');
+  const std::string folder = slash == 0 ? "/" : base_path.substr(0, slash);
+  if (const platform::Status entered = platform::change_directory(folder); !entered.ok()) {
+    fail(entered.error().reason);
+  }
+  const std::string base = base_path.substr(slash + 1);
 
   end_at_any_wait(platform::use_headless());
   std::int16_t highest = 0;

@@ -8,15 +8,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "help/store/help_format.h"
 #include "help/store/help_pair_check.h"
 #include "help/store/help_pair_names.h"
 #include "platform/core/program_arguments.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 
@@ -47,12 +46,11 @@ std::string base_of(const std::string& name) {
 using help::format::kHeaderLength;
 using help::format::kIndexRecordLength;
 
+// The bytes of a file, through the file door.
 std::optional<std::string> contents_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  platform::Result<std::string> bytes = platform::read_whole_file(path);
+  if (!bytes.ok()) return std::nullopt;
+  return std::move(bytes.value());
 }
 
 // The first characters of a text, control characters shown as ^X.
