@@ -140,6 +140,36 @@ TEST_F(XbtoolTest, BadInputIsRefusedWithAReason) {
   EXPECT_EQ(xbtool("frobnicate"), 2);
 }
 
+// A check reads the data file once, in file order and in large reads,
+// however many indexes it checks against it: never a record at a time in
+// an index's order, which costs a read from the disk per key once the file
+// outgrows the memory.
+TEST(XbtoolCheck, ReadsTheRecordsOnceInFileOrder) {
+  using Fs = platform::FaultyFileSystem;
+  TempDir dir;
+  std::string rows;
+  for (int i = 0; i < 3000; ++i) rows += std::to_string(i % 997) + "\tname" + std::to_string((i * 7) % 3000) + "\tc\n";
+  write_text(dir.path("t.schema"), "field NUMBER N 3 0\nfield NAME C 10\nfield CATAGORY C 8\n"
+                                    "index T1.NTX NUMBER\nindex T2.NTX NAME\nindex T3.NTX CATAGORY\n");
+  write_text(dir.path("rows.tsv"), rows);
+  const std::string data = dir.path("T.DBF");
+  ASSERT_EQ(xbtool("load " + dir.path("t.schema") + " " + dir.path("rows.tsv") + " " + data), 0);
+  Fs fs(Fs::kRead);
+  fs.spared = [&data](Fs::Call, const std::string& path) { return path != data; };
+  std::vector<std::string> args = {"xbtool", "check", data, dir.path("T1.NTX"), dir.path("T2.NTX"), dir.path("T3.NTX")};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  int status;
+  {
+    platform::UsingFileSystem using_it(fs);
+    status = xbtool::run(int(argv.size()), argv.data());
+  }
+  EXPECT_EQ(status, 0);
+  // The header, the records (22 bytes each: one read of 256 KiB holds
+  // them), the end byte.
+  EXPECT_LE(fs.calls(), 4);
+}
+
 // Every file a command reads it reads through the file door, so that a
 // failing disk there fails the command: the schema and the rows of a load,
 // the index a check walks, the header of an index a reindex makes again.

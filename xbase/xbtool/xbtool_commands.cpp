@@ -123,16 +123,20 @@ int dump(const Operands& files) {
   return findings.empty() ? 0 : 1;
 }
 
+// The records are read once, in file order, for the data file and every
+// index; then each index is walked.
 int check(const Operands& files) {
-  std::vector<std::string> findings;
+  TableCheck check(platform::file_system(), files[0], Operands(files.begin() + 1, files.end()), true);
   {
     platform::ProgressBar bar("check " + files[0]);
-    check_data_file(platform::file_system(), files[0], &findings, shown_on(bar));
+    check.read_records(shown_on(bar));
   }
-  for (size_t i = 1; i < files.size(); ++i) {
-    platform::ProgressBar bar("check " + files[i]);
-    check_index(platform::file_system(), files[0], files[i], &findings, shown_on(bar));
+  for (size_t i = 0; i < check.index_count(); ++i) {
+    platform::ProgressBar bar("check " + files[i + 1]);
+    check.walk_index(i, shown_on(bar));
   }
+  std::vector<std::string> findings;
+  check.take_findings(&findings);
   for (const std::string& f : findings) std::printf("%s\n", printable(f).c_str());
   if (findings.empty()) std::printf("clean\n");
   return findings.empty() ? 0 : 1;
