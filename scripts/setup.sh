@@ -26,7 +26,8 @@ packages=(
 # The tests, benchmarks and fuzzers: GoogleTest, SQLite (the kit's
 # benchmark), clang with libFuzzer, tmux and Python with pyte and dbf (the
 # end-to-end tests), dpkg-dev (the package's library dependencies), man-db
-# (the man pages' check), bindfs (a table shared on a user-space mount).
+# (the man pages' check), bindfs (a table shared on a user-space mount),
+# strace (the order of the system calls of real commands).
 if ! $programs_only; then
   packages+=(
     libgtest-dev libgmock-dev
@@ -34,7 +35,7 @@ if ! $programs_only; then
     clang libclang-rt-14-dev
     tmux python3 python3-pyte python3-dbf
     dpkg-dev man-db
-    bindfs
+    bindfs strace
   )
 fi
 missing=()
