@@ -4,9 +4,10 @@
 # test there (CI runs it after scripts/test.sh, which installs what the
 # tests need). Usage: scripts/test-sanitized.sh [gcc|clang]
 #
-# The build is optimised lightly (-O1, line tables for the reports) with
-# assertions on, so that it builds quickly enough for CI's whole run to
-# keep within its time on two cores.
+# The build is optimised lightly (-O1) with assertions on and without debug
+# information, so that it builds quickly enough for CI's whole run to keep
+# within its time on two cores (reports name functions, not lines; add -g to
+# the flags below for lines).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 compiler="${1:-gcc}"
@@ -17,7 +18,7 @@ case "$compiler" in
 esac
 dir="build-sanitize-$compiler"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DCMAKE_C_FLAGS_DEBUG="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-O1" \
   -DSUITE_SANITIZE=address,undefined -DSUITE_WARNINGS_AS_ERRORS=ON -DSUITE_BENCH=OFF >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"
 # Undefined behaviour ends a test as a failure instead of a line on stderr.
