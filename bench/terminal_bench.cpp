@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/settings/settings.h"
 #include "platform/video/cp437.h"
 #include "platform/video/display.h"
 #include "platform/video/rendition.h"
@@ -164,8 +165,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "terminal_bench: %s\n", why.c_str());
     return 2;
   }
-  const char* term = std::getenv("TERM");
-  const std::optional<platform::TerminalCaps> caps = platform::caps_of_terminal_type(term ? term : "");
+  const std::optional<platform::TerminalCaps> caps =
+      platform::caps_of_terminal_type(platform::Settings().terminal_type().value_or(""));
   if (!caps) return 2;
   const platform::AttributeMap map = platform::attribute_map_for(*caps, platform::bios_get_mode().mode == 7);
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "runtime/services/clock_device.h"
+#include "platform/core/clock.h"
 
 namespace dishbook {
 namespace {
@@ -101,7 +101,7 @@ std::size_t expand_field(char letter, std::size_t run, const DateValues& date, s
 }
 
 DateValues today() {
-  const platform::LocalTime now = runtime::clock().now();
+  const platform::LocalTime now = platform::clock().now();
   return DateValues{now.year % 100, now.year / 100, now.month, now.day, now.weekday, now.hour, now.minute, true};
 }
 

@@ -5,6 +5,7 @@
 #include "dishbook/report_file_name.h"
 #include "dishbook/report_output.h"
 #include "dishbook/report_output_state.h"
+#include "platform/devices/system_printer.h"
 #include "runtime/services/message_line.h"
 #include "runtime/services/printer_device.h"
 #include "runtime/core/string_convert.h"
@@ -45,9 +46,9 @@ std::int16_t choose_destination(std::int16_t offered) {
 // Whether the printer can take a report now; one more look after the user
 // was asked to check it.
 bool printer_ready() {
-  if (runtime::printer().ready()) return true;
+  if (platform::printer().ready()) return true;
   ERRMSG("Printer Not Ready - Please Check");
-  return runtime::printer().ready();
+  return platform::printer().ready();
 }
 
 // The disk file's name window: the name as the file will be called. Esc

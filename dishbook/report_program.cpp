@@ -46,7 +46,7 @@ void REPORT_START() {
   OPEN_HELP("VORNEX", "dishbook.hlp");
   CREATE_W(1, 1, 24, 80);
   INSTOS = 0;
-  EDITORNAME = help::editor_name_from_environment();
+  help::name_editor_from_environment();
   COLOUR = MONITOR == 0 ? screen::kMonochromePalette : screen::kColourPalette;
   BOX_W(2, 1, 1, 22, 80);
   DISP_W(1, 32, 2, " PANTRIX Recipes ");

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "screen/core/drawing.h"
+#include "screen/core/keyboard.h"
 #include "screen/core/window_stack.h"
 
 namespace dishbook {
@@ -35,7 +36,7 @@ void ProgressLine::show(const RECIPE_REC& recipe) {
   const auto now = std::chrono::steady_clock::now();
   if (shown_at_ && now - *shown_at_ < kInterval) return;
   shown_at_ = now;
-  FLUSHSCR();
+  screen::bring_screen_up_to_date();
 }
 
 }  // namespace dishbook

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/devices/system_printer.h"
 #include "platform/dos/dos_file_names.h"
 #include "platform/devices/printer.h"
 #include "platform/settings/settings.h"
@@ -90,7 +91,7 @@ class DiskStream final : public ReportStream {
 }  // namespace
 
 platform::Result<std::unique_ptr<ReportStream>> open_printer_stream() {
-  auto job = runtime::printer().open_job();
+  auto job = platform::printer().open_job();
   if (!job.ok()) return job.error();
   return std::unique_ptr<ReportStream>(std::make_unique<PrinterStream>(std::move(job.value())));
 }

@@ -22,7 +22,7 @@ class ReportStream {
   virtual platform::Status close() = 0;
 };
 
-// A print job on the printer device (runtime/printer_device.h).
+// A print job on the printer device (runtime/services/printer_device.h).
 platform::Result<std::unique_ptr<ReportStream>> open_printer_stream();
 
 // A disk file of the DOS-like name `name` in the current directory, found

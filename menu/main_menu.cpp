@@ -27,7 +27,7 @@ constexpr std::int16_t kEscape = -1;
 // editor left. One that cannot start is told with the command tried; one
 // that fails is not reported.
 void run_editor() {
-  if (platform::split_words(EDITORNAME).empty()) help::ask_editor_name();
+  if (platform::split_words(help::editor_name()).empty()) help::ask_editor_name();
   const std::vector<std::string> command = platform::split_words(EDITORNAME);
   if (!command.empty()) help::run_editor(command);
   REDRAWS();
@@ -91,4 +91,4 @@ void DO_MENU0() {
 
 void EXECUTE_PROG(const char* program) { CHAIN("VORNEX", program); }
 
-void PARS_ED() { EDITORNAME = help::editor_name_from_environment(); }
+void PARS_ED() { help::name_editor_from_environment(); }

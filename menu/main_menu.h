@@ -23,6 +23,8 @@ void DO_MENU0();
 
 // Fills EDITORNAME from the environment: ED, else VISUAL, else EDITOR, with
 // the words as given (a value with blanks is the program and its
-// arguments); without one the first of TWRP, editor and vi found along PATH;
-// else empty, and the Editor choice asks for a name.
+// arguments); without one, the Editor choice looks for the first of TWRP,
+// editor and vi along PATH when it is first chosen
+// (help::name_editor_from_environment), and asks for a name when there is
+// none.
 void PARS_ED();

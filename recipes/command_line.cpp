@@ -1,6 +1,8 @@
 #include "recipes/command_line.h"
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "data/table/recipe_table.h"
 #include "data/table/status_messages.h"
 #include "platform/core/program_arguments.h"
+#include "recipes/find_command.h"
 #include "recipes/transfer/recipe_export.h"
 #include "recipes/transfer/recipe_import.h"
 #include "recipes/mealmaster/text_encoding.h"
@@ -19,10 +22,10 @@ namespace recipes {
 namespace {
 
 constexpr const char* kProgram = "recipes";
-constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
     "Usage: recipes [--import [--cut | --skip] FILE... | --export FILE]\n"
+    "       recipes --find WORD...\n"
     "       recipes --help | --version\n"
     "The recipe suite's recipe editor. Without arguments it shows the recipes of\n"
     "RECIPES.DBF in the current directory (made empty when missing) in a form to\n"
@@ -34,7 +37,12 @@ constexpr const char* kUsage =
     "                    the recipes that do not fit are reported, and you are\n"
     "                    asked whether to cut them to fit or skip them\n"
     "  --cut, --skip     cut or skip them without being asked\n"
+    "  --duplicates      add the recipes the table holds already all the same\n"
+    "                    (they are left out and counted otherwise)\n"
     "  --export FILE     write every recipe to FILE as MealMaster text\n"
+    "  --find WORD...    list the recipes that hold every word in a field (the\n"
+    "                    number, name and category of each, tab-separated);\n"
+    "                    exit status 1 when none does\n"
     "  --                the next words are file names even if they begin with -\n"
     "  --help            show this text and exit\n"
     "  --version         show the suite's version and exit\n"
@@ -43,55 +51,82 @@ constexpr const char* kUsage =
 
 // What the command line asks for.
 struct Command {
-  enum Kind { kHelp, kVersion, kImport, kExport } kind = kHelp;
+  enum Kind { kImport, kExport } kind = kImport;
   std::optional<Overflow> overflow;  // given by --cut or --skip
+  bool duplicates = false;           // given by --duplicates
   std::vector<std::string> files;
 };
 
-// The command, or the fault of the arguments in words.
-struct Parsed {
-  std::optional<Command> command;
-  std::string fault;
+constexpr std::array<std::string_view, 5> kOptions{"--import", "--export", "--cut", "--skip", "--duplicates"};
+
+// The text a function writes to a stream of the C library, for the
+// shared reading of arguments, which writes there.
+class CapturedStream {
+ public:
+  CapturedStream() : file_(open_memstream(&text_, &size_)) {}
+  ~CapturedStream() {
+    if (file_ != nullptr) std::fclose(file_);
+    std::free(text_);
+  }
+  CapturedStream(const CapturedStream&) = delete;
+  CapturedStream& operator=(const CapturedStream&) = delete;
+  std::FILE* file() { return file_; }
+  std::string text() {
+    std::fflush(file_);
+    return std::string(text_ != nullptr ? text_ : "", size_);
+  }
+
+ private:
+  char* text_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
 };
 
-Parsed fault(std::string what) { return {std::nullopt, std::move(what)}; }
+// The command, or the exit status to end with (its text written).
+struct Parsed {
+  std::optional<Command> command;
+  int exit_status = 0;
+};
 
-// The words after --import or --export.
-Parsed parse_files(Command command, int argc, const char* const* argv) {
-  bool options_ended = false;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    const bool option = !options_ended && word.size() > 1 && word[0] == '-';
-    if (option && word == "--") {
-      options_ended = true;
-    } else if (option && command.kind == Command::kImport && (word == "--cut" || word == "--skip")) {
-      if (command.overflow) return fault("--cut or --skip, not both");
-      command.overflow = word == "--cut" ? Overflow::kCut : Overflow::kSkip;
-    } else if (option) {
-      return fault("unknown option " + std::string(word));
+Parsed parse(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
+  CapturedStream out_text, error_text;
+  const platform::ArgumentRules rules{kProgram, kUsage, std::size_t(-1), 0, kOptions};
+  const platform::ReadArguments read = platform::read_arguments(argc, argv, rules, out_text.file(), error_text.file());
+  const auto fault = [&](std::string_view what) {
+    const int status = platform::usage_error(kProgram, what, error_text.file());
+    errors << error_text.text();
+    return Parsed{std::nullopt, status};
+  };
+  if (read.exit_status) {
+    out << out_text.text();
+    errors << error_text.text();
+    return {std::nullopt, *read.exit_status};
+  }
+  Command command;
+  bool verb = false;
+  for (const std::string& option : read.options) {
+    if (option == "--import" || option == "--export") {
+      if (verb) return fault("--import or --export, not both");
+      verb = true;
+      command.kind = option == "--import" ? Command::kImport : Command::kExport;
+    } else if (option == "--duplicates") {
+      command.duplicates = true;
     } else {
-      command.files.emplace_back(word);
+      if (command.overflow) return fault("--cut or --skip, not both");
+      command.overflow = option == "--cut" ? Overflow::kCut : Overflow::kSkip;
     }
   }
+  if (!verb) {
+    if (!read.options.empty()) return fault(read.options.front() + " goes with --import");
+    return fault("takes no arguments; import with --import FILE, export with --export FILE");
+  }
+  if (command.kind == Command::kExport && (command.overflow || command.duplicates)) {
+    return fault("--cut, --skip and --duplicates go with --import");
+  }
+  command.files = read.operands;
   if (command.files.empty()) return fault(command.kind == Command::kImport ? "--import needs a file" : "--export needs a file");
   if (command.kind == Command::kExport && command.files.size() > 1) return fault("--export takes one file");
-  return {command, ""};
-}
-
-Parsed parse(int argc, const char* const* argv) {
-  const std::string_view verb = argv[1];
-  Command command;
-  if (verb == "--help") return {command, ""};
-  if (verb == "--version") {
-    command.kind = Command::kVersion;
-    return {command, ""};
-  }
-  if (verb == "--import" || verb == "--export") {
-    command.kind = verb == "--import" ? Command::kImport : Command::kExport;
-    return parse_files(command, argc, argv);
-  }
-  if (verb.size() > 1 && verb[0] == '-') return fault("unknown option " + std::string(verb));
-  return fault("takes no arguments; import with --import FILE, export with --export FILE");
+  return {command, 0};
 }
 
 // The streams of the run.
@@ -136,37 +171,35 @@ std::optional<Overflow> ask_what_to_do(bool& answered) {
   }
 }
 
-std::optional<std::vector<ImportedRecipe>> read_files(const Command& command) {
-  std::vector<ImportedRecipe> recipes;
-  int replaced = 0;
+// The survey of every file, told file by file; nothing when a file cannot
+// be read or none holds a recipe.
+std::optional<ImportSurvey> survey_files(const Command& command) {
+  ImportSurvey survey;
   for (const std::string& file : command.files) {
-    platform::Result<std::vector<ImportedRecipe>> read = read_import_file(file, &replaced);
+    const platform::Result<int> read = survey_import_file(file, survey);
     if (!read.ok()) {
       complain("cannot read " + file + ": " + read.error().reason);
       return std::nullopt;
     }
-    if (read.value().empty()) complain(file + " holds no MealMaster recipe");
-    if (!read.value().empty()) {
-      say(file + ": " + std::to_string(read.value().size()) + (read.value().size() == 1 ? " recipe" : " recipes"));
-    }
-    recipes.insert(recipes.end(), read.value().begin(), read.value().end());
+    if (read.value() == 0) complain(file + " holds no MealMaster recipe");
+    if (read.value() > 0) say(file + ": " + std::to_string(read.value()) + (read.value() == 1 ? " recipe" : " recipes"));
   }
-  if (recipes.empty()) return std::nullopt;
-  if (replaced > 0) {
-    say(std::to_string(replaced) + (replaced == 1 ? " character" : " characters") +
+  if (survey.recipes == 0) return std::nullopt;
+  if (survey.replaced > 0) {
+    say(std::to_string(survey.replaced) + (survey.replaced == 1 ? " character" : " characters") +
         " that the recipe table cannot hold became \"?\"");
   }
-  return recipes;
+  return survey;
 }
 
 int import_files(const Command& command) {
-  const std::optional<std::vector<ImportedRecipe>> recipes = read_files(command);
-  if (!recipes) return 1;
-  Overflow overflow = command.overflow.value_or(Overflow::kCut);
-  if (const int not_fitting = count_not_fitting(*recipes); not_fitting > 0) {
-    say(std::to_string(not_fitting) + (not_fitting == 1 ? " recipe does" : " recipes do") +
+  const std::optional<ImportSurvey> survey = survey_files(command);
+  if (!survey) return 1;
+  ImportChoice choice{command.overflow.value_or(Overflow::kCut), command.duplicates};
+  if (survey->not_fitting > 0) {
+    say(std::to_string(survey->not_fitting) + (survey->not_fitting == 1 ? " recipe does" : " recipes do") +
         " not fit the recipe table:");
-    for (const std::string& line : cut_report(*recipes)) say("  " + line);
+    for (const std::string& line : survey->report) say("  " + line);
     if (!command.overflow) {
       bool answered = false;
       const std::optional<Overflow> chosen = ask_what_to_do(answered);
@@ -175,19 +208,22 @@ int import_files(const Command& command) {
         if (answered) say("Nothing imported");
         return answered ? 0 : 1;
       }
-      overflow = *chosen;
+      choice.overflow = *chosen;
     }
   }
   const std::optional<std::int16_t> table = open_table(data::kOpenOrCreate);
   if (!table) return 1;
-  const ImportOutcome outcome = store_imported(*table, *recipes, overflow);
+  const ImportOutcome outcome = import_recipes(*table, command.files, *survey, choice, say);
   TBL_CLOSE(*table);
-  for (const std::string& note : outcome.notes) say(note);
-  say(outcome_line(outcome));
-  if (outcome.failure != 0) {
-    complain("adding a recipe failed: " + data::screen_status_message(outcome.failure).value_or(""));
+  if (!outcome.read_failure.empty()) {
+    complain("cannot read " + outcome.read_failure + "; nothing imported");
     return 1;
   }
+  if (outcome.failure != 0) {
+    complain("adding the recipes failed, nothing imported: " + data::screen_status_message(outcome.failure).value_or(""));
+    return 1;
+  }
+  say(outcome_line(outcome));
   return 0;
 }
 
@@ -211,20 +247,10 @@ bool wants_command_line(int argc, const char* const* argv) { return argc > 1 && 
 
 int run_command_line(int argc, const char* const* argv, std::istream& answers, std::ostream& out,
                      std::ostream& errors) {
-  const Parsed parsed = parse(argc, argv);
-  if (!parsed.command) {
-    errors << kProgram << ": " << parsed.fault << "\nTry '" << kProgram << " --help' for more information.\n";
-    return kUsageError;
-  }
+  if (asks_to_find(argc, argv)) return find_from_command_line(argc, argv, out, errors);
+  const Parsed parsed = parse(argc, argv, out, errors);
+  if (!parsed.command) return parsed.exit_status;
   const Command& command = *parsed.command;
-  if (command.kind == Command::kHelp) {
-    out << kUsage;
-    return 0;
-  }
-  if (command.kind == Command::kVersion) {
-    out << kProgram << ' ' << platform::suite_version() << '\n';
-    return 0;
-  }
   streams = {&answers, &out, &errors};
   runtime::use_message_sink(&complain_of_message);
   const int status = command.kind == Command::kImport ? import_files(command) : export_file(command);

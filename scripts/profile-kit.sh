@@ -12,7 +12,7 @@ if [ "${1:-}" = --exclusive ]; then flags+=(--exclusive); shift; fi
 phase=${1:?usage: scripts/profile-kit.sh [--exclusive] PHASE [COUNT]}
 count=${2:-100000}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_BENCH=ON >/dev/null
-cmake --build build --parallel 8 --target kit_phase >/dev/null
+cmake --build build --parallel 6 --target kit_phase >/dev/null
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/kit-profile-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkfifo "$work/ctl" "$work/ack"

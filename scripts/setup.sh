@@ -7,6 +7,8 @@
 #   scripts/setup.sh --programs  only what building and running the programs
 #                                needs, and only the programs, their tools and
 #                                shipped files (what scripts/demo.sh runs first)
+#
+# JOBS=N builds with N jobs at a time (all processors unless set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,16 +18,23 @@ case "${1:-}" in
   "") ;;
   *) echo "usage: scripts/setup.sh [--programs]" >&2; exit 2 ;;
 esac
+jobs=${JOBS:-$(nproc)}
+case "$jobs" in
+  ''|*[!0-9]*|0) echo "scripts/setup.sh: JOBS must be a number of jobs, not '$jobs'" >&2; exit 2 ;;
+esac
 
 # Building and running the programs: the compiler and build tools, the
-# curses library and the terminal descriptions.
+# curses library and the terminal descriptions; making their Debian package
+# (cpack -G DEB): dpkg-dev (the package's library dependencies) and file
+# (with which CPack tells the programs among the files).
 packages=(
   g++ cmake ninja-build
   libncurses-dev ncurses-base ncurses-term
+  dpkg-dev file
 )
 # The tests, benchmarks and fuzzers: GoogleTest, SQLite (the kit's
 # benchmark), clang with libFuzzer, tmux and Python with pyte and dbf (the
-# end-to-end tests), dpkg-dev (the package's library dependencies), man-db
+# end-to-end tests), lintian (the package held to Debian's rules), man-db
 # (the man pages' check), bindfs (a table shared on a user-space mount),
 # strace (the order of the system calls of real commands).
 if ! $programs_only; then
@@ -34,7 +43,7 @@ if ! $programs_only; then
     libsqlite3-dev
     clang libclang-rt-14-dev
     tmux python3 python3-pyte python3-dbf
-    dpkg-dev man-db
+    lintian man-db
     bindfs strace
   )
 fi
@@ -60,8 +69,8 @@ if $programs_only; then
   # A build made for the tests keeps its tests; a new one has none.
   [ -f build/CMakeCache.txt ] || options+=(-DBUILD_TESTING=OFF -DSUITE_BENCH=OFF)
   cmake -S . -B build -G Ninja "${options[@]}" >/dev/null
-  cmake --build build --parallel "$(nproc)" --target suite_programs
+  cmake --build build --parallel "$jobs" --target suite_programs
 else
   cmake -S . -B build -G Ninja "${options[@]}" -DBUILD_TESTING=ON -DSUITE_BENCH=ON >/dev/null
-  cmake --build build --parallel "$(nproc)"
+  cmake --build build --parallel "$jobs"
 fi

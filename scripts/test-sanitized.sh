@@ -7,7 +7,8 @@
 # The build is optimised lightly (-O1) with assertions on and without debug
 # information, so that it builds quickly enough for CI's whole run to keep
 # within its time on two cores (reports name functions, not lines; add -g to
-# the flags below for lines).
+# the flags below for lines). JOBS=N builds and runs N at a time (all
+# processors unless set), as scripts/test.sh does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 compiler="${1:-gcc}"
@@ -20,8 +21,9 @@ dir="build-sanitize-$compiler"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_C_FLAGS_DEBUG="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-O1" \
   -DSUITE_SANITIZE=address,undefined -DSUITE_WARNINGS_AS_ERRORS=ON -DSUITE_BENCH=OFF >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+jobs=${JOBS:-$(nproc)}
+cmake --build "$dir" --parallel "$jobs"
 # Undefined behaviour ends a test as a failure instead of a line on stderr.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 cd "$dir"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --parallel "$jobs" --timeout 600

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "data/table/numeric_picture.h"
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "runtime/core/fixed_field.h"
 #include "runtime/services/message_line.h"
 #include "screen/core/drawing.h"

@@ -4,9 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/keys/keys_in_use.h"
 #include "platform/video/console.h"
 #include "platform/keys/console_input.h"
-#include "runtime/services/clock_device.h"
+#include "platform/core/clock.h"
 #include "screen/core/keyboard.h"
 #include "screen/core/screen_state.h"
 #include "screen/core/window_stack.h"
@@ -39,7 +40,7 @@ void draw_notes_header() {
 // written to the list. False at the empty line that ends the notes.
 bool take_note(int row) {
   const std::optional<std::string> note =
-      platform::console_read_line(screen::key_source_in_use(), kLineCapacity);
+      platform::console_read_line(platform::key_source(), kLineCapacity);
   if (!note || note->empty()) return false;
   ShoppingRun& state = run();
   char number[16];
@@ -79,7 +80,7 @@ bool report_list_error() {
   console_print("A list of that name keeps what it held before.");
   console_move_to(14, 4);
   console_print("Tap ENTER to go on. ");
-  platform::console_read_line(screen::key_source_in_use(), kLineCapacity);
+  platform::console_read_line(platform::key_source(), kLineCapacity);
   return true;
 }
 
@@ -94,7 +95,7 @@ void LIST_FINISH() {
   draw_notes_header();
   CURSOR(-1);
   take_notes();
-  write_list(list_footer(run().list_name, runtime::clock().now()));
+  write_list(list_footer(run().list_name, platform::clock().now()));
   close_list();
   if (!report_list_error()) offer_printing();
 }

@@ -1,7 +1,7 @@
 #include "shop/make_list.h"
 
 #include "data/table/key_selection.h"
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "data/recipe_screen/recipe_inquiry.h"
 #include "screen/widgets/key_legend.h"
 #include "shop/ingredient_picking.h"

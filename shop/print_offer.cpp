@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/devices/system_printer.h"
+#include "platform/keys/keys_in_use.h"
 #include "platform/video/console.h"
 #include "platform/keys/console_input.h"
 #include "platform/files/file_system.h"
@@ -25,7 +27,7 @@ constexpr char kFormFeed = '\f';
 // a one-character read of line-buffered input gives it. Nothing when the
 // keyboard's input has ended.
 std::optional<char> read_answer() {
-  const std::optional<std::string> line = platform::console_read_line(screen::key_source_in_use(), kLineCapacity);
+  const std::optional<std::string> line = platform::console_read_line(platform::key_source(), kLineCapacity);
   if (!line) return std::nullopt;
   return line->empty() ? '\n' : line->front();
 }
@@ -34,7 +36,7 @@ std::optional<char> read_answer() {
 void wait_for_enter(int row) {
   console_move_to(row, 24);
   console_print("Tap ENTER to go on. ");
-  platform::console_read_line(screen::key_source_in_use(), kLineCapacity);
+  platform::console_read_line(platform::key_source(), kLineCapacity);
 }
 
 void report_printer_failure(const platform::Error& error) {
@@ -46,7 +48,7 @@ void report_printer_failure(const platform::Error& error) {
 // Copies the list to the printer as one job, a form feed after it when
 // asked; the first failure, if any.
 platform::Status print_list(platform::File& list, bool form_feed) {
-  platform::Result<std::unique_ptr<platform::PrintJob>> job = runtime::printer().open_job();
+  platform::Result<std::unique_ptr<platform::PrintJob>> job = platform::printer().open_job();
   if (!job.ok()) return job.error();
   platform::Status status;
   std::uint8_t piece[kPiece];

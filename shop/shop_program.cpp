@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "data/recipe_screen/recipe_frame.h"
 #include "data/recipe_screen/recipe_inquiry.h"
 #include "data/table/recipe_table.h"
@@ -16,6 +16,7 @@
 #include "screen/core/drawing.h"
 #include "screen/widgets/field_entry.h"
 #include "screen/widgets/option_list.h"
+#include "screen/core/keyboard.h"
 #include "screen/core/window_stack.h"
 #include "shop/grocery_list_file.h"
 #include "shop/list_finish.h"
@@ -45,7 +46,7 @@ void set_up_screen() {
   INSTOS = 0;
   OPEN_HELP("", "shop.hlp");
   CREATE_W(1, 1, recipe_screen::kMainRows, recipe_screen::kMainColumns);
-  EDITORNAME = help::editor_name_from_environment();
+  help::name_editor_from_environment();
   recipe_screen::use_recipe_palette();
   draw_shop_frame();
   CLEAR_RECIPE();
@@ -65,7 +66,7 @@ void open_recipes() {
   CREATE_W(22, 1, 3, recipe_screen::kMainColumns);
   BORDER_W(0, 1);
   DISP_W(2, 25, 1, "Opening Files ... Please Wait");
-  FLUSHSCR();
+  screen::bring_screen_up_to_date();
   run().table = RECIPE_OPEN(data::kOpenOrCreate);
   if (run().table < 0) {
     if (run().table != data::kTblReported) {

@@ -1,5 +1,5 @@
 // The grocery-list program's screen: the recipe screen (recipe_frame.h,
-// recipe_fields.h) with the box of the selection under it, where each line
+// recipe_field_places.h) with the box of the selection under it, where each line
 // added to the list is shown.
 #pragma once
 

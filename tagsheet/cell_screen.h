@@ -1,5 +1,5 @@
 // The plain cursor-addressed screen of tagsheet, written straight into the
-// platform's cell memory (platform/video.h): clear it, write a text at a
+// platform's cell memory (platform/video/video.h): clear it, write a text at a
 // row and column (rows 0-24, columns 0-79) or at the cursor, clear a
 // rectangle, draw a single-line box or a frame of one character, and save
 // and restore the whole picture. Text past column 79 is cut off; console
@@ -57,7 +57,8 @@ class CellScreen {
   Picture save() const;
   void restore(const Picture& picture);
 
-  // Sends what changed to the terminal.
+  // Sends what changed to the terminal now: for a notice shown while
+  // tagsheet works (waiting for a key does it by itself).
   void present() const;
 
  private:

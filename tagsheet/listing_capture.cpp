@@ -47,6 +47,7 @@ void show_wait_box(CellScreen& screen) {
   screen.say(22, 10, "> Please wait during processing of the directory data < ");
   screen.character_frame(21, 8, 2, 60, kDoubleBar);
   screen.character_frame(0, 0, 24, 78, kFullBlock);
+  screen.present();  // shown while the directory is read
 }
 
 }  // namespace tagsheet

@@ -1,5 +1,5 @@
 // What one line of a captured DIR listing means to tagsheet. The listing is
-// DOS's (platform/dir_listing.h): the 8.3 name in columns 1-8, the
+// DOS's (platform/dos/dir_listing.h): the 8.3 name in columns 1-8, the
 // extension in 10-12, the header lines naming the volume and the directory,
 // a summary line. Lines of subdirectories, of the summary, of .BAK, .MAP,
 // .HIS and .$$$ files and of the listing table's index are skipped.

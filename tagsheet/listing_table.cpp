@@ -17,7 +17,9 @@ std::string path_of(std::string_view name) {
 
 }  // namespace
 
-ListingTable::ListingTable() : kit_(nullptr, xbase::Sharing::kExclusive) {}
+// The listing table is made and erased by the program itself: a scratch
+// table, never flushed.
+ListingTable::ListingTable() : kit_(nullptr, xbase::Sharing::kExclusive, xbase::Durability::kScratch) {}
 
 ListingTable::~ListingTable() { close(); }
 

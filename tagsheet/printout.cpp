@@ -67,6 +67,7 @@ void to_file(Session& session, const std::vector<std::string>& lines) {
   const std::string& name = session.settings.out_file;
   session.screen.clear();
   session.screen.say(2, 0, " Transmitting to " + name + "  Please wait.  ");
+  session.screen.present();  // shown while the listing is written
   // The printer device takes the plain listing: no margin, no printer codes.
   const platform::Status sent = names_printer_device(name)
                                     ? send_to_printer(session, printer_bytes(lines, 0, false, false))

@@ -16,7 +16,7 @@
 int main() {
   screen::start_on_terminal();
   OPEN_HELP("VORNEX", "probe.hlp");
-  EDITORNAME = help::editor_name_from_environment();
+  help::name_editor_from_environment();
   CREATE_W(1, 1, 23, 80);
   BORDER_W(3, 5);
   DISP_W(2, 3, 2, " Help probe ");

@@ -5,7 +5,9 @@ renames and removals, and their failing flushes made visible.
 The rules every command keeps, in the folder it works in:
   - a file is flushed since its last write before it is renamed over another;
   - when a journal is flushed after a write (a commit), every other file
-    written is flushed already;
+    written is flushed already, but for a file the command renames another
+    over afterwards (it is replaced whatever it holds; the kit writes a mark
+    into it that tells its holders it is being replaced);
   - every rename is followed by a flush of its directory;
   - at the end, every file written but a journal is flushed.
 And each command's own order: a load and a pack commit their journal of
@@ -71,6 +73,10 @@ def broken_rules(calls, folder):
     broken = []
     unflushed = set()
     directory_pending = set()   # renames not yet followed by a flush of their directory
+    renamed_over = {}           # file -> the calls that rename another over it
+    for number, (call, _, other) in enumerate(calls):
+        if call == "rename":
+            renamed_over.setdefault(other, []).append(number)
     for number, (call, path, other) in enumerate(calls):
         where = "call %d (%s %s)" % (number, call, os.path.relpath(path, folder))
         if call in ("pwrite64", "write", "ftruncate"):
@@ -78,6 +84,8 @@ def broken_rules(calls, folder):
         elif call in ("fdatasync", "fsync"):
             if path.endswith(".jnl") and path in unflushed:
                 for other_file in sorted(unflushed - {path}):
+                    if any(later > number for later in renamed_over.get(other_file, [])):
+                        continue
                     broken.append("%s: the journal is committed with %s unflushed" % (where, other_file))
             unflushed.discard(path)
             if os.path.isdir(path) or path == folder:

@@ -10,6 +10,7 @@ Usage: test_include_roots.py BUILD_DIR
 """
 
 import json
+import re
 import shlex
 import subprocess
 import sys
@@ -62,7 +63,8 @@ class IncludeRootsTest(unittest.TestCase):
                     self.assertEqual(run.returncode, 0, run.stderr)
                 else:
                     self.assertNotEqual(run.returncode, 0, f"{header} compiled from {source}")
-                    self.assertIn(f"{header}: No such file", run.stderr)
+                    # gcc says "No such file or directory", clang "file not found".
+                    self.assertRegex(run.stderr, re.escape(header) + r"['\"]?:? (No such file|file not found)")
 
 
 if __name__ == "__main__":

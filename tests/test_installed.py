@@ -11,6 +11,7 @@ test runs as root).
     test_installed.py BUILD_DIRECTORY --install CMAKE
     test_installed.py BUILD_DIRECTORY --prefix PREFIX
 """
+import gzip
 import os
 import shutil
 import stat
@@ -67,11 +68,12 @@ class InstalledSuiteTest(unittest.TestCase):
             self.assertTrue(os.path.isfile(os.path.join(self.shipped, "demo", name)), name)
         self.assertEqual(sorted(os.listdir(self.bin)), sorted(PROGRAMS), "no tests, probes or benchmarks")
         man = os.path.join(self.prefix, "share", "man")
-        for name in PROGRAMS:
-            self.assertTrue(os.path.isfile(os.path.join(man, "man1", name + ".1")), name)
-        self.assertTrue(os.path.isfile(os.path.join(man, "man7", "pantrix-settings.7")))
+        for page in [os.path.join("man1", name + ".1.gz") for name in PROGRAMS] + ["man7/pantrix-settings.7.gz"]:
+            with self.subTest(page=page):
+                with gzip.open(os.path.join(man, page)) as text:
+                    self.assertIn(b".SH \"EXAMPLES\"", text.read())
         manual = os.path.join(self.prefix, "share", "doc", "pantrix")
-        for name in ("manual/README.md", "manual/pantrix.md", "formats/dbf.md"):
+        for name in ("manual/README.md", "manual/pantrix.md", "formats/dbf.md", "copyright", "changelog.gz"):
             self.assertTrue(os.path.isfile(os.path.join(manual, name)), name)
 
     def test_from_an_empty_directory_along_the_typical_road(self):

@@ -20,6 +20,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_start import answer_the_demo_import  # noqa: E402
 from pty_screen import PtySession  # noqa: E402
 
+# The recipe table's fields and indexes: the schema shipped with the demo data.
+RECIPES_SCHEMA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "demo", "recipes.schema")
 START = BUILD = FIXTURES = GOLDEN = None
 
 ESC, ENTER, F10 = b"\x1b", b"\r", b"\x1b[21~"
@@ -62,7 +64,7 @@ class RecipeEditorTest(unittest.TestCase):
             session.press(b"r", lambda: "║Recipes - add, edit, review  ║" in session.row(3), "Recipes highlighted")
             session.press(ENTER, lambda: "Keeping The Recipe Box" in session.row(0) and "SELECT" in session.row(23),
                           "the recipe editor's top menu")
-            self.assertIn("ADD──Edit──Review──Delete──Import──exPort──eXit", session.row(22))
+            self.assertIn("ADD──Edit──Review──Delete──Find──Import──exPort──eXit", session.row(22))
             for name in ("recipes.hlp", "recipes.ndx"):
                 self.assertEqual(read(os.path.join(demo, name)), read(os.path.join(BUILD, "share", "pantrix", name)),
                                  "the editor puts in its shipped help pair")
@@ -113,7 +115,7 @@ class RecipeEditorTest(unittest.TestCase):
             os.makedirs(source)
             os.makedirs(demo)
             xbtool, recipes = os.path.join(BUILD, "bin", "xbtool"), os.path.join(BUILD, "bin", "recipes")
-            subprocess.run([xbtool, "load", os.path.join(FIXTURES, "recipes.schema"),
+            subprocess.run([xbtool, "load", RECIPES_SCHEMA,
                             os.path.join(FIXTURES, "three_recipes.tsv"), "RECIPES.DBF"],
                            cwd=source, check=True, stdout=subprocess.DEVNULL)
             exported = subprocess.run([recipes, "--export", "three.mmf"], cwd=source, capture_output=True, text=True)

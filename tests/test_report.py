@@ -20,6 +20,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pty_screen import PtySession  # noqa: E402
 
+# The recipe table's fields and indexes: the schema shipped with the demo data.
+RECIPES_SCHEMA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "demo", "recipes.schema")
 START = BUILD = XBTOOL = FIXTURES = GOLDEN = None
 
 ESC, ENTER = b"\x1b", b"\r"
@@ -63,7 +65,7 @@ class ReportTest(unittest.TestCase):
         """pantrix on the demo directory of the three recipes, then reporTs."""
         demo = os.path.join(folder, "demo")
         os.makedirs(demo)
-        subprocess.run([XBTOOL, "load", os.path.join(FIXTURES, "recipes.schema"),
+        subprocess.run([XBTOOL, "load", RECIPES_SCHEMA,
                         os.path.join(FIXTURES, "three_recipes.tsv"), os.path.join(demo, "RECIPES.DBF")],
                        check=True, stdout=subprocess.DEVNULL)
         session = PtySession(["/bin/bash", START, demo], env={"SUITE_BUILD": BUILD,

@@ -36,6 +36,11 @@ class CountingFile final : public File {
     ++counts_.syncs;
     return inner_->sync();
   }
+  Status write_through(uint64_t offset, std::span<const uint8_t> data) override {
+    ++counts_.writes;
+    ++counts_.syncs;
+    return inner_->write_through(offset, data);
+  }
   bool regular() override { return inner_->regular(); }
   bool named_by(const std::string& path) override { return inner_->named_by(path); }
   std::unique_ptr<platform::FileView> view(uint64_t length) override { return inner_->view(length); }

@@ -20,6 +20,7 @@ struct CallCounts {
 
 class CountingFileSystem final : public platform::FileSystem {
  public:
+  explicit CountingFileSystem(platform::FileSystem& real = platform::posix_file_system()) : real_(real) {}
   const CallCounts& counts() const { return counts_; }
 
   platform::Status open(const std::string& path, platform::OpenMode mode, std::unique_ptr<platform::File>* file) override;
@@ -32,9 +33,10 @@ class CountingFileSystem final : public platform::FileSystem {
     return real_.sync_directory(path);
   }
   std::string absolute(const std::string& path) override { return real_.absolute(path); }
+  std::string system_start() override { return real_.system_start(); }
 
  private:
-  platform::FileSystem& real_ = platform::posix_file_system();
+  platform::FileSystem& real_;
   CallCounts counts_;
 };
 

@@ -1,6 +1,7 @@
-// The benchmark's two engines behind one shape: each runs the same phases
-// on the same rows and queries and reports, per phase, its seconds and the
-// rows it returned with their checksum.
+// The benchmark's engines behind one shape: the kit, SQLite in each of its
+// settings, and the in-memory floor; each runs the same phases on the same
+// rows and queries and reports, per phase, its seconds and the rows it
+// returned with their checksum.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,11 @@ struct Workload {
   std::vector<std::string> exact_names;   // distinct names, shuffled: each looked up with its whole group
   std::vector<std::string> prefixes;      // distinct prefixes, shuffled: the first name at or after, and 20 more
   std::vector<std::pair<uint32_t, std::string>> updates;   // distinct record numbers, each with a new name
+  std::vector<std::pair<uint32_t, std::string>> more_updates;   // others, for a second setting's updates
   std::vector<uint32_t> deletes;          // record numbers, 10% of the table
   std::string dir;
   bool exclusive = false;                 // both engines keep their files to themselves
+  bool cold = false;                      // each phase after the load starts with the files out of the cache
 };
 
 // The queries of a table of `count` recipes: the names in the table, each
@@ -41,6 +44,8 @@ struct Phase {
 
 struct Figures {
   Phase load, exact, prefix, scan, update, pack;
+  Phase update_normal;       // SQLite WAL with synchronous=NORMAL (not durable at a power cut)
+  uint64_t update_syncs = 0; // the kit's file flushes over the updates and their checkpoint
   uint64_t scan_bytes = 0;   // what the scan wrote to its file
   long own_kib = 0;          // the engine's peak resident memory, without the generator and the workload
   long own_private_kib = 0;  // the same less the pages of mapped files (the system's page cache)
@@ -50,6 +55,15 @@ struct Figures {
 // The generator is made before the engine starts, so that its memory is
 // not counted as the engine's.
 std::string run_kit(const Workload& w, RecipeGenerator& generator, Figures* f);
-std::string run_sqlite(const Workload& w, RecipeGenerator& generator, Figures* f);
+// SQLite as it comes: rollback journal, synchronous=FULL, 2 MiB of cache,
+// no memory map.
+std::string run_sqlite_default(const Workload& w, RecipeGenerator& generator, Figures* f);
+// SQLite set for speed: WAL with synchronous=FULL (as durable as the
+// kit), 64 MiB of cache, the file memory-mapped; a second round of updates
+// with synchronous=NORMAL.
+std::string run_sqlite_fast(const Workload& w, RecipeGenerator& generator, Figures* f);
+// The floor of each figure: the same per-row work on rows held in memory
+// (a hash of names, a sorted list), the bytes written and flushed once.
+std::string run_floor(const Workload& w, RecipeGenerator& generator, Figures* f);
 
 }  // namespace bench

@@ -1,21 +1,27 @@
 // Times the database kit against SQLite on the same synthetic recipes:
 // load with index build, exact and prefix lookups, a report-style scan in
 // category order written to a file, durable updates of an indexed field,
-// delete 10% and pack. Each engine runs in a child process of its own; the
-// two take turns in which goes first.
+// delete 10% and pack. SQLite runs as it comes and set for speed (WAL with
+// full sync, 64 MiB of cache, a memory map; its updates also with
+// synchronous=NORMAL), and a floor does the same per-row work on rows in
+// memory. Each runs in a child process of its own; they take turns in
+// which goes first.
 //
-//   kit_bench [--exclusive] [--runs N] [--queries N] [--only kit|sqlite] DIR [COUNT ...]
+//   kit_bench [--exclusive] [--cold] [--runs N] [--queries N] [--only kit|sqlite|fast|floor] DIR [COUNT ...]
 //
 // Defaults: 5 runs, 20,000 queries of each kind, 100,000 and 1,000,000
 // recipes. --exclusive has both engines keep their files to themselves (the
 // kit opens them exclusive, SQLite takes its exclusive locking mode); by
-// default the kit opens them shared, as the suite's programs do. --only runs
-// one engine and prints nothing (for a profiler).
+// default the kit opens them shared, as the suite's programs do. --cold
+// drops the files from the system's cache before each phase after the load
+// (each engine closes and opens them around it). --only runs one engine
+// and prints nothing (for a profiler).
 //
 // Prints, per figure, the least, median and greatest value of each engine
-// over the runs, and the same of the ratio kit/SQLite within each run,
-// against its goal; the rows each engine returned are compared by count and
-// by a checksum of their content in order.
+// and of the floor over the runs, the same of the ratio of the kit to the
+// fastest SQLite setting that gives the same guarantee within each run,
+// against its goal, and of the kit to the floor; the rows each returned are
+// compared by count and by a checksum of their content in order.
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,82 +135,144 @@ Range range_of(std::vector<double> v) {
   return {v.front(), v[v.size() / 2], v.back()};
 }
 
+// Every engine's figures of every run.
+struct Runs {
+  std::vector<Figures> kit, sqlite, fast, floor;
+};
+
 // One figure of every run, scaled to its unit.
 using Pick = double (*)(const Figures&, const Workload&);
 
-void row(const char* what, Pick pick, const std::vector<Figures>& kit, const std::vector<Figures>& sqlite,
-         const Workload& w, double goal) {
-  std::vector<double> k, q, ratio;
-  for (size_t r = 0; r < kit.size(); ++r) {
-    k.push_back(pick(kit[r], w));
-    q.push_back(pick(sqlite[r], w));
-    ratio.push_back(q.back() > 0 ? k.back() / q.back() : 0);
+void line(const char* what, const std::vector<double>& v, const char* unit_format = "%10.2f") {
+  const Range r = range_of(v);
+  std::printf("    %-40s", what);
+  std::printf(unit_format, r.least);
+  std::printf(unit_format, r.median);
+  std::printf(unit_format, r.most);
+}
+
+std::vector<double> picked(const std::vector<Figures>& runs, Pick pick, const Workload& w) {
+  std::vector<double> v;
+  for (const Figures& f : runs) v.push_back(pick(f, w));
+  return v;
+}
+
+// A figure: the kit, each SQLite setting that gives the same guarantee
+// (the ratio is taken, in each run, to the fastest of them), the floor.
+void figure(const char* what, Pick pick, const Runs& runs, const Workload& w, double goal, bool fast_too,
+            bool default_too = true) {
+  std::printf("  %s\n", what);
+  const std::vector<double> kit = picked(runs.kit, pick, w), sqlite = picked(runs.sqlite, pick, w),
+                            fast = picked(runs.fast, pick, w), floor = picked(runs.floor, pick, w);
+  line("kit", kit);
+  std::printf("\n");
+  if (fast_too) {
+    line("SQLite fast (WAL FULL, 64 MiB, mmap)", fast);
+    std::printf("\n");
   }
-  const Range rk = range_of(k), rq = range_of(q), rr = range_of(ratio);
-  std::printf("  %-36s %9.2f %9.2f %9.2f  %9.2f %9.2f %9.2f  %6.2f %6.2f %6.2f", what, rk.least, rk.median, rk.most,
-              rq.least, rq.median, rq.most, rr.least, rr.median, rr.most);
-  if (goal > 0) std::printf("   <= %.2f %s", goal, rr.median <= goal ? "met" : "MISSED");
+  if (default_too) {
+    line("SQLite as it comes (rollback FULL)", sqlite);
+    std::printf("\n");
+  }
+  line("floor (rows in memory, one flush)", floor);
+  std::printf("\n");
+  std::vector<double> to_best, to_floor;
+  for (size_t r = 0; r < kit.size(); ++r) {
+    double best = 1e300;
+    if (fast_too) best = std::min(best, fast[r]);
+    if (default_too) best = std::min(best, sqlite[r]);
+    to_best.push_back(best > 0 ? kit[r] / best : 0);
+    to_floor.push_back(floor[r] > 0 ? kit[r] / floor[r] : 0);
+  }
+  line("kit / fastest SQLite of the same guarantee", to_best);
+  if (goal > 0) std::printf("   goal <= %.2f %s", goal, range_of(to_best).median <= goal ? "met" : "MISSED");
+  std::printf("\n");
+  line("kit / floor", to_floor);
   std::printf("\n");
 }
 
-// Whether every run of both engines returned the same rows.
-bool same_rows(const std::vector<Figures>& kit, const std::vector<Figures>& sqlite) {
+// Whether every run of every engine returned the same rows.
+bool same_rows(const Runs& runs) {
   auto same = [](const Figures& a, const Figures& b) {
     auto phase = [](const Phase& x, const Phase& y) { return x.rows == y.rows && x.checksum == y.checksum; };
     return phase(a.exact, b.exact) && phase(a.prefix, b.prefix) && phase(a.scan, b.scan) &&
            phase(a.update, b.update) && phase(a.pack, b.pack) && a.scan_bytes == b.scan_bytes;
   };
   bool ok = true;
-  for (size_t r = 0; r < kit.size(); ++r) ok = ok && same(kit[r], kit[0]) && same(sqlite[r], kit[0]);
+  const Figures& first = runs.kit[0];
+  for (size_t r = 0; r < runs.kit.size(); ++r)
+    ok = ok && same(runs.kit[r], first) && same(runs.sqlite[r], first) && same(runs.fast[r], first) &&
+         same(runs.floor[r], first);
   return ok;
 }
 
-void report_rows(const std::vector<Figures>& kit, const std::vector<Figures>& sqlite) {
-  const Figures& k = kit[0];
-  const Figures& q = sqlite[0];
-  const bool same = same_rows(kit, sqlite);
+void report_rows(const Runs& runs) {
+  const bool same = same_rows(runs);
+  auto show = [](const char* who, const Figures& f) {
+    std::printf("  %s: exact %llu %016llx, prefix %llu %016llx, scan %llu %016llx, left %llu\n", who,
+                (unsigned long long)f.exact.rows, (unsigned long long)f.exact.checksum,
+                (unsigned long long)f.prefix.rows, (unsigned long long)f.prefix.checksum,
+                (unsigned long long)f.scan.rows, (unsigned long long)f.scan.checksum, (unsigned long long)f.pack.rows);
+  };
+  const Figures& k = runs.kit[0];
   std::printf("  rows: exact %llu, prefix %llu, scan %llu (%.1f MB written), left after pack %llu: %s\n",
               (unsigned long long)k.exact.rows, (unsigned long long)k.prefix.rows, (unsigned long long)k.scan.rows,
               double(k.scan_bytes) / 1e6, (unsigned long long)k.pack.rows,
-              same ? "the same rows, content and order from both engines in every run" : "ROWS DIFFER");
-  if (!same)
-    std::printf("  SQLite's first run: exact %llu %016llx, prefix %llu %016llx, scan %llu %016llx, left %llu\n"
-                "  the kit's first run: exact %llu %016llx, prefix %llu %016llx, scan %llu %016llx, left %llu\n",
-                (unsigned long long)q.exact.rows, (unsigned long long)q.exact.checksum,
-                (unsigned long long)q.prefix.rows, (unsigned long long)q.prefix.checksum,
-                (unsigned long long)q.scan.rows, (unsigned long long)q.scan.checksum, (unsigned long long)q.pack.rows,
-                (unsigned long long)k.exact.rows, (unsigned long long)k.exact.checksum,
-                (unsigned long long)k.prefix.rows, (unsigned long long)k.prefix.checksum,
-                (unsigned long long)k.scan.rows, (unsigned long long)k.scan.checksum, (unsigned long long)k.pack.rows);
+              same ? "the same rows, content and order from every engine and the floor in every run" : "ROWS DIFFER");
+  if (!same) {
+    show("the kit's first run", runs.kit[0]);
+    show("SQLite's first run", runs.sqlite[0]);
+    show("fast SQLite's first run", runs.fast[0]);
+    show("the floor's first run", runs.floor[0]);
+  }
 }
 
-void report(const Workload& w, const std::vector<Figures>& kit, const std::vector<Figures>& sqlite) {
-  std::printf("\n%zu recipes, kit %s, %zu runs, %zu exact and %zu prefix queries\n", w.count,
-              w.exclusive ? "and SQLite exclusive" : "shared", kit.size(), w.exact_names.size(), w.prefixes.size());
-  std::printf("  %-36s %29s  %29s  %20s\n", "least / median / greatest", "kit", "SQLite", "kit/SQLite");
-  row("load with 6 indexes (s)", [](const Figures& f, const Workload&) { return f.load.seconds; }, kit, sqlite, w, 0.7);
-  row("exact lookup + group, mean (us)",
-      [](const Figures& f, const Workload& w) { return f.exact.seconds / double(w.exact_names.size()) * 1e6; }, kit,
-      sqlite, w, 0.25);
-  row("exact lookup + group, median (us)", [](const Figures& f, const Workload&) { return f.exact.median_query * 1e6; },
-      kit, sqlite, w, 0);
-  row("prefix + next 20, mean (us)",
-      [](const Figures& f, const Workload& w) { return f.prefix.seconds / double(w.prefixes.size()) * 1e6; }, kit,
-      sqlite, w, 0.2);
-  row("prefix + next 20, median (us)", [](const Figures& f, const Workload&) { return f.prefix.median_query * 1e6; },
-      kit, sqlite, w, 0);
-  row("scan by category to a file (s)", [](const Figures& f, const Workload&) { return f.scan.seconds; }, kit, sqlite,
-      w, 0.6);
-  row("durable update (ms each)",
-      [](const Figures& f, const Workload& w) { return f.update.seconds / double(w.updates.size()) * 1e3; }, kit,
-      sqlite, w, 0.8);
-  row("delete 10% + pack (s)", [](const Figures& f, const Workload&) { return f.pack.seconds; }, kit, sqlite, w, 0.35);
-  row("own peak memory, private (MiB)", [](const Figures& f, const Workload&) { return double(f.own_private_kib) / 1024; },
-      kit, sqlite, w, 0);
-  row("own peak resident, with mapped files", [](const Figures& f, const Workload&) { return double(f.own_kib) / 1024; },
-      kit, sqlite, w, 0);
-  std::printf("  the kit's own peak memory (private): goal < 32 MiB at 1,000,000 recipes\n");
-  report_rows(kit, sqlite);
+void report(const Workload& w, const Runs& runs) {
+  std::printf("\n%zu recipes, kit %s, %s cache, %zu runs, %zu exact and %zu prefix queries\n", w.count,
+              w.exclusive ? "and SQLite exclusive" : "shared", w.cold ? "cold (files dropped before each phase)" : "warm",
+              runs.kit.size(), w.exact_names.size(), w.prefixes.size());
+  std::printf("  %-42s %9s %9s %9s\n", "", "least", "median", "greatest");
+  figure("load with 6 indexes (s)", [](const Figures& f, const Workload&) { return f.load.seconds; }, runs, w, 0.7, true);
+  figure("exact lookup + group, mean (us)",
+         [](const Figures& f, const Workload& w) { return f.exact.seconds / double(w.exact_names.size()) * 1e6; }, runs,
+         w, 0.25, true);
+  figure("exact lookup + group, median (us)", [](const Figures& f, const Workload&) { return f.exact.median_query * 1e6; },
+         runs, w, 0, true);
+  figure("prefix + next 20, mean (us)",
+         [](const Figures& f, const Workload& w) { return f.prefix.seconds / double(w.prefixes.size()) * 1e6; }, runs, w,
+         0.2, true);
+  figure("prefix + next 20, median (us)", [](const Figures& f, const Workload&) { return f.prefix.median_query * 1e6; },
+         runs, w, 0, true);
+  figure("scan by category to a file (s)", [](const Figures& f, const Workload&) { return f.scan.seconds; }, runs, w,
+         0.6, true);
+  figure("durable update (ms each, with a checkpoint after the last)",
+         [](const Figures& f, const Workload& w) { return f.update.seconds / double(w.updates.size()) * 1e3; }, runs, w,
+         1.0, true);
+  line("SQLite WAL NORMAL (not durable: no anchor)", picked(runs.fast, [](const Figures& f, const Workload& w) {
+         return f.update_normal.seconds / double(std::max<size_t>(1, w.more_updates.size())) * 1e3;
+       }, w));
+  std::printf("\n");
+  line("kit's file flushes per update", picked(runs.kit, [](const Figures& f, const Workload& w) {
+         return double(f.update_syncs) / double(w.updates.size());
+       }, w));
+  const double flushes = range_of(picked(runs.kit, [](const Figures& f, const Workload& w) {
+                           return double(f.update_syncs) / double(w.updates.size());
+                         }, w)).median;
+  std::printf("   goal <= 1.10 %s\n", flushes <= 1.1 ? "met" : "MISSED");
+  figure("delete 10% + pack (s)", [](const Figures& f, const Workload&) { return f.pack.seconds; }, runs, w, 0.35, true);
+  std::printf("  own peak memory (MiB)\n");
+  const Pick private_mib = [](const Figures& f, const Workload&) { return double(f.own_private_kib) / 1024; };
+  const Pick resident_mib = [](const Figures& f, const Workload&) { return double(f.own_kib) / 1024; };
+  line("kit, private", picked(runs.kit, private_mib, w));
+  const double kit_private = range_of(picked(runs.kit, private_mib, w)).median;
+  std::printf("   goal < 32 at 1,000,000: %s\n", kit_private < 32 ? "met" : "MISSED");
+  line("kit, resident with mapped files", picked(runs.kit, resident_mib, w));
+  std::printf("\n");
+  line("SQLite fast, private", picked(runs.fast, private_mib, w));
+  std::printf("\n");
+  line("SQLite as it comes, private", picked(runs.sqlite, private_mib, w));
+  std::printf("\n");
+  report_rows(runs);
 }
 
 }  // namespace
@@ -212,13 +280,17 @@ void report(const Workload& w, const std::vector<Figures>& kit, const std::vecto
 
 int main(int argc, char** argv) {
   using namespace bench;
-  bool exclusive = false;
+  bool exclusive = false, cold = false;
   int runs = 5;
   size_t queries = 20000;
   std::string only;
   for (; argc > 1 && argv[1][0] == '-'; --argc, ++argv) {
     if (std::strcmp(argv[1], "--exclusive") == 0) {
       exclusive = true;
+      continue;
+    }
+    if (std::strcmp(argv[1], "--cold") == 0) {
+      cold = true;
       continue;
     }
     if (argc < 3) break;
@@ -230,7 +302,9 @@ int main(int argc, char** argv) {
     ++argv;
   }
   if (argc < 2 || argv[1][0] == '-') {
-    std::fprintf(stderr, "usage: kit_bench [--exclusive] [--runs N] [--queries N] [--only kit|sqlite] DIR [COUNT ...]\n");
+    std::fprintf(stderr,
+                 "usage: kit_bench [--exclusive] [--cold] [--runs N] [--queries N] [--only kit|sqlite|fast|floor] DIR "
+                 "[COUNT ...]\n");
     return 2;
   }
   std::string dir = argv[1];
@@ -239,20 +313,33 @@ int main(int argc, char** argv) {
   if (counts.empty()) counts = {100000, 1000000};
   bool ok = true;
   for (size_t count : counts) {
-    const Workload w = make_workload(count, queries, dir, exclusive);
-    std::vector<Figures> kit(static_cast<size_t>(runs)), sqlite(static_cast<size_t>(runs));
+    Workload w = make_workload(count, queries, dir, exclusive);
+    w.cold = cold;
+    Runs all;
+    struct Side {
+      const char* name;
+      Engine engine;
+      std::vector<Figures>* figures;
+    } sides[] = {{"kit", run_kit, &all.kit},
+                 {"sqlite", run_sqlite_default, &all.sqlite},
+                 {"fast", run_sqlite_fast, &all.fast},
+                 {"floor", run_floor, &all.floor}};
+    for (Side& side : sides) side.figures->resize(size_t(runs));
     if (!only.empty()) {
-      for (Figures& f : only == "kit" ? kit : sqlite)
-        if (!run_child(only == "kit" ? run_kit : run_sqlite, w, &f)) return 1;
+      for (Side& side : sides)
+        if (only == side.name)
+          for (Figures& f : *side.figures)
+            if (!run_child(side.engine, w, &f)) return 1;
       continue;
     }
-    for (size_t run = 0; run < size_t(runs); ++run) {
-      const bool kit_first = run % 2 == 0;
-      if (!run_child(kit_first ? run_kit : run_sqlite, w, kit_first ? &kit[run] : &sqlite[run])) return 1;
-      if (!run_child(kit_first ? run_sqlite : run_kit, w, kit_first ? &sqlite[run] : &kit[run])) return 1;
-    }
-    report(w, kit, sqlite);
-    ok = ok && same_rows(kit, sqlite);
+    // The engines take turns: each run starts with the next one.
+    for (size_t run = 0; run < size_t(runs); ++run)
+      for (size_t k = 0; k < std::size(sides); ++k) {
+        Side& side = sides[(run + k) % std::size(sides)];
+        if (!run_child(side.engine, w, &(*side.figures)[run])) return 1;
+      }
+    report(w, all);
+    ok = ok && same_rows(all);
   }
   return ok ? 0 : 1;
 }

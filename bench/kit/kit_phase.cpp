@@ -38,7 +38,8 @@ struct Control {
     const std::string line = std::string(command) + "\n";
     if (::write(ctl, line.data(), line.size()) != ssize_t(line.size())) return;
     char buf[16];
-    if (ack >= 0) (void)::read(ack, buf, sizeof buf);   // the profiler has done it
+    // The profiler has done it once it answers; what it answers is not looked at.
+    if (ack >= 0 && ::read(ack, buf, sizeof buf) < 0) return;
   }
 };
 

@@ -4,68 +4,18 @@
 #include <cstring>
 #include <memory>
 
+#include "bench/kit/cached_files.h"
+#include "bench/kit/counting_file_system.h"
 #include "bench/kit/kit_side.h"
+#include "bench/kit/recipe_record.h"
 #include "bench/kit/report_block.h"
 #include "bench/kit/row_checks.h"
+#include "data/table/recipe_table.h"
 #include "xbase/table/table.h"
 
 namespace bench {
 namespace {
 
-constexpr size_t kRecordLength = 1691;
-
-std::vector<xbase::FieldSpec> recipe_fields() {
-  std::vector<xbase::FieldSpec> f = {{"NUMBER", 'N', 3, 0}, {"NAME", 'C', 30, 0}, {"CATAGORY", 'C', 20, 0}};
-  for (int k = 1; k <= 15; ++k) f.push_back({"ITEM" + std::to_string(k), 'C', 30, 0});
-  for (int k = 1; k <= 15; ++k) f.push_back({"HOW" + std::to_string(k), 'C', 70, 0});
-  f.push_back({"HINT1", 'C', 32, 0});
-  f.push_back({"HINT2", 'C', 32, 0});
-  f.push_back({"PREPTIME", 'N', 3, 0});
-  f.push_back({"REMARKS", 'C', 70, 0});
-  return f;
-}
-const char* const kIndexes[] = {"NUMBER", "NAME", "CATAGORY", "ITEM1", "ITEM2", "ITEM3"};
-
-void put_text(uint8_t* at, size_t width, const std::string& s) {
-  std::memset(at, ' ', width);
-  std::memcpy(at, s.data(), std::min(width, s.size()));
-}
-void put_number(uint8_t* at, int v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%3d", v);
-  std::memcpy(at, buf, 3);
-}
-
-void encode(const Recipe& r, uint8_t* rec) {
-  rec[0] = ' ';
-  put_number(rec + 1, r.number);
-  put_text(rec + 4, 30, r.name);
-  put_text(rec + 34, 20, r.catagory);
-  for (int k = 0; k < 15; ++k) put_text(rec + 54 + 30 * k, 30, r.items[size_t(k)]);
-  for (int k = 0; k < 15; ++k) put_text(rec + 504 + 70 * k, 70, r.hows[size_t(k)]);
-  put_text(rec + 1554, 32, r.hint1);
-  put_text(rec + 1586, 32, r.hint2);
-  put_number(rec + 1618, r.preptime);
-  put_text(rec + 1621, 70, r.remarks);
-}
-
-int16_t get_number(const uint8_t* at) {
-  char text[4] = {char(at[0]), char(at[1]), char(at[2]), 0};
-  return int16_t(std::atoi(text));
-}
-
-void unpack(const uint8_t* rec, RecipeRow* row) {
-  auto text = [&](char* to, size_t width, size_t at) { copy_field(to, width, reinterpret_cast<const char*>(rec + at), width); };
-  row->number = get_number(rec + 1);
-  text(row->name, 30, 4);
-  text(row->catagory, 20, 34);
-  for (int k = 0; k < 15; ++k) text(row->items[k], 30, size_t(54 + 30 * k));
-  for (int k = 0; k < 15; ++k) text(row->hows[k], 70, size_t(504 + 70 * k));
-  text(row->hint1, 32, 1554);
-  text(row->hint2, 32, 1586);
-  row->preptime = get_number(rec + 1618);
-  text(row->remarks, 70, 1621);
-}
 
 #define CHECK(expr)                                                   \
   do {                                                                \
@@ -91,9 +41,9 @@ std::string load(const Workload& w, const KitRun& how, const Files& files, Recip
   for (const std::string& path : files.indexes) std::remove(path.c_str());
   auto start = Clock::now();
   double generating = 0;
-  CHECK(xbase::Table::create(files.data, recipe_fields(), true, options_of(w, how), &t));
+  CHECK(xbase::Table::create(files.data, data::recipe_file_fields(), true, options_of(w, how), &t));
   int number;
-  for (int k = 0; k < 6; ++k) CHECK(t->create_index(files.indexes[size_t(k)], kIndexes[k], false, &number));
+  for (int k = 0; k < 6; ++k) CHECK(t->create_index(files.indexes[size_t(k)], data::kRecipeIndexExpressions[k], false, &number));
   CHECK(t->begin_load());
   const uint32_t batch = 2048;
   std::vector<uint8_t> records(batch * kRecordLength);
@@ -104,7 +54,7 @@ std::string load(const Workload& w, const KitRun& how, const Files& files, Recip
       auto g = Clock::now();
       gen.next(&r);
       generating += seconds_since(g);
-      encode(r, records.data() + size_t(k) * kRecordLength);
+      encode_record(r, records.data() + size_t(k) * kRecordLength);
     }
     CHECK(t->load_records(std::span<const uint8_t>(records.data(), size_t(n) * kRecordLength), n));
     done += n;
@@ -128,7 +78,7 @@ std::string exact(const Workload& w, xbase::Table& t, Phase* phase) {
     auto query = Clock::now();
     CHECK(t.seek(name, &found));
     for (bool more = found == xbase::SeekResult::kEqual; more;) {
-      unpack(t.record(), &row);
+      unpack_record(t.record(), &row);
       sum.add(row);
       CHECK(t.next_in_group(&more));
     }
@@ -156,7 +106,7 @@ std::string prefix(const Workload& w, xbase::Table& t, Phase* phase) {
         CHECK(t.skip(1, &step));
         if (step != xbase::SkipResult::kMoved) break;
       }
-      unpack(t.record(), &row);
+      unpack_record(t.record(), &row);
       sum.add(row);
     }
     times.add(seconds_since(query));
@@ -182,7 +132,7 @@ std::string scan(const Workload& w, xbase::Table& t, Phase* phase, uint64_t* byt
   xbase::SkipResult step;
   CHECK(t.first(&any));
   while (any) {
-    unpack(t.record(), &row);
+    unpack_record(t.record(), &row);
     sum.add(row);
     format_block(row, &block);
     out.write(block);
@@ -197,33 +147,58 @@ std::string scan(const Workload& w, xbase::Table& t, Phase* phase, uint64_t* byt
   return error;
 }
 
-// Durable updates of an indexed field, then a deletion of 10% and a pack.
-std::string update_and_pack(const Workload& w, xbase::Table& t, Phase* update, Phase* pack,
-                            const std::function<void(const char*)>& after) {
+// Durable updates of an indexed field, and the checkpoint that puts them
+// in the files on the disk (as the table's close would).
+std::string update(const Workload& w, xbase::Table& t, Phase* update) {
   auto start = Clock::now();
   for (const auto& [recno, name] : w.updates) {
     bool exists, not_unique;
     CHECK(t.go(recno, &exists));
-    put_text(t.record() + 4, 30, name);
+    put_text(t.record() + kNameAt, kNameWidth, name);
     CHECK(t.write(recno, &not_unique));
   }
+  CHECK(t.checkpoint());
   update->seconds = seconds_since(start);
   update->rows = w.updates.size();
-  after("update");
-  start = Clock::now();
+  return "";
+}
+
+// A deletion of 10% and a pack.
+std::string delete_and_pack(const Workload& w, xbase::Table& t, Phase* pack) {
+  auto start = Clock::now();
   CHECK(t.remove_records(w.deletes));
   CHECK(t.pack());
   pack->seconds = seconds_since(start);
   uint32_t left;
   CHECK(t.record_count(&left));
   pack->rows = left;
-  after("pack");
+  return "";
+}
+
+// The table and its indexes opened; in a cold run first closed and their
+// pages dropped from the cache.
+std::string open_table(const Workload& w, const KitRun& how, const Files& files, std::unique_ptr<xbase::Table>* t) {
+  if (*t) {
+    if (!w.cold) return "";
+    CHECK((*t)->close());
+    t->reset();
+    const std::string error = drop_cached_files(w.dir);
+    if (!error.empty()) return error;
+  }
+  CHECK(xbase::Table::open(files.data, options_of(w, how), t));
+  int number;
+  for (const std::string& path : files.indexes) CHECK((*t)->open_index(path, &number));
+  CHECK((*t)->select_index(1));   // the name's, as the lookups take it
   return "";
 }
 
 }  // namespace
 
-std::string run_kit_phases(const Workload& w, RecipeGenerator& gen, Figures* f, const KitRun& how) {
+std::string run_kit_phases(const Workload& w, RecipeGenerator& gen, Figures* f, const KitRun& given) {
+  // The flushes are counted on the file door (the real one unless given).
+  CountingFileSystem counting(given.fs ? *given.fs : xbase::posix_file_system());
+  KitRun how = given;
+  how.fs = &counting;
   auto after = [&](const char* phase) {
     if (how.after_phase) how.after_phase(phase);
   };
@@ -233,20 +208,24 @@ std::string run_kit_phases(const Workload& w, RecipeGenerator& gen, Figures* f, 
   if (!error.empty()) return error;
   after("load");
   std::unique_ptr<xbase::Table> t;
-  CHECK(xbase::Table::open(files.data, options_of(w, how), &t));
-  int number;
-  for (const std::string& path : files.indexes) CHECK(t->open_index(path, &number));
+  if (!(error = open_table(w, how, files, &t)).empty()) return error;
   after("open");
-  for (auto step : {&exact, &prefix}) {
-    error = step(w, *t, step == &exact ? &f->exact : &f->prefix);
-    if (!error.empty()) return error;
-    after(step == &exact ? "exact" : "prefix");
-  }
-  error = scan(w, *t, &f->scan, &f->scan_bytes);
-  if (!error.empty()) return error;
+  if (!(error = exact(w, *t, &f->exact)).empty()) return error;
+  after("exact");
+  if (!(error = open_table(w, how, files, &t)).empty()) return error;
+  if (!(error = prefix(w, *t, &f->prefix)).empty()) return error;
+  after("prefix");
+  if (!(error = open_table(w, how, files, &t)).empty()) return error;
+  if (!(error = scan(w, *t, &f->scan, &f->scan_bytes)).empty()) return error;
   after("scan");
-  error = update_and_pack(w, *t, &f->update, &f->pack, after);
-  if (!error.empty()) return error;
+  if (!(error = open_table(w, how, files, &t)).empty()) return error;
+  const uint64_t syncs = counting.counts().syncs;
+  if (!(error = update(w, *t, &f->update)).empty()) return error;
+  f->update_syncs = counting.counts().syncs - syncs;
+  after("update");
+  if (!(error = open_table(w, how, files, &t)).empty()) return error;
+  if (!(error = delete_and_pack(w, *t, &f->pack)).empty()) return error;
+  after("pack");
   CHECK(t->close());
   return "";
 }

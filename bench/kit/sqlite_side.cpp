@@ -1,11 +1,13 @@
 // SQLite's side of the benchmark: one table with six equivalent indexes,
-// default settings (rollback journal, full sync); with --exclusive, its
-// exclusive locking mode.
+// in one of two settings: as it comes (rollback journal, full sync, 2 MiB
+// of cache, no memory map) or set for speed (WAL with full sync, 64 MiB of
+// cache, the file mapped); with --exclusive, its exclusive locking mode.
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "bench/kit/cached_files.h"
 #include "bench/kit/engines.h"
 #include "bench/kit/report_block.h"
 #include "bench/kit/row_checks.h"
@@ -13,11 +15,18 @@
 namespace bench {
 namespace {
 
+struct Setting {
+  bool fast = false;
+};
+
 class Db {
  public:
-  ~Db() {
+  ~Db() { close(); }
+  void close() {
     for (sqlite3_stmt* s : statements_) sqlite3_finalize(s);
+    statements_.clear();
     if (db_) sqlite3_close(db_);
+    db_ = nullptr;
   }
   std::string open(const std::string& path) {
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) return error("open");
@@ -85,17 +94,39 @@ void bind_recipe(sqlite3_stmt* ins, const Recipe& r) {
   bind(37, r.remarks);
 }
 
+std::string database(const Workload& w) { return w.dir + "/recipes.sqlite"; }
+
+// Opens the database in the setting.
+std::string open_in(const Workload& w, const Setting& setting, Db& db) {
+  CHECK(db.open(database(w)));
+  if (w.exclusive) CHECK(db.exec("PRAGMA locking_mode=EXCLUSIVE"));
+  if (setting.fast) {
+    CHECK(db.exec("PRAGMA journal_mode=WAL"));
+    CHECK(db.exec("PRAGMA synchronous=FULL"));
+    CHECK(db.exec("PRAGMA cache_size=-65536"));
+    CHECK(db.exec("PRAGMA mmap_size=4294967296"));
+  }
+  return "";
+}
+
+// Before a phase of a cold run: the database closed, its files dropped
+// from the cache, opened again.
+std::string cool_down(const Workload& w, const Setting& setting, Db& db) {
+  if (!w.cold) return "";
+  db.close();
+  CHECK(drop_cached_files(w.dir));
+  return open_in(w, setting, db);
+}
+
 // Opens a new database, makes the table, inserts the generated rows in one
 // transaction and builds the six indexes; the generator's own time is left
 // out.
-std::string load(const Workload& w, Db& db, RecipeGenerator& gen, Phase* phase) {
-  const std::string path = w.dir + "/recipes.sqlite";
-  std::remove(path.c_str());
-  std::remove((path + "-journal").c_str());
+std::string load(const Workload& w, const Setting& setting, Db& db, RecipeGenerator& gen, Phase* phase) {
+  const std::string path = database(w);
+  for (const char* end : {"", "-journal", "-wal", "-shm"}) std::remove((path + end).c_str());
   auto start = Clock::now();
   double generating = 0;
-  CHECK(db.open(path));
-  if (w.exclusive) CHECK(db.exec("PRAGMA locking_mode=EXCLUSIVE"));
+  CHECK(open_in(w, setting, db));
   CHECK(db.exec(std::string("CREATE TABLE recipes (") + kColumns + ")"));
   std::string insert = std::string("INSERT INTO recipes (") + kColumns + ") VALUES (?1";
   for (int k = 2; k <= 37; ++k) insert += ", ?" + std::to_string(k);
@@ -165,18 +196,21 @@ std::string scan(const Workload& w, Db& db, Phase* phase, uint64_t* bytes) {
   return error;
 }
 
-// Durable updates of an indexed field, one transaction each.
-std::string update(const Workload& w, Db& db, Phase* phase) {
+// Updates of an indexed field, one transaction each, then (in WAL mode)
+// the checkpoint that puts them into the database file, as the kit's side
+// ends with its own.
+std::string update(const std::vector<std::pair<uint32_t, std::string>>& updates, Db& db, Phase* phase, bool wal) {
   sqlite3_stmt* s = db.prepare("UPDATE recipes SET name = ?1 WHERE rowid = ?2");
   auto start = Clock::now();
-  for (const auto& [recno, name] : w.updates) {
+  for (const auto& [recno, name] : updates) {
     sqlite3_bind_text(s, 1, name.data(), int(name.size()), SQLITE_STATIC);
     sqlite3_bind_int64(s, 2, recno);
     if (sqlite3_step(s) != SQLITE_DONE) return db.error("update");
     sqlite3_reset(s);
   }
+  if (wal) CHECK(db.exec("PRAGMA wal_checkpoint(FULL)"));
   phase->seconds = seconds_since(start);
-  phase->rows = w.updates.size();
+  phase->rows = updates.size();
   return "";
 }
 
@@ -198,18 +232,36 @@ std::string pack(const Workload& w, Db& db, Phase* phase) {
   return "";
 }
 
-}  // namespace
-
-std::string run_sqlite(const Workload& w, RecipeGenerator& gen, Figures* f) {
+std::string run_sqlite(const Workload& w, RecipeGenerator& gen, Figures* f, const Setting& setting) {
   Db db;
-  CHECK(load(w, db, gen, &f->load));
+  CHECK(load(w, setting, db, gen, &f->load));
+  CHECK(cool_down(w, setting, db));
   lookups(db.prepare(std::string("SELECT ") + kColumns + " FROM recipes WHERE name = ?1"), w.exact_names, &f->exact);
+  CHECK(cool_down(w, setting, db));
   lookups(db.prepare(std::string("SELECT ") + kColumns + " FROM recipes WHERE name >= ?1 ORDER BY name LIMIT 21"),
           w.prefixes, &f->prefix);
+  CHECK(cool_down(w, setting, db));
   CHECK(scan(w, db, &f->scan, &f->scan_bytes));
-  CHECK(update(w, db, &f->update));
+  CHECK(cool_down(w, setting, db));
+  CHECK(update(w.updates, db, &f->update, setting.fast));
+  if (setting.fast) {   // WAL's usual setting: a power cut may take the last commits
+    CHECK(db.exec("PRAGMA synchronous=NORMAL"));
+    CHECK(update(w.more_updates, db, &f->update_normal, true));
+    CHECK(db.exec("PRAGMA synchronous=FULL"));
+  }
+  CHECK(cool_down(w, setting, db));
   CHECK(pack(w, db, &f->pack));
   return "";
+}
+
+}  // namespace
+
+std::string run_sqlite_default(const Workload& w, RecipeGenerator& gen, Figures* f) {
+  return run_sqlite(w, gen, f, Setting{false});
+}
+
+std::string run_sqlite_fast(const Workload& w, RecipeGenerator& gen, Figures* f) {
+  return run_sqlite(w, gen, f, Setting{true});
 }
 
 }  // namespace bench

@@ -63,6 +63,8 @@ Workload make_workload(size_t count, size_t queries, const std::string& dir, boo
   std::shuffle(records.begin(), records.end(), rng);
   for (size_t i = 0; i < std::min<size_t>(200, count); ++i)
     w.updates.emplace_back(records[i], names[rng() % names.size()]);
+  for (size_t i = 200; i < std::min<size_t>(400, count); ++i)
+    w.more_updates.emplace_back(records[i], names[rng() % names.size()]);
   for (uint32_t r = 1; r <= count; ++r)
     if ((r * 2654435761u) % 10 == 3) w.deletes.push_back(r);
   return w;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/kit/recipe_generator.h"
+#include "data/table/recipe_table.h"
 #include "xbase/table/table.h"
 
 namespace bench {
@@ -13,18 +14,7 @@ namespace {
 
 constexpr std::size_t kFileRecord = 1691;
 constexpr std::uint32_t kSeed = 20260101;
-const char* const kKeys[] = {"NUMBER", "NAME", "CATAGORY", "ITEM1", "ITEM2", "ITEM3"};
 
-std::vector<xbase::FieldSpec> recipe_fields() {
-  std::vector<xbase::FieldSpec> f = {{"NUMBER", 'N', 3, 0}, {"NAME", 'C', 30, 0}, {"CATAGORY", 'C', 20, 0}};
-  for (int k = 1; k <= 15; ++k) f.push_back({"ITEM" + std::to_string(k), 'C', 30, 0});
-  for (int k = 1; k <= 15; ++k) f.push_back({"HOW" + std::to_string(k), 'C', 70, 0});
-  f.push_back({"HINT1", 'C', 32, 0});
-  f.push_back({"HINT2", 'C', 32, 0});
-  f.push_back({"PREPTIME", 'N', 3, 0});
-  f.push_back({"REMARKS", 'C', 70, 0});
-  return f;
-}
 
 void put_text(std::uint8_t* at, std::size_t width, const std::string& s) {
   std::memset(at, ' ', width);
@@ -53,10 +43,10 @@ void encode(const Recipe& r, std::uint8_t* record) {
 
 }  // namespace
 
-std::string load_recipe_table(const std::string& dir, std::size_t count) {
+std::string load_recipe_table(const std::string& dir, std::size_t count, const RecordChange& change) {
   const xbase::TableOptions options{xbase::Sharing::kShared, nullptr};
   std::unique_ptr<xbase::Table> table;
-  xbase::Status status = xbase::Table::create(dir + "/RECIPES.DBF", recipe_fields(), true, options, &table);
+  xbase::Status status = xbase::Table::create(dir + "/RECIPES.DBF", data::recipe_file_fields(), true, options, &table);
   if (!status.ok()) return status.reason();
   RecipeGenerator generator(count, kSeed);
   std::vector<std::uint8_t> records(count * kFileRecord);
@@ -64,11 +54,12 @@ std::string load_recipe_table(const std::string& dir, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) {
     generator.next(&recipe);
     encode(recipe, records.data() + k * kFileRecord);
+    if (change) change(k, records.data() + k * kFileRecord);
   }
   status = table->append_records(records, static_cast<std::uint32_t>(count));
   for (int k = 0; status.ok() && k < 6; ++k) {
     int number = 0;
-    status = table->create_index(dir + "/RECIPES" + std::to_string(k + 1) + ".NTX", kKeys[k], false, &number);
+    status = table->create_index(dir + "/RECIPES" + std::to_string(k + 1) + ".NTX", data::kRecipeIndexExpressions[k], false, &number);
   }
   if (!status.ok()) return status.reason();
   status = table->close();

@@ -30,7 +30,9 @@
 #include "dishbook/recipe_report.h"
 #include "dishbook/report_program_reset.h"
 #include "platform/core/clock.h"
-#include "runtime/services/clock_device.h"
+#include "platform/core/services.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/core/clock.h"
 #include "screen/core/window_stack.h"
 
 namespace {
@@ -74,7 +76,7 @@ std::string contents(const std::string& path) {
 // Disk and the name.
 Timing report_run(const platform::Clock& clock) {
   screen::FreshScreen fresh = dishbook::reset_report_program();
-  runtime::use_clock(&clock);
+  platform::services().clock = &clock;
   CREATE_W(1, 1, 24, 80);
   RECIPE_LAYOUT();
   fresh.keys.push_bytes("d");
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(dir);
   // Both sides print this date in every heading.
   const platform::FakeClock clock(platform::LocalTime{2026, 3, 7, 6, 14, 5, 0, 0});
-  runtime::use_clock(&clock);
+  platform::services().clock = &clock;
   const std::string date = FMT_DATE(nullptr, "MMM-DD-YY");
 
   std::vector<double> report_wall, plain_wall, report_processor, plain_processor, ratios;

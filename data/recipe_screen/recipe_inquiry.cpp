@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "data/table/key_selection.h"
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "data/recipe_screen/search_key_entry.h"
 #include "data/table/status_messages.h"
 #include "screen/widgets/help_request.h"

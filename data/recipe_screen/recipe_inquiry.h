@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "data/table/recipe_table.h"
 
 namespace recipe_screen {

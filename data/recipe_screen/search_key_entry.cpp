@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "data/table/numeric_picture.h"
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "runtime/core/fixed_field.h"
 #include "screen/core/drawing.h"
 #include "screen/widgets/field_entry.h"

@@ -1,5 +1,5 @@
 // Entering a search key on the recipe screen: the field of the chosen key
-// is edited in its place (recipe_fields.h), in the recipe record that also
+// is edited in its place (recipe_field_places.h), in the recipe record that also
 // carries the key to the table access layer.
 #pragma once
 

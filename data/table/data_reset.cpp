@@ -8,7 +8,6 @@ namespace data {
 
 screen::FreshScreen reset_data(const platform::HeadlessSetup& setup) {
   forget_open_tables();
-  use_lock_pause(nullptr);
   forget_key_choices();
   return screen::reset_screen(setup);
 }

@@ -1,5 +1,5 @@
-// The reset of the data layer for tests: no table open, the real pause of
-// the record lock, the key choices as at program start, then the screen
+// The reset of the data layer for tests: no table open, the key choices as
+// at program start, then the screen
 // widgets' reset below it (the data layer does not use help).
 #pragma once
 

@@ -12,9 +12,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "data/table/key_selection.h"
 #include "data/table/table_access.h"
+#include "xbase/data_file/data_header.h"
 
 // One recipe as the programs hold it: the 37 fields in file order without
 // gaps. Character fields are NUL-padded and have no terminator when full;
@@ -39,6 +41,15 @@ inline constexpr std::int16_t kRecipeRecordLength = sizeof(RECIPE_REC);
 inline constexpr std::int16_t kRecipeFileRecordLength = 1691;  // deletion flag included
 inline constexpr std::int16_t kRecipeFieldCount = 37;
 inline constexpr std::int16_t kRecipeKeyCount = 6;
+
+// The recipe table's 37 fields as its data file describes them (NUMBER N 3,
+// NAME C 30, ...), from the field table below: what another program, a
+// test or a benchmark makes the file with.
+std::vector<xbase::FieldSpec> recipe_file_fields();
+
+// The key expressions of RECIPES1.NTX to RECIPES6.NTX, in index order.
+inline constexpr const char* kRecipeIndexExpressions[kRecipeKeyCount] = {"NUMBER", "NAME",  "CATAGORY",
+                                                                         "ITEM1",  "ITEM2", "ITEM3"};
 
 }  // namespace data
 

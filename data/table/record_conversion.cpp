@@ -73,17 +73,6 @@ std::size_t trimmed_length(const std::uint8_t* text, int length) {
 
 namespace data {
 
-int file_width(const TBL_FIELD& field) {
-  switch (field.type) {
-    case kCharacter:
-      return field.length;
-    case kDate:
-      return field.length + 2;
-    default:
-      return field.width;
-  }
-}
-
 void format_numeric(double value, int width, int decimals, char* out) {
   constexpr int kWidest = 40;  // beyond any numeric field a file holds
   if (width > kWidest) {
@@ -140,12 +129,19 @@ std::int16_t TBL_UNPACK(std::int16_t handle, void* record) {
   const TBL_SLOT* slot = data::open_table(handle);
   const std::uint8_t* buffer = data::kit().record_buffer();
   if (slot == nullptr || buffer == nullptr) return data::kTblNotDataFile;
+  data::unpack_record(*slot, buffer, record, slot->field_count);
+  return data::kTblOk;
+}
+
+void data::unpack_record(const TBL_SLOT& slot, const std::uint8_t* file_record, void* record, int fields) {
   auto* to = static_cast<std::uint8_t*>(record);
-  std::memset(to, 0, std::size_t(slot->record_length));
-  const std::uint8_t* from = buffer + 1;
-  for (int i = 0; i < slot->field_count; ++i) {
-    const TBL_FIELD& field = slot->fields[i];
+  const bool whole = fields >= slot.field_count;
+  if (whole) std::memset(to, 0, std::size_t(slot.record_length));
+  const std::uint8_t* from = file_record + 1;
+  for (int i = 0; i < std::min(fields, int(slot.field_count)); ++i) {
+    const TBL_FIELD& field = slot.fields[i];
     std::uint8_t* in_memory = to + field.offset;
+    if (!whole) std::memset(in_memory, 0, std::size_t(field.length));
     const int width = data::file_width(field);
     bool starred = false;
     switch (field.type) {
@@ -172,5 +168,4 @@ std::int16_t TBL_UNPACK(std::int16_t handle, void* record) {
     }
     from += width;
   }
-  return data::kTblOk;
 }

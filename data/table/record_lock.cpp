@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "data/table/table_internal.h"
+#include "platform/core/clock.h"
 #include "runtime/services/message_line.h"
 
 namespace {
@@ -14,20 +15,7 @@ namespace {
 constexpr int kLockAttempts = 501;
 constexpr std::chrono::microseconds kBetweenAttempts{4000};  // 500 x 4 ms = 2 s
 
-platform::Pause* chosen_pause = nullptr;
-
-platform::Pause& retry_pause() {
-  static platform::SystemPause system_pause;
-  return chosen_pause != nullptr ? *chosen_pause : system_pause;
-}
-
 }  // namespace
-
-namespace data {
-
-void use_lock_pause(platform::Pause* pause) { chosen_pause = pause; }
-
-}  // namespace data
 
 std::int16_t TBL_LCKREC(std::int16_t handle) {
   const TBL_SLOT* slot = data::open_table(handle);
@@ -41,7 +29,7 @@ std::int16_t TBL_LCKREC(std::int16_t handle) {
         ERRMSG("Required record locked, timeout exceeded");
         return data::kTblReported;
       }
-      retry_pause().wait(kBetweenAttempts);
+      platform::pause().wait(kBetweenAttempts);
       continue;
     }
     if (answer == xbase::Kit::kFailed) return TBL_ERROR(handle, kit.last_error(), "LCKREC1");

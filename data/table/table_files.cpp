@@ -5,27 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "data/table/file_fields.h"
 #include "data/table/table_internal.h"
 #include "runtime/services/message_line.h"
 
 namespace {
-
-std::string upper(const char* text) {
-  std::string s = text != nullptr ? text : "";
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-char file_type(std::int16_t type) {
-  switch (type) {
-    case data::kCharacter:
-      return 'C';
-    case data::kDate:
-      return 'D';
-    default:
-      return 'N';
-  }
-}
 
 // The entries of the key that starts at `keys`: up to and including the
 // first one without continuation (or the end of the list).
@@ -53,7 +37,7 @@ std::string key_expression(const TBL_SLOT& slot, const TBL_KEYSEG* keys) {
     const TBL_FIELD* field = field_at(slot, keys[i].offset);
     if (field == nullptr) continue;
     if (!expression.empty()) expression += '+';
-    expression += upper(field->name);
+    expression += data::file_field_name(field->name);
   }
   return expression;
 }
@@ -100,12 +84,7 @@ std::int16_t TBL_IXOPEN(std::int16_t handle, const TBL_KEYSEG* keys) {
 std::int16_t TBL_CREATE(std::int16_t handle, const TBL_KEYSEG* keys, std::int16_t mode) {
   TBL_SLOT& slot = *data::open_table(handle);
   xbase::Kit& kit = data::kit();
-  std::vector<xbase::FieldSpec> specs;
-  for (int i = 0; i < slot.field_count; ++i) {
-    const TBL_FIELD& field = slot.fields[i];
-    const bool numeric = field.type != data::kCharacter && field.type != data::kDate;
-    specs.push_back({upper(field.name), file_type(field.type), data::file_width(field), numeric ? field.decimals : 0});
-  }
+  const std::vector<xbase::FieldSpec> specs = data::file_fields(slot.fields, slot.field_count);
   // The data file and its indexes are made beside their names and take
   // them together only when every one was made: a creation that fails part
   // way leaves nothing, so a later open creates the table again.
@@ -142,7 +121,7 @@ std::int16_t TBL_LNGCHK(std::int16_t handle, const TBL_KEYSEG* keys) {
   for (int number = 1; number <= slot.field_count && number <= data::kMaxFields; ++number) {
     const int reference = kit.field_by_number(number);
     if (reference == xbase::Kit::kFailed) {
-      ERRMSG("Field reference error in %s", upper(slot.fields[number - 1].name).c_str());
+      ERRMSG("Field reference error in %s", data::file_field_name(slot.fields[number - 1].name).c_str());
       return data::kTblReported;
     }
     slot.field_references[number - 1] = std::int16_t(reference);

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "data/table/file_fields.h"
 #include "data/table/table_access.h"
 #include "platform/core/clock.h"
 #include "xbase/table/kit.h"
@@ -46,6 +47,12 @@ namespace data {
 // TBL_GETREC's answer for a record marked deleted.
 inline constexpr std::int16_t kRecordDeleted = 1;
 
+// What TBL_UNPACK does, from a file record other than the kit's buffer
+// (its deletion flag at file_record[0]); with fewer `fields` than the
+// field table has, only those first fields are filled in and the rest of
+// `record` is left as it was.
+void unpack_record(const TBL_SLOT& slot, const std::uint8_t* file_record, void* record, int fields);
+
 // The entry of an open table; nullptr for a handle outside 0-17 or free.
 TBL_SLOT* open_table(std::int16_t handle);
 
@@ -68,10 +75,6 @@ std::string index_file_name(const char* table_name, int index);
 // of the first fields at the segments' offsets, joined with "+".
 std::string key_expression(const TBL_SLOT& slot, const TBL_KEYSEG* keys);
 
-// Bytes a field takes in the file record: its length (character), its
-// length + 2 (date) or its width (numbers).
-int file_width(const TBL_FIELD& field);
-
 // Number text as a numeric field stores it: right-aligned in `width` with
 // `decimals`, or '*' in every position when the value does not fit.
 void format_numeric(double value, int width, int decimals, char* out);
@@ -81,10 +84,6 @@ const TBL_FIELD* field_at(const TBL_SLOT& slot, int offset);
 
 // The Linux path of a DOS-style file name (an existing file whatever its case).
 std::string file_path(const std::string& name);
-
-// What TBL_LCKREC waits between two attempts; tests put a fake in its place
-// (nullptr: the real one).
-void use_lock_pause(platform::Pause* pause);
 
 // Closes every table in the kit and frees every entry (tests).
 void forget_open_tables();

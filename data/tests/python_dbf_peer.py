@@ -8,14 +8,16 @@ table access layer's tests.
                                              fourth of them deleted
 """
 import datetime
+import os
 import sys
 
 import dbf
 
-RECIPE_FIELDS = ([("NUMBER", "N", 3, 0), ("NAME", "C", 30, 0), ("CATAGORY", "C", 20, 0)]
-                 + [("ITEM%d" % k, "C", 30, 0) for k in range(1, 16)]
-                 + [("HOW%d" % k, "C", 70, 0) for k in range(1, 16)]
-                 + [("HINT1", "C", 32, 0), ("HINT2", "C", 32, 0), ("PREPTIME", "N", 3, 0), ("REMARKS", "C", 70, 0)])
+# The recipe table's fields and indexes, from the schema shipped with the
+# demo data (tests/recipe_schema.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
+from recipe_schema import read_schema  # noqa: E402
+RECIPE_FIELDS, _ = read_schema()
 
 RECIPES = [
     (12, "Pancakes", "Breakfast", ["Flour, 2 cups", "Eggs, 3 large", "Milk"], 20),

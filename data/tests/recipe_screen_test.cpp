@@ -7,31 +7,18 @@
 #include <string_view>
 
 #include "data/table/data_reset.h"
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "data/recipe_screen/recipe_frame.h"
 #include "data/recipe_screen/search_key_entry.h"
+#include "data/testing/recipe_record.h"
 #include "runtime/testing/services_fixture.h"
 #include "screen/core/window_stack.h"
 
 namespace recipe_screen {
 namespace {
 
-void put(char* to, std::size_t width, std::string_view text) {
-  std::memset(to, 0, width);
-  std::memcpy(to, text.data(), std::min(width, text.size()));
-}
-
-RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view catagory,
-                  std::initializer_list<std::string_view> items, std::int16_t preptime = 0) {
-  RECIPE_REC r{};
-  r.NUMBER = number;
-  put(r.NAME, sizeof r.NAME, name);
-  put(r.CATAGORY, sizeof r.CATAGORY, catagory);
-  std::size_t line = 0;
-  for (const std::string_view item : items) put(r.ITEM[line++], sizeof r.ITEM[0], item);
-  r.PREPTIME = preptime;
-  return r;
-}
+using data::testing::recipe;
+using data::testing::with_preptime;
 
 // The main window with the recipe palette on a headless screen.
 class RecipeScreenTest : public runtime::testing::ServicesTest {
@@ -50,7 +37,7 @@ class RecipeScreenTest : public runtime::testing::ServicesTest {
 };
 
 TEST_F(RecipeScreenTest, ShowRecipeDrawsEveryFieldInItsPlace) {
-  RECIPE_REC r = recipe(1234, "", "Main Dishes", {}, 90);
+  RECIPE_REC r = with_preptime(recipe(1234, "", "Main Dishes"), 90);
   std::memcpy(r.NAME, "A name that fills all 30 cells", 30);  // no terminator
   for (int k = 0; k < 15; ++k) std::snprintf(r.ITEM[k], sizeof r.ITEM[k], "Item %d", k + 1);
   SHOW_RECIPE(r);

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/table/status_messages.h"
 #include "data/table/table_internal.h"
+#include "data/testing/recipe_record.h"
 #include "platform/testing/test_files.h"
 #include "runtime/core/fixed_field.h"
 #include "screen/core/drawing.h"
@@ -27,17 +29,6 @@ using platform::testing::read_file;
 const char* const kIndexFiles[kRecipeKeyCount] = {"RECIPES1.NTX", "RECIPES2.NTX", "RECIPES3.NTX",
                                                   "RECIPES4.NTX", "RECIPES5.NTX", "RECIPES6.NTX"};
 
-// A recipe with these values; character fields are cut to their width.
-RECIPE_REC recipe(std::int16_t number, const std::string& name, const std::string& category = "",
-                  const std::vector<std::string>& items = {}) {
-  RECIPE_REC r{};
-  r.NUMBER = number;
-  FCOPY(r.NAME, name.c_str(), sizeof r.NAME);
-  FCOPY(r.CATAGORY, category.c_str(), sizeof r.CATAGORY);
-  for (std::size_t k = 0; k < items.size(); ++k) FCOPY(r.ITEM[k], items[k].c_str(), sizeof r.ITEM[k]);
-  return r;
-}
-
 std::string name_of(const RECIPE_REC& r) { return std::string(r.NAME, strnlen(r.NAME, sizeof r.NAME)); }
 
 // Makes RECIPES.DBF with the kit directly, from these fields, and no index.
@@ -45,16 +36,6 @@ void kit_made_recipes(const std::vector<xbase::FieldSpec>& fields) {
   xbase::Kit kit;
   ASSERT_GE(kit.create_data("RECIPES.DBF", fields, false), 0);
   ASSERT_EQ(kit.close(), 0);
-}
-
-// The recipe fields as the file holds them.
-std::vector<xbase::FieldSpec> recipe_file_fields() {
-  std::vector<xbase::FieldSpec> fields = {{"NUMBER", 'N', 3, 0}, {"NAME", 'C', 30, 0}, {"CATAGORY", 'C', 20, 0}};
-  for (int k = 1; k <= 15; ++k) fields.push_back({"ITEM" + std::to_string(k), 'C', 30, 0});
-  for (int k = 1; k <= 15; ++k) fields.push_back({"HOW" + std::to_string(k), 'C', 70, 0});
-  fields.insert(fields.end(),
-                {{"HINT1", 'C', 32, 0}, {"HINT2", 'C', 32, 0}, {"PREPTIME", 'N', 3, 0}, {"REMARKS", 'C', 70, 0}});
-  return fields;
 }
 
 // Marks record `number` (from 1) of a data file deleted, as another program would.
@@ -149,6 +130,33 @@ TEST_F(RecipeTableTest, EveryFieldLandsAtItsPositionInTheFileRecord) {
   EXPECT_EQ(field_name(18), "ITEM15");
   EXPECT_EQ(field_name(19), "HOW1");
   EXPECT_EQ(field_name(37), "REMARKS");
+}
+
+// The schema shipped for xbtool load (and read by the tests and tools that
+// make recipe tables without the suite) describes the table the programs
+// open: the same fields, widths and indexes in the same order.
+TEST(RecipeSchema, TheShippedSchemaIsTheTableTheProgramsOpen) {
+  std::ifstream schema(RECIPES_SCHEMA);
+  ASSERT_TRUE(schema) << RECIPES_SCHEMA;
+  std::vector<std::string> fields, indexes;
+  for (std::string line; std::getline(schema, line);) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (kind == "field") fields.push_back(rest);
+    if (kind == "index") indexes.push_back(rest);
+  }
+  std::vector<std::string> expected_fields;
+  for (const xbase::FieldSpec& f : recipe_file_fields())
+    expected_fields.push_back(f.name + " " + f.type + " " + std::to_string(f.width) +
+                              (f.decimals != 0 ? " " + std::to_string(f.decimals) : ""));
+  EXPECT_EQ(fields, expected_fields);
+  std::vector<std::string> expected_indexes;
+  for (int k = 0; k < kRecipeKeyCount; ++k)
+    expected_indexes.push_back(std::string(kIndexFiles[k]) + " " + kRecipeIndexExpressions[k]);
+  EXPECT_EQ(indexes, expected_indexes);
 }
 
 TEST_F(RecipeTableTest, AMissingTableIsMadeEmptyWithSixIndexesInModeOne) {
@@ -269,9 +277,11 @@ TEST_F(RecipeTableTest, AFullWidthNameHasNoTerminatorAndIsShownAndCopiedWhole) {
 TEST_F(RecipeTableTest, ARecordMarkedDeletedIsNeverReturned) {
   const std::int16_t made = RECIPE_OPEN(kOpenOrCreate);
   ASSERT_GE(made, 0);
-  const std::vector<std::string> items = {"Flour, 2 cups", "Eggs, 3 large", "Milk"};
-  for (const RECIPE_REC& r : {recipe(1, "Apple Pie", "Baking", items), recipe(2, "Bread", "Baking", items),
-                              recipe(3, "Cake", "Baking", items), recipe(4, "Dumplings", "Soup", items)})
+  const auto with_items = [](std::int16_t number, std::string_view name, std::string_view catagory) {
+    return recipe(number, name, catagory, {"Flour, 2 cups", "Eggs, 3 large", "Milk"});
+  };
+  for (const RECIPE_REC& r : {with_items(1, "Apple Pie", "Baking"), with_items(2, "Bread", "Baking"),
+                              with_items(3, "Cake", "Baking"), with_items(4, "Dumplings", "Soup")})
     ASSERT_EQ(TBL_ADDREC(made, &r), kTblOk);
   ASSERT_EQ(TBL_CLOSE(made), kTblOk);
   mark_deleted("RECIPES.DBF", 2);

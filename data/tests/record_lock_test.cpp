@@ -1,11 +1,12 @@
 // The table lock against a second program: a child process with a kit of
-// its own, opening the same table.
+// its own, opening the same table. Reads and searches take it and let it go.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 
+#include "data/table/table_search.h"
 #include "table_fixture.h"
 #include "xbase/table/kit.h"
 
@@ -113,6 +114,40 @@ TEST_F(TableTest, TheLockOfAReadKeepsTheOtherProgramOutUntilTheCallerReleasesIt)
   EXPECT_FALSE(other.lock()) << "next takes the lock again for its read";
   ASSERT_EQ(TBL_ULCKREC(handle), kTblOk);
   EXPECT_TRUE(other.lock());
+}
+
+TEST_F(TableTest, ASearchWaitsForALockLetGoAndLeavesTheTableFreeAfterIt) {
+  const std::int16_t handle = people_with({person("Ann", "Paris"), person("Bob", "Oslo"), person("Cy", "Paris")});
+  OtherProgram other("PEOPLE.DBF");
+  ASSERT_TRUE(other.lock());
+  pause.set_on_wait([&] {
+    if (pause.waits() == 10) other.unlock();
+  });
+  Person p{};
+  std::vector<std::int32_t> found;
+  EXPECT_EQ(find_records(handle, WordSearch("paris"), &p,
+                         [&](std::int32_t record) {
+                           found.push_back(record);
+                           EXPECT_TRUE(other.lock()) << "the lock is let go before the records are handed on";
+                           other.unlock();
+                           return true;
+                         }),
+            kTblOk);
+  EXPECT_EQ(found, (std::vector<std::int32_t>{1, 3}));
+  EXPECT_EQ(pause.waits(), 10);
+  EXPECT_TRUE(other.lock()) << "nothing is left locked";
+}
+
+TEST_F(TableTest, ASearchMeetingALockHeldThroughoutEndsWithTheLocksMessage) {
+  const std::int16_t handle = people_with({person("Ann", "Paris")});
+  OtherProgram other("PEOPLE.DBF");
+  ASSERT_TRUE(other.lock());
+  press_enter();
+  Person p{};
+  bool any = false;
+  EXPECT_EQ(find_records(handle, WordSearch("paris"), &p, [&](std::int32_t) { return any = true; }), kTblReported);
+  EXPECT_FALSE(any);
+  EXPECT_EQ(messages, std::vector<std::string>{"Required record locked, timeout exceeded"});
 }
 
 TEST_F(TableTest, APackRefusedWhileAnotherProgramHasTheTableOpenLeavesTheRecordDeleted) {

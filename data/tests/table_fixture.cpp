@@ -5,6 +5,7 @@
 
 #include "data/table/data_reset.h"
 #include "data/table/table_internal.h"
+#include "platform/core/services.h"
 #include "platform/testing/test_files.h"
 
 namespace data::testing {
@@ -64,7 +65,7 @@ void TableTest::SetUp() {
   });
   scratch = std::make_unique<platform::testing::ScratchDirectory>();
   in_scratch = std::make_unique<platform::testing::InDirectory>(scratch->path());
-  use_lock_pause(&pause);
+  platform::services().pause = &pause;
 }
 
 void TableTest::TearDown() {

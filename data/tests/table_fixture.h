@@ -16,6 +16,7 @@
 
 #include "data/table/table_access.h"
 #include "platform/core/clock.h"
+#include "platform/testing/fake_clock.h"
 #include "platform/video/headless_display.h"
 #include "platform/keys/scripted_key_source.h"
 #include "platform/testing/test_files.h"

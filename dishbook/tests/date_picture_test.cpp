@@ -3,6 +3,9 @@
 // 2026.
 #include "dishbook/date_picture.h"
 
+#include "platform/core/services.h"
+#include "platform/testing/fake_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/services/clock_device.h"
+#include "platform/core/clock.h"
 
 namespace dishbook {
 namespace {
@@ -121,8 +124,8 @@ TEST(GivenDate, ALongPictureIsCutAt80Characters) {
 
 class Today : public ::testing::Test {
  protected:
-  void SetUp() override { runtime::use_clock(&clock); }
-  void TearDown() override { runtime::use_clock(nullptr); }
+  void SetUp() override { platform::services().clock = &clock; }
+  void TearDown() override { platform::services().clock = nullptr; }
   // Saturday, 7 March 2026, 14:05.
   platform::FakeClock clock{platform::LocalTime{2026, 3, 7, 6, 14, 5, 30, 0}};
 };

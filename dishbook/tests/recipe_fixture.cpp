@@ -29,18 +29,6 @@ std::vector<std::string> split_tabs(const std::string& line) {
 
 }  // namespace
 
-RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view category,
-                  std::initializer_list<std::string_view> items, std::string_view remarks) {
-  RECIPE_REC r{};
-  r.NUMBER = number;
-  put(r.NAME, name);
-  put(r.CATAGORY, category);
-  std::size_t k = 0;
-  for (const std::string_view item : items) put(r.ITEM[k++], item);
-  put(r.REMARKS, remarks);
-  return r;
-}
-
 std::vector<RECIPE_REC> fixture_recipes(const std::string& file) {
   std::ifstream in(std::string(DISHBOOK_TEST_SOURCE_DIR) + "/fixtures/" + file);
   EXPECT_TRUE(in.is_open()) << file;

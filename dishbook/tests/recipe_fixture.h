@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "data/table/recipe_table.h"
+#include "data/testing/recipe_record.h"
 
 namespace dishbook::testing {
 
-// A recipe with these fields; the others empty.
-RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view category = "",
-                  std::initializer_list<std::string_view> items = {}, std::string_view remarks = "");
+using data::testing::recipe;
+using data::testing::with_remarks;
 
 // The recipes of a fixture file (fields in the order of the recipe table,
 // tab-separated, one recipe a line) under dishbook/tests/fixtures.

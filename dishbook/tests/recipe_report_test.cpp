@@ -171,8 +171,8 @@ TEST_F(RecipeReportTest, ASecondRunStartsAgainAtPage1) {
 
 TEST_F(RecipeReportTest, ADifferentRemarkStartsANewPageAndTheSameOneDoesToo) {
   // A recipe block never shares a page, so both cases give one recipe a page.
-  make_recipe_table({recipe(1, "One", "", {}, "same"), recipe(2, "Two", "", {}, "same"),
-                     recipe(3, "Three", "", {}, "other")});
+  make_recipe_table({with_remarks(recipe(1, "One"), "same"), with_remarks(recipe(2, "Two"), "same"),
+                     with_remarks(recipe(3, "Three"), "other")});
   const std::vector<std::string> lines = print_to_disk();
   ASSERT_EQ(lines.size(), 3u * kPageLines);
   EXPECT_EQ(printed_names(lines), (std::vector<std::string>{"One", "Two", "Three"}));

@@ -1,6 +1,7 @@
 #include "report_fixture.h"
 
-#include "runtime/services/clock_device.h"
+#include "platform/core/clock.h"
+#include "platform/core/services.h"
 #include "runtime/services/printer_device.h"
 
 namespace dishbook::testing {
@@ -12,8 +13,8 @@ constexpr std::string_view kContinue = "CR to Continue ";
 
 void ReportTest::SetUp() {
   ServicesTest::SetUp();
-  runtime::use_printer(&printer);
-  runtime::use_clock(&clock);
+  platform::services().printer = &printer;
+  platform::services().clock = &clock;
   in_scratch_.emplace(scratch.path());
   keys->set_before_wait([this] { note_wait(); });
 }

@@ -16,6 +16,7 @@
 
 #include "dishbook/report_program_reset.h"
 #include "platform/core/clock.h"
+#include "platform/testing/fake_clock.h"
 #include "platform/testing/fake_printer.h"
 #include "platform/testing/test_files.h"
 #include "platform/testing/xterm_keys.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dishbook/report_output.h"
+#include "platform/core/services.h"
 #include "platform/testing/faulty_file_system.h"
 #include "report_fixture.h"
 #include "runtime/services/printer_device.h"
@@ -251,7 +252,7 @@ TEST_F(ReportOutputTest, ThePrinterGetsOneJobWithCrLfLineEnds) {
 }
 
 TEST_F(ReportOutputTest, APrinterThatCannotBeOpenedIsCheckedOnceMoreThenTheReportGoesToTheScreen) {
-  runtime::use_printer(nullptr);
+  platform::services().printer = nullptr;
   ScopedVariable prn("PRN", scratch / "no such folder/printer.prn");
   keep_screens();
   press({"p", kEnter, kEnter});
@@ -279,12 +280,12 @@ TEST_F(ReportOutputTest, ADiskFileThatCannotBeWrittenWholeLeavesTheOldFileAndIsT
   write_file(scratch / "OUT.TXT", "the report before\r\n");
   platform::FaultyFileSystem full_disk(platform::FaultyFileSystem::kWrite);
   full_disk.fail_at(1);
-  platform::use_file_system(&full_disk);
+  platform::services().files = &full_disk;
   press({"d", kEnter, kEnter});
   ASSERT_EQ(OPEN_REPORT(), 3);
   RPT_PRINTF("a report that does not fit\n");
   CLOSE_REPORT();
-  platform::use_file_system(nullptr);
+  platform::services().files = nullptr;
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].starts_with("Printing Error ... ")) << messages[0];
   EXPECT_EQ(scratch_file("OUT.TXT"), "the report before\r\n");

@@ -1,9 +1,12 @@
 """Every man page made from the manual is shown by man without a warning
 (man --warnings, which has groff report what it finds questionable), and
-shows its name and a description.
+shows its name, a description, its exit statuses and examples; the
+compressed page that is installed holds the same page, without the name
+or time stamp of gzip that would make two builds differ.
 
     test_man_pages.py MAN_DIRECTORY PAGE...
 """
+import gzip
 import os
 import shutil
 import subprocess
@@ -29,7 +32,13 @@ class ManPagesTest(unittest.TestCase):
                 text = shown.stdout.decode()
                 name = page.rsplit(".", 1)[0]
                 self.assertIn("NAME\n       " + name + " - ", text)
-                self.assertIn("DESCRIPTION\n", text)
+                for section in ("DESCRIPTION", "EXIT STATUS", "EXAMPLES"):
+                    self.assertIn("\n" + section + "\n", text)
+                with open(path, "rb") as made, open(path + ".gz", "rb") as installed:
+                    packed = installed.read()
+                    self.assertEqual(gzip.decompress(packed), made.read())
+                    flags, stamp = packed[3], packed[4:8]
+                    self.assertEqual((flags & 0x08, stamp), (0, b"\0\0\0\0"), "no file name, no time")
 
 
 if __name__ == "__main__":

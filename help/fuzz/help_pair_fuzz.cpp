@@ -28,6 +28,7 @@
 #include "help/store/help_pair_check.h"
 #include "help/viewer/help_reset.h"
 #include "help/store/help_store.h"
+#include "platform/keys/keys_in_use.h"
 #include "platform/keys/key_source.h"
 #include "screen/core/keyboard.h"
 #include "screen/core/window_stack.h"
@@ -74,7 +75,7 @@ void read_node(std::int16_t n) {
 // Enter for every key.
 void start_afresh() {
   help::reset_help();
-  screen::use_key_source(std::make_unique<EnterForEver>());
+  platform::use_key_source(std::make_unique<EnterForEver>());
 }
 
 }  // namespace

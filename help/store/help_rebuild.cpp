@@ -11,6 +11,7 @@
 #include "platform/files/file_system.h"
 #include "runtime/services/record_files.h"
 #include "screen/core/drawing.h"
+#include "screen/core/keyboard.h"
 #include "screen/core/window_stack.h"
 
 namespace help {
@@ -76,7 +77,7 @@ class BuildingWindow {
     CLRBOX_W(1, 1, 2, 5, 32);
     BORDER_W(3, 2);
     DISP_W(3, 4, 6, "Building help index . . . ");
-    FLUSHSCR();
+    screen::bring_screen_up_to_date();
   }
   ~BuildingWindow() { DELETE_W(); }
   BuildingWindow(const BuildingWindow&) = delete;

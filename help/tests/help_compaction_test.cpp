@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/services.h"
 #include "store_faults.h"
 #include "help/store/help_pair_check.h"
 #include "help/store/help_store.h"
@@ -187,9 +188,9 @@ bool request_killed_at(int call, bool in_opening = false) {
   if (child == 0) {
     StoreFaults calls;
     calls.stop_at(call);
-    if (in_opening) platform::use_file_system(&calls);
+    if (in_opening) platform::services().files = &calls;
     if (OPENHELP("pantrix", 1) != 1) ::_exit(3);
-    platform::use_file_system(&calls);
+    platform::services().files = &calls;
     EAT_GARBAGE("pantrix");
     ::_exit(0);
   }

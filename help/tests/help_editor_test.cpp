@@ -19,6 +19,7 @@
 #include "help/store/help_format.h"
 #include "help/viewer/help_viewer.h"
 #include "pair_bytes.h"
+#include "platform/core/services.h"
 #include "platform/testing/fake_processes.h"
 #include "platform/testing/faulty_file_system.h"
 #include "runtime/services/program_services.h"
@@ -106,6 +107,22 @@ TEST_F(HelpEditorTest, AScriptedEditorsTextIsStoredWithTheArrangementAndThePairC
   }
 }
 
+// A program's start reads no directory of PATH for the editor: with no
+// variable set, "Edit text" looks for one along PATH when it is chosen.
+TEST_F(HelpEditorTest, WithoutAVariableTheEditorIsLookedForWhenATextIsEdited) {
+  put_pair(kThreeTexts);
+  platform::testing::make_directory(scratch / "path");
+  EnvironmentVariable path("PATH", scratch / "path");
+  name_editor_from_environment();
+  EXPECT_EQ(EDITORNAME, "") << "not looked for at the start";
+  platform::testing::write_script(scratch / "path/twrp", "echo \"$@\" > args.txt\nprintf 'edited\\r\\n' > \"$1\"");
+  press({kF2, "e", kEsc});
+  HELP_MSG(2);
+  EXPECT_EQ(EDITORNAME, "TWRP");
+  EXPECT_EQ(file("args.txt"), "prochelp.txt\n");
+  EXPECT_EQ(stored_text(2), "edited\r\n\f");
+}
+
 TEST_F(HelpEditorTest, AnEditorThatCannotBeStartedLeavesTheTextUnchanged) {
   put_pair(kThreeTexts);
   const std::string text_before = file("pantrix.hlp");
@@ -137,7 +154,7 @@ TEST_F(HelpEditorTest, TheEditorCommandIsNotCutAndRunsWithTheWorkFile) {
   set_ed("/a/rather/long/path/to/the/editor  -n");
   EDITORNAME = editor_name_from_environment();
   EXPECT_EQ(EDITORNAME, "/a/rather/long/path/to/the/editor -n");
-  runtime::use_processes(&fake);
+  platform::services().processes = &fake;
   press({kF2, "e", kEsc});
   HELP_MSG(2);
   ASSERT_EQ(fake.runs().size(), 1u);
@@ -162,7 +179,7 @@ TEST_F(HelpEditorTest, WithoutAVariableTheEditorIsTheFirstOfTwrpEditorAndViAlong
 
 TEST_F(HelpEditorTest, WithoutEditorNameTheSelectionWindowAsksForOne) {
   put_pair(kThreeTexts);
-  runtime::use_processes(&fake);
+  platform::services().processes = &fake;
   press({kF2, "e", "joe", kEnter, kEsc});
   HELP_MSG(2);
   EXPECT_EQ(at_wait(2, 8, 29, 20), "\xDA" + std::string(18, '\xC4') + "\xBF");
@@ -177,7 +194,7 @@ TEST_F(HelpEditorTest, WithoutEditorNameTheSelectionWindowAsksForOne) {
 TEST_F(HelpEditorTest, EscInTheSelectionWindowRunsNoEditor) {
   put_pair(kThreeTexts);
   const std::string text_before = file("pantrix.hlp");
-  runtime::use_processes(&fake);
+  platform::services().processes = &fake;
   press({kF2, "e", "joe", kEsc, kEsc});
   HELP_MSG(2);
   EXPECT_EQ(EDITORNAME, "");
@@ -281,7 +298,7 @@ TEST_F(HelpEditorTest, AReadOnlyPairShowsItsTextsAndRefusesEditingAndSavingASetu
   platform::FaultyFileSystem disk(0);
   disk.immutable = [](const std::string& path) { return path.ends_with(".hlp") || path.ends_with(".ndx"); };
   const platform::UsingFileSystem in_use(disk);
-  runtime::use_processes(&fake);
+  platform::services().processes = &fake;
   EDITORNAME = "joe";
   press({kF2, "e", kEnter, kF2, "m", kUp, kEnter, "s", kEnter, kEsc});
   HELP_MSG(2);

@@ -5,6 +5,7 @@
 
 #include "help/store/help_pair_names.h"
 #include "help/viewer/help_reset.h"
+#include "platform/keys/keys_in_use.h"
 #include "platform/keys/key_source.h"
 #include "screen/core/keyboard.h"
 
@@ -42,7 +43,7 @@ void HelpStoreTest::SetUp() {
   platform::HeadlessDisplay* shown = display;
   auto lines = bottom_lines_;
   auto first = first_wait_screen_;
-  screen::use_key_source(std::make_unique<AnsweringKeys>(script_, [shown, lines, first] {
+  platform::use_key_source(std::make_unique<AnsweringKeys>(script_, [shown, lines, first] {
     lines->push_back(shown->row_text(kBottomRow));
     if (first->empty()) {
       for (int row = 0; row < 25; ++row) first->push_back(shown->row_text(row));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/services.h"
 #include "platform/testing/faulty_file_system.h"
 #include "help/store/help_pair_check.h"
 #include "help/store/help_store.h"
@@ -113,9 +114,9 @@ TEST_F(HelpOpenTest, ADeletedIndexOfACompactPairIsRebuiltToTheSameRecordsWithCou
   std::filesystem::remove(scratch / "pantrix.ndx");
   H_GARBAGE = 17;
   ScreenAtFirstRead watching(*display);
-  platform::use_file_system(&watching);
+  platform::services().files = &watching;
   ASSERT_EQ(OPENHELP("pantrix", 1), 1);
-  platform::use_file_system(nullptr);
+  platform::services().files = nullptr;
   EXPECT_EQ(H_GARBAGE, 0);
   ASSERT_EQ(watching.rows.size(), 25u);
   EXPECT_EQ(watching.rows[10].substr(26, 26), "Building help index . . . ") << "shown while the file is read";

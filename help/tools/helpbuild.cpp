@@ -17,6 +17,7 @@
 #include "help/store/help_pair_names.h"
 #include "help/source/help_source.h"
 #include "help/store/help_store.h"
+#include "platform/keys/keys_in_use.h"
 #include "platform/core/program_arguments.h"
 #include "platform/files/whole_file.h"
 #include "platform/files/working_directory.h"
@@ -63,7 +64,7 @@ std::string absolute(const std::string& path) {
 // The store reports failures on the message line and waits for Enter; here
 // nobody answers, so the first wait ends the build with what the line says.
 void end_at_any_wait(platform::HeadlessDisplay& display) {
-  screen::use_scripted_keys().set_before_wait([&display] {
+  platform::use_scripted_keys().set_before_wait([&display] {
     std::string message = display.row_text(kMessageRow);
     message.erase(message.find_last_not_of(' ') + 1);
     fail("the help store reports: " + message);

@@ -8,6 +8,7 @@
 
 #include "help/viewer/help_editor.h"
 #include "platform/programs/processes.h"
+#include "platform/programs/system_processes.h"
 #include "runtime/services/program_services.h"
 
 namespace {
@@ -63,7 +64,7 @@ namespace help {
 
 bool run_editor(const std::vector<std::string>& command) {
   LentTerminal terminal;
-  const platform::Result<int> ending = runtime::processes().run(command, terminal.handover());
+  const platform::Result<int> ending = platform::processes().run(command, terminal.handover());
   if (ending.ok()) return true;
   terminal.release();
   report_failed_start(command, ending.error());

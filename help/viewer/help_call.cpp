@@ -65,7 +65,7 @@ namespace help {
 void forget_help_viewer() {
   screen::set_help_viewer(nullptr);
   TFN.clear();
-  EDITORNAME.clear();
+  forget_editor_name();
   forget_kept_work_file();
   H_FILE[0] = '\0';
 }

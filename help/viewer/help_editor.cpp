@@ -49,6 +49,10 @@ struct KeptWorkFile {
 };
 std::optional<KeptWorkFile> kept_work_file;
 
+// Set at a program's start when no variable named the editor: the look
+// along PATH is made when an editor is first needed (help::editor_name).
+bool editor_looked_up_when_needed = false;
+
 // Whether the work file kept for the current request is still there; the
 // kept mark is used up either way.
 bool take_kept_work_file() {
@@ -59,7 +63,7 @@ bool take_kept_work_file() {
 
 // The editor's words and the work file as its argument.
 std::vector<std::string> editor_command() {
-  std::vector<std::string> words = platform::split_words(EDITORNAME);
+  std::vector<std::string> words = platform::split_words(help::editor_name());
   if (!words.empty()) words.emplace_back(kWorkFile);
   return words;
 }
@@ -68,13 +72,37 @@ std::vector<std::string> editor_command() {
 
 namespace help {
 
-std::string editor_name_from_environment() {
+namespace {
+
+std::string joined(const std::vector<std::string>& words) {
   std::string name;
-  for (const std::string& word : platform::chosen_editor(platform::Settings())) {
+  for (const std::string& word : words) {
     if (!name.empty()) name += ' ';
     name += word;
   }
   return name;
+}
+
+}  // namespace
+
+std::string editor_name_from_environment() { return joined(platform::chosen_editor(platform::Settings())); }
+
+void name_editor_from_environment() {
+  EDITORNAME = joined(platform::Settings().editor_command());
+  editor_looked_up_when_needed = EDITORNAME.empty();
+}
+
+const std::string& editor_name() {
+  if (editor_looked_up_when_needed) {
+    editor_looked_up_when_needed = false;
+    if (EDITORNAME.empty()) EDITORNAME = editor_name_from_environment();
+  }
+  return EDITORNAME;
+}
+
+void forget_editor_name() {
+  EDITORNAME.clear();
+  editor_looked_up_when_needed = false;
 }
 
 std::int16_t text_length() {

@@ -10,8 +10,9 @@
 
 // The editor command: a program and its own arguments, separated by blanks.
 // Programs fill it at start from the environment
-// (help::editor_name_from_environment); empty, the user is asked for a name
-// when a text is to be edited.
+// (help::name_editor_from_environment) and read it through
+// help::editor_name(); empty, the user is asked for a name when a text is
+// to be edited.
 extern std::string EDITORNAME;
 
 // Runs the editor on the current text: 1 when it ran and its file was stored
@@ -30,6 +31,20 @@ namespace help {
 // the first of TWRP, editor and vi found along PATH; else empty
 // (platform::chosen_editor).
 std::string editor_name_from_environment();
+
+// At a program's start: EDITORNAME from ED, else VISUAL, else EDITOR. When
+// none is set it stays empty, and the look along PATH for TWRP, editor and
+// vi waits until an editor is first needed (editor_name()): it reads every
+// directory of PATH, and most runs of a program never need an editor.
+void name_editor_from_environment();
+
+// EDITORNAME, after the look along PATH that the start left to the first
+// need (made once, and only while EDITORNAME is still empty); empty when
+// nothing was found.
+const std::string& editor_name();
+
+// Back as before any start: EDITORNAME empty, no look left to make.
+void forget_editor_name();
 
 // Runs `command` (program and arguments) as a child with the terminal lent
 // to it: true when it ran, whatever its exit status. When it cannot be

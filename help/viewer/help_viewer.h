@@ -2,7 +2,7 @@
 // program's screen, from the program's help file pair (help_store.h).
 //
 // A program calls OPEN_HELP once at start with its help file name; from then
-// on every key loop's F1 (HELP_MSG, screen/help_request.h) runs one help
+// on every key loop's F1 (HELP_MSG, screen/widgets/help_request.h) runs one help
 // request, CALL_HELP: the pair is opened, the text of the help number read
 // (or, when it has none, created on F10), shown by DISPLAY_HELP until Esc,
 // and the pair closed and compacted. Inside the viewer F2 opens the options

@@ -12,6 +12,7 @@
 #include "menu/main_menu.h"
 #include "menu/prompt_table.h"
 #include "menu_fixture.h"
+#include "platform/core/services.h"
 #include "runtime/services/printer_device.h"
 
 namespace menu::testing {
@@ -33,7 +34,7 @@ class PrintingTest : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    runtime::use_printer(nullptr);
+    platform::services().printer = nullptr;
     show_title_screen();
   }
   ScopedVariable prn{"PRN", scratch / "printer.prn"};
@@ -52,7 +53,7 @@ TEST_F(PrintingTest, TheListReachesThePrnFileByteForByte) {
 
 TEST_F(PrintingTest, AnEmptyListPrintsAnEmptyJob) {
   write_file(scratch / "grocery.lst", "");
-  runtime::use_printer(&printer);
+  platform::services().printer = &printer;
   PRINT_SHOPLIST();
   EXPECT_EQ(printer.jobs(), std::vector<std::string>{""});
 }
@@ -65,7 +66,7 @@ TEST_F(PrintingTest, FormfeedIsOneCharacterTwelve) {
 
 TEST_F(PrintingTest, AJobThatDoesNotArriveIsReportedAsAPrinterNotReady) {
   write_file(scratch / "grocery.lst", "milk\r\n");
-  runtime::use_printer(&printer);
+  platform::services().printer = &printer;
   std::vector<std::string> lines;
   at_each_wait([&](int) { lines.push_back(screen_text(23, 0, 80)); });
   press({kEnter, kEnter, kEnter});

@@ -11,6 +11,8 @@
 #include "help/viewer/help_editor.h"
 #include "menu/prompt_table.h"
 #include "menu_fixture.h"
+#include "platform/core/services.h"
+#include "platform/keys/keys_in_use.h"
 #include "platform/testing/fake_processes.h"
 #include "runtime/services/printer_device.h"
 #include "screen/core/keyboard.h"
@@ -122,10 +124,10 @@ TEST_F(MainMenuTest, EditorCommandComesFromEdElseVisualElseEditorElseOneAlongPat
   ScopedVariable path("PATH", scratch / "path");
   write_script(scratch / "path/vi", "exit 0\n");
   PARS_ED();
-  EXPECT_EQ(EDITORNAME, "vi") << "no variable, no TWRP, no editor";
+  EXPECT_EQ(help::editor_name(), "vi") << "no variable, no TWRP, no editor";
   write_script(scratch / "path/twrp", "exit 0\n");
   PARS_ED();
-  EXPECT_EQ(EDITORNAME, "TWRP") << "no variable";
+  EXPECT_EQ(help::editor_name(), "TWRP") << "no variable";
   {
     ScopedVariable editor("EDITOR", "nano");
     PARS_ED();
@@ -136,10 +138,26 @@ TEST_F(MainMenuTest, EditorCommandComesFromEdElseVisualElseEditorElseOneAlongPat
     ScopedVariable ed("ED", "a-long-editor-name --flag");
     PARS_ED();
     EXPECT_EQ(EDITORNAME, "a-long-editor-name --flag") << "not cut at 10 characters";
+    EXPECT_EQ(help::editor_name(), "a-long-editor-name --flag");
   }
   PARS_ED();
   press({"e", kEnter, kEsc});
   EXPECT_EQ(run_menu(), "");
+  EXPECT_EQ(processes.runs(), (std::vector<std::vector<std::string>>{{"TWRP"}}));
+}
+
+// The start reads no directory of PATH for the editor: without a variable
+// the editor is looked for when the Editor choice first needs one, so an
+// editor put on the path after the start is the one that runs.
+TEST_F(MainMenuTest, TheEditorIsLookedForAlongPathOnlyWhenFirstNeeded) {
+  platform::testing::make_directory(scratch / "path");
+  ScopedVariable path("PATH", scratch / "path");
+  PARS_ED();
+  EXPECT_EQ(EDITORNAME, "") << "not looked for at the start";
+  write_script(scratch / "path/Twrp", "exit 0\n");
+  press({"e", kEnter, kEsc});
+  EXPECT_EQ(run_menu(), "");
+  EXPECT_EQ(EDITORNAME, "TWRP");
   EXPECT_EQ(processes.runs(), (std::vector<std::vector<std::string>>{{"TWRP"}}));
 }
 
@@ -182,7 +200,7 @@ TEST_F(MainMenuTest, ThePaletteFollowsTheDisplay) {
   run_menu();
   EXPECT_EQ(COLOUR, screen::kColourPalette);
   start(platform::HeadlessSetup{.mode = 7});
-  runtime::use_printer(&printer);
+  platform::services().printer = &printer;
   press({kEsc});
   run_menu();
   EXPECT_EQ(COLOUR, screen::kMonochromePalette);
@@ -197,7 +215,7 @@ TEST_F(MainMenuDeathTest, EscEndsTheProgramWithExitCodeZeroAndNothingStarted) {
 
 TEST_F(MainMenuDeathTest, ExitEndsTheProgramWithExitCodeZero) {
   for (const std::string_view exit_key : {"x", "X"}) {
-    keys = &screen::use_scripted_keys();
+    keys = &platform::use_scripted_keys();
     press({exit_key, kEnter});
     EXPECT_EXIT(DO_MENU0(), ExitedWithCode(0), "") << "DO_MENU0 returns only on Esc; key " << exit_key;
   }

@@ -2,6 +2,7 @@
 
 #include "menu/prompt_table.h"
 #include "menu/title_screen.h"
+#include "platform/core/services.h"
 #include "runtime/services/printer_device.h"
 #include "screen/core/window_stack.h"
 
@@ -9,7 +10,7 @@ namespace menu::testing {
 
 void MenuTest::SetUp() {
   ServicesTest::SetUp();
-  runtime::use_printer(&printer);
+  platform::services().printer = &printer;
   in_scratch_.emplace(scratch.path());
   platform::testing::make_directory(scratch / "bin");
   vornex_.emplace("VORNEX", scratch / "bin");

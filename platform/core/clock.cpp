@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/core/services.h"
+
 namespace platform {
 
 LocalTime SystemClock::now() const {
@@ -23,6 +25,16 @@ void SystemPause::wait(std::chrono::microseconds duration) {
   timespec left{static_cast<time_t>(count / 1000000), static_cast<long>(count % 1000000) * 1000};
   while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
+}
+
+const Clock& clock() {
+  static const SystemClock system;
+  return services().clock != nullptr ? *services().clock : system;
+}
+
+Pause& pause() {
+  static SystemPause system;
+  return services().pause != nullptr ? *services().pause : system;
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 
 namespace platform {
 
@@ -29,17 +28,6 @@ class SystemClock final : public Clock {
   LocalTime now() const override;
 };
 
-// A clock that shows what the test set.
-class FakeClock final : public Clock {
- public:
-  explicit FakeClock(LocalTime time = {}) : time_(time) {}
-  void set(LocalTime time) { time_ = time; }
-  LocalTime now() const override { return time_; }
-
- private:
-  LocalTime time_;
-};
-
 // Waiting a while, as a retry loop does between its attempts.
 class Pause {
  public:
@@ -53,23 +41,12 @@ class SystemPause final : public Pause {
   void wait(std::chrono::microseconds duration) override;
 };
 
-// Returns at once and adds up what was asked for; a test may run something
-// at each wait (another program letting go of a lock, say).
-class FakePause final : public Pause {
- public:
-  void wait(std::chrono::microseconds duration) override {
-    ++waits_;
-    total_ += duration;
-    if (on_wait_) on_wait_();
-  }
-  void set_on_wait(std::function<void()> hook) { on_wait_ = std::move(hook); }
-  int waits() const { return waits_; }
-  std::chrono::microseconds total() const { return total_; }
+// The clock in use: the system's, unless a test put another in the
+// services' record (platform/core/services.h).
+const Clock& clock();
 
- private:
-  int waits_ = 0;
-  std::chrono::microseconds total_{0};
-  std::function<void()> on_wait_;
-};
+// The pause retry loops wait with: the system's, unless a test put another
+// in the services' record.
+Pause& pause();
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/core/program_arguments.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -44,6 +46,8 @@ ReadArguments read_arguments(int argc, const char* const* argv, const ArgumentRu
       print_version(rules.program, out);
       read.exit_status = 0;
       return read;
+    } else if (std::find(rules.options.begin(), rules.options.end(), word) != rules.options.end()) {
+      read.options.emplace_back(word);
     } else {
       read.exit_status = usage_error(rules.program, "unknown option " + std::string(word), err);
       return read;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,18 +24,22 @@ struct ArgumentRules {
   std::string_view usage;       // the "--help" text, from its "Usage:" line on, ending in a line end
   std::size_t most_operands = 0;
   std::size_t fewest_operands = 0;
+  // The program's own options ("--import"): read as options, not refused.
+  std::span<const std::string_view> options = {};
 };
 
 // The operands of the command line, or the exit status to end with at once
 // (its text written already).
 struct ReadArguments {
   std::vector<std::string> operands;
+  std::vector<std::string> options;  // of the rules' own options, in the order given
   std::optional<int> exit_status;
 };
 
 // Reads argv by `rules`, word by word up to the first that decides: "--help"
 // and "--version" are answered on `out`; any other word beginning with "-"
-// (save "-" alone) is an unknown option, told on `err`. After "--" every
+// (save "-" alone) that is none of the rules' own options is an unknown
+// option, told on `err`. After "--" every
 // word is an operand. The number of operands must lie within the rules.
 ReadArguments read_arguments(int argc, const char* const* argv, const ArgumentRules& rules,
                              std::FILE* out = stdout, std::FILE* err = stderr);

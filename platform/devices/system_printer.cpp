@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/core/services.h"
 #include "platform/files/file_system.h"
 #include "platform/programs/spawn.h"
 
@@ -166,6 +167,22 @@ std::unique_ptr<Printer> make_system_printer(const Settings& settings) {
   const PrinterSetting where = settings.printer();
   if (where.kind == PrinterSetting::Kind::append_to_file) return std::make_unique<FilePrinter>(where.path);
   return std::make_unique<CommandPrinter>(where.command, settings);
+}
+
+namespace {
+
+// The system's printer as the setting stands when it is asked.
+class SettingPrinter final : public Printer {
+ public:
+  bool ready() const override { return make_system_printer()->ready(); }
+  Result<std::unique_ptr<PrintJob>> open_job() override { return make_system_printer()->open_job(); }
+};
+
+}  // namespace
+
+Printer& printer() {
+  static SettingPrinter system;
+  return services().printer != nullptr ? *services().printer : system;
 }
 
 }  // namespace platform

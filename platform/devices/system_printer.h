@@ -17,4 +17,9 @@ namespace platform {
 
 std::unique_ptr<Printer> make_system_printer(const Settings& settings = Settings());
 
+// The printer programs print to: the one PRN names, read anew for every job
+// (so that a changed setting counts from the next job on), unless a test put
+// another in the services' record (platform/core/services.h).
+Printer& printer();
+
 }  // namespace platform

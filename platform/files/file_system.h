@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -41,6 +42,13 @@ class FileView {
   virtual uint64_t length() const = 0;
   // Copies out.size() bytes at `offset`; they must lie within length().
   virtual Status read(uint64_t offset, std::span<uint8_t> out) = 0;
+  // Hands the `length` bytes at `offset` (within length()) to `look`
+  // where they lie, without copying them, for a scan of much of the file.
+  // A fault on a page the file no longer has (another program cut it
+  // short) ends `look` at once and fails the call, so `look` must leave
+  // nothing half done when it is cut short: no allocation it alone owns,
+  // no lock taken, no object built that has to be destroyed.
+  virtual Status look_at(uint64_t offset, size_t length, const std::function<void(std::span<const uint8_t>)>& look);
   // Asks for the bytes at `offset` to be brought into the processor's
   // cache, for a read soon after; only a hint, it never fails nor faults.
   virtual void prefetch(uint64_t offset, size_t length) {
@@ -72,6 +80,13 @@ class File {
   virtual Status truncate(uint64_t size) = 0;
   // Returns when the file's data has reached the disk.
   virtual Status sync() = 0;
+  // Writes all of `data` at `offset` and returns when those bytes, and
+  // what finding them needs (the file's size), have reached the disk; the
+  // file's other written bytes need not have. One flush, of less.
+  virtual Status write_through(uint64_t offset, std::span<const uint8_t> data) {
+    Status s = write_at(offset, data);
+    return s.ok() ? sync() : s;
+  }
   // Starts writing the file's changed data to the disk and returns at once,
   // so that a later sync() has less to wait for; only sync() makes it sure.
   virtual void start_sync() {}
@@ -104,6 +119,13 @@ class File {
   }
 };
 
+// The start of the system this process runs on (its boot identifier).
+std::string this_system_start();
+// This process's number, and whether a process of that number runs on
+// this machine (for marks a program leaves in shared files while it works).
+int this_process();
+bool process_running(int process);
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -122,6 +144,11 @@ class FileSystem {
   virtual Status sync_directory(const std::string& path) = 0;
   // The full path of an existing file (for journals naming their files).
   virtual std::string absolute(const std::string& path) = 0;
+  // Names the system's current start, the same for every process on this
+  // machine until the system stops: written pages that the system held but
+  // had not yet put on the disk are gone when it changes (a power cut, a
+  // crash of the system itself), never before. Empty where it is unknown.
+  virtual std::string system_start() { return this_system_start(); }
 };
 
 // The process-wide POSIX file system.
@@ -131,9 +158,8 @@ FileSystem& posix_file_system();
 // end of a pipe; it closes the descriptor. `name` names it in errors.
 std::unique_ptr<File> posix_file_of_descriptor(int descriptor, std::string name);
 
-// The file system in use: the POSIX one unless a test put another in its place.
+// The file system in use: the POSIX one unless a test put another in the
+// services' record (platform/core/services.h).
 FileSystem& file_system();
-// Makes `fs` the one in use (owned by the caller); null puts the POSIX one back.
-void use_file_system(FileSystem* fs);
 
 }  // namespace platform

@@ -3,8 +3,10 @@
 // description locks so that closing one descriptor drops no lock of
 // another. Views are shared mappings (posix_file_view.h).
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,6 +89,24 @@ class PosixFile final : public File {
       if (errno != EINTR) return failed(errno, "flushing", path_);
     }
     return Status();
+  }
+
+  Status write_through(uint64_t offset, std::span<const uint8_t> data) override {
+    // One write that reaches the disk (as with O_DSYNC); where the system
+    // cannot, a write and a flush of the file.
+    size_t put = 0;
+    const int error = transfer_fully(
+        Direction::kWriting, data.size(),
+        [&](size_t done) {
+          iovec part{const_cast<uint8_t*>(data.data() + done), data.size() - done};
+          return ::pwritev2(fd_, &part, 1, off_t(offset + done), RWF_DSYNC);
+        },
+        &put);
+    if (error == ENOSYS || error == EOPNOTSUPP || error == EINVAL) {
+      Status s = write_at(offset + put, data.subspan(put));
+      return s.ok() ? sync() : s;
+    }
+    return error == 0 ? Status() : failed(error, "writing", path_);
   }
 
   void start_sync() override { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
@@ -251,6 +271,28 @@ class PosixFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+int this_process() { return int(::getpid()); }
+
+bool process_running(int process) { return process > 0 && (::kill(pid_t(process), 0) == 0 || errno == EPERM); }
+
+std::string this_system_start() {
+  static const std::string start = [] {
+    std::string id;
+    const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return id;
+    char buf[64];
+    ssize_t n;
+    do {
+      n = ::read(fd, buf, sizeof buf);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n > 0) id.assign(buf, size_t(n));
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    return id;
+  }();
+  return start;
+}
 
 FileSystem& posix_file_system() {
   static PosixFileSystem fs;

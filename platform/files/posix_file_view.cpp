@@ -1,10 +1,12 @@
 // Views are read-only shared mappings. A page of a mapping that lies past
 // the end of its file (another program cut the file short after the view
-// was made) raises SIGBUS when touched; each read of a view runs under a
-// guard that the process's SIGBUS handler recognises by the faulting
-// address and jumps back from, so the read fails instead of the program. A
-// fault anywhere else goes to the handler that was there before, or ends
-// the program as it would have.
+// was made) raises SIGBUS when touched; each read of a view, and each look
+// at its bytes in place, runs under a guard that the process's SIGBUS
+// handler recognises by the faulting address and jumps back from, so the
+// read fails instead of the program. Guards nest: a look that reads
+// another view meanwhile gets its own guard back after that read. A fault
+// anywhere else goes to the handler that was there before, or ends the
+// program as it would have.
 #include "platform/files/posix_file_view.h"
 
 #include <linux/magic.h>
@@ -87,15 +89,38 @@ class PosixFileView final : public FileView {
     if (offset > length_ || out.size() > length_ - offset)
       return system_error(EINVAL, "reading past the view of " + path_);
     Guard guard{base_, base_ + length_, {}};
+    Guard* const outer = guarded;
     if (sigsetjmp(guard.back, 0) != 0) {
-      guarded = nullptr;
-      return system_error(EIO, "reading " + path_ + ", which another program cut short,");
+      guarded = outer;
+      return cut_short();
     }
     guarded = &guard;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     std::memcpy(out.data(), base_ + offset, out.size());
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    guarded = nullptr;
+    guarded = outer;
+    return Status();
+  }
+
+  Status look_at(uint64_t offset, size_t length, const std::function<void(std::span<const uint8_t>)>& look) override {
+    if (offset > length_ || length > length_ - offset)
+      return system_error(EINVAL, "reading past the view of " + path_);
+    Guard guard{base_, base_ + length_, {}};
+    Guard* const outer = guarded;
+    if (sigsetjmp(guard.back, 0) != 0) {
+      guarded = outer;
+      return cut_short();
+    }
+    guarded = &guard;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    try {
+      look(std::span<const uint8_t>(base_ + offset, length));
+    } catch (...) {
+      guarded = outer;
+      throw;
+    }
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    guarded = outer;
     return Status();
   }
 
@@ -110,6 +135,8 @@ class PosixFileView final : public FileView {
   }
 
  private:
+  Status cut_short() const { return system_error(EIO, "reading " + path_ + ", which another program cut short,"); }
+
   const uint8_t* base_;
   uint64_t length_;
   std::string path_;

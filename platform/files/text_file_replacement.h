@@ -2,7 +2,7 @@
 // only when all of it was written: until then, and when anything fails, the
 // file of that name keeps what it held (or stays missing). Line ends are
 // CR LF as TextFileWriter writes them. The file aside is a work file
-// (platform/work_files.h) until it is put in place or removed.
+// (platform/files/work_files.h) until it is put in place or removed.
 #pragma once
 
 #include <optional>

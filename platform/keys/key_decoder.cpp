@@ -5,6 +5,7 @@
 
 #include "platform/keys/key_table.h"
 #include "platform/keys/unicode_to_cp437.h"
+#include "platform/keys/utf8_decoding.h"
 
 namespace platform {
 namespace {
@@ -49,33 +50,12 @@ std::vector<int> numbers_of(std::string_view parameters) {
 
 // Decodes UTF-8 that starts `input` and turns it into its code page 437 byte.
 Decoded decode_utf8(std::string_view input, bool input_paused) {
-  const auto lead = static_cast<unsigned char>(input[0]);
-  std::size_t length = 0;
-  char32_t character = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    character = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    character = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    character = lead & 0x07;
-  } else {
-    return skip(1);
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= input.size()) return input_paused ? skip(i) : need_more();
-    const auto next = static_cast<unsigned char>(input[i]);
-    if ((next & 0xC0) != 0x80) return skip(i);
-    character = (character << 6) | (next & 0x3F);
-  }
-  const bool overlong = (length == 3 && character < 0x800) || (length == 4 && character < 0x10000);
-  const bool impossible = character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF);
-  if (overlong || impossible) return skip(length);
-  const auto byte = cp437_from_unicode(character);
-  if (!byte) return skip(length);
-  return key_of(Key{*byte, 0}, length);
+  const Utf8Character decoded = decode_utf8_character(input);
+  if (decoded.kind == Utf8Character::Kind::kIncomplete) return input_paused ? skip(decoded.length) : need_more();
+  if (decoded.kind == Utf8Character::Kind::kInvalid) return skip(decoded.length);
+  const auto byte = cp437_from_unicode(decoded.character);
+  if (!byte) return skip(decoded.length);
+  return key_of(Key{*byte, 0}, decoded.length);
 }
 
 }  // namespace

@@ -10,9 +10,7 @@ std::vector<std::string> chosen_editor(const Settings& settings) {
   std::vector<std::string> named = settings.editor_command();
   if (!named.empty()) return named;
   const ProgramPlace path{std::nullopt, false, settings.search_path(), std::nullopt};
-  for (const std::string& editor : kFallbackEditors) {
-    if (find_program(editor, path)) return {editor};
-  }
+  if (auto found = find_first_program(kFallbackEditors, path)) return {found->name};
   return {};
 }
 

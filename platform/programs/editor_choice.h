@@ -17,8 +17,9 @@ inline const std::vector<std::string> kFallbackEditors = {"TWRP", "editor", "vi"
 // The editor as program and arguments: the words of ED, else VISUAL, else
 // EDITOR (Settings::editor_command); when none is set, the first of
 // kFallbackEditors found along PATH (as a child is found: without regard
-// to case, not in the current directory). Empty when none is found: the
-// caller then asks the user for a name.
+// to case, not in the current directory), each directory read once for
+// all of them. Empty when none is found: the caller then asks the user for
+// a name.
 std::vector<std::string> chosen_editor(const Settings& settings);
 
 }  // namespace platform

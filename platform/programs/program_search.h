@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +31,16 @@ struct ProgramPlace {
 // place says; a name with a "/" elsewhere is relative to the directory, or
 // else to the current directory, and never searched along the path.
 std::optional<std::string> find_program(std::string_view name, const ProgramPlace& place);
+
+// The first of `names` that find_program finds (not the first found in any
+// directory: a name later in the list counts only when none before it is
+// anywhere), with its path; each directory is read at most once for all of
+// them. Nothing when none is found.
+struct FoundProgram {
+  std::string name;
+  std::string path;
+};
+std::optional<FoundProgram> find_first_program(const std::vector<std::string>& names, const ProgramPlace& place);
 
 // The path as the user should see it when the program cannot be started:
 // "directory/name" with a directory, else the name as it is.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/core/services.h"
 #include "platform/programs/spawn.h"
 
 namespace platform {
@@ -63,6 +64,11 @@ Result<int> SystemProcesses::run(const std::vector<std::string>& argv, const Ter
   }
   run_hook(handover.reclaim);
   return ending;
+}
+
+Processes& processes() {
+  static SystemProcesses system;
+  return services().processes != nullptr ? *services().processes : system;
 }
 
 }  // namespace platform

@@ -17,4 +17,8 @@ class SystemProcesses final : public Processes {
   Settings settings_;  // for PATH
 };
 
+// The processes programs are started through: the system's, unless a test
+// put others in the services' record (platform/core/services.h).
+Processes& processes();
+
 }  // namespace platform

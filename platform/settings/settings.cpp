@@ -58,6 +58,10 @@ PrinterSetting Settings::printer() const {
 
 bool Settings::no_color() const { return variable("NO_COLOR").has_value(); }
 
+std::optional<std::string> Settings::terminal_type() const { return variable("TERM"); }
+
+std::optional<std::string> Settings::terminal_log() const { return variable("SUITE_TERMLOG"); }
+
 std::optional<std::string> Settings::drive_directory(char letter) const {
   const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   if (upper < 'A' || upper > 'Z') return std::nullopt;

@@ -56,6 +56,11 @@ class Settings {
   PrinterSetting printer() const;
   // NO_COLOR set to anything: show the monochrome palette.
   bool no_color() const;
+  // TERM: the terminal type, for its terminfo entry.
+  std::optional<std::string> terminal_type() const;
+  // SUITE_TERMLOG: a file that receives a copy of every byte sent to the
+  // terminal (for debugging).
+  std::optional<std::string> terminal_log() const;
   // The directory that drive letter `letter` (either case) stands for:
   // SUITE_DRIVE_A .. SUITE_DRIVE_Z; unset, A: and B: are where the one
   // removable medium is mounted, when exactly one is; other letters, and A:

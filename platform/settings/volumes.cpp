@@ -141,13 +141,6 @@ std::shared_ptr<const Volumes> system_volumes() {
   return volumes;
 }
 
-std::optional<MountedVolume> FixedVolumes::holding(const std::string& path) const {
-  for (const MountedVolume& volume : volumes_) {
-    if (path_is_within(path, volume.mount_point)) return volume;
-  }
-  return std::nullopt;
-}
-
 std::optional<MountedVolume> parse_mountinfo_line(std::string_view line) {
   // "36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 - ext3 /dev/root rw"
   const std::vector<std::string_view> fields = fields_of(line);

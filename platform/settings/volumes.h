@@ -37,21 +37,6 @@ class Volumes {
 // The volumes of this machine.
 std::shared_ptr<const Volumes> system_volumes();
 
-// Fixed answers for tests: `holding` gives the first volume whose mount
-// point is `path` or a folder above it, `bytes_free` the given figure.
-class FixedVolumes final : public Volumes {
- public:
-  FixedVolumes(std::vector<MountedVolume> volumes, std::uint64_t bytes_free)
-      : volumes_(std::move(volumes)), bytes_free_(bytes_free) {}
-  std::vector<MountedVolume> mounted() const override { return volumes_; }
-  std::optional<MountedVolume> holding(const std::string& path) const override;
-  std::optional<std::uint64_t> bytes_free(const std::string&) const override { return bytes_free_; }
-
- private:
-  std::vector<MountedVolume> volumes_;
-  std::uint64_t bytes_free_;
-};
-
 // One line of /proc/self/mountinfo read into a volume (label and removable
 // flag not filled in), or nothing for a line that is not one.
 std::optional<MountedVolume> parse_mountinfo_line(std::string_view line);

@@ -43,6 +43,13 @@ class FaultyFile final : public File {
     Status s = fs_.tick(FaultyFileSystem::kSync, path_);
     return s.ok() ? inner_->sync() : s;
   }
+  Status write_through(uint64_t offset, std::span<const uint8_t> data) override {
+    Status s = fs_.tick(FaultyFileSystem::kWriteThrough, path_, data,
+                        [&](std::span<const uint8_t> part) { inner_->write_at(offset, part); });
+    if (s.ok()) s = inner_->write_through(offset, data);
+    if (s.ok() && fs_.written_through) fs_.written_through(path_, offset, data.size());
+    return s;
+  }
   bool regular() override { return inner_->regular(); }
   bool named_by(const std::string& path) override {
     return fs_.tick(FaultyFileSystem::kExists, path_).ok() && inner_->named_by(path);

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "platform/core/services.h"
 #include "platform/files/file_system.h"
 
 namespace platform {
@@ -31,9 +32,12 @@ class FaultyFileSystem : public FileSystem {
     kRename = 1u << 8,
     kRemove = 1u << 9,
     kSyncDirectory = 1u << 10,
+    kWriteThrough = 1u << 11,   // a write that flushes its own bytes
   };
   // The calls that change what is on the disk.
-  static constexpr unsigned kChanges = kWrite | kTruncate | kSync | kRename | kRemove | kSyncDirectory;
+  static constexpr unsigned kChanges = kWrite | kTruncate | kSync | kRename | kRemove | kSyncDirectory | kWriteThrough;
+  // The calls that wait for the disk.
+  static constexpr unsigned kFlushes = kSync | kSyncDirectory | kWriteThrough;
   static constexpr unsigned kEveryCall = ~0u;
 
   explicit FaultyFileSystem(unsigned counted = kChanges, FileSystem& real = posix_file_system())
@@ -61,6 +65,11 @@ class FaultyFileSystem : public FileSystem {
   // Immutable files: opening one other than for reading, renaming it or
   // another file over it, and removing it fail with EPERM.
   std::function<bool(const std::string& path)> immutable;
+  // Told after a write through (counted or not) put its bytes on the disk.
+  std::function<void(const std::string& path, uint64_t offset, size_t length)> written_through;
+  // The system's start as this file system tells it, when not empty: a
+  // test that stands in for a power cut gives the next opener another.
+  std::string start;
 
   Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   bool exists(const std::string& path) override;
@@ -69,6 +78,7 @@ class FaultyFileSystem : public FileSystem {
   Status remove(const std::string& path) override;
   Status sync_directory(const std::string& path) override;
   std::string absolute(const std::string& path) override;
+  std::string system_start() override { return start.empty() ? real_.system_start() : start; }
 
   // Counts a call of kind `call`; a Status to fail it with, or success to
   // make it. `data` and `write_part` are a write's bytes and a way to put
@@ -95,10 +105,10 @@ class FaultyFileSystem : public FileSystem {
 // scope of the object.
 class UsingFileSystem {
  public:
-  explicit UsingFileSystem(FileSystem& fs) { use_file_system(&fs); }
-  ~UsingFileSystem() { use_file_system(nullptr); }
-  UsingFileSystem(const UsingFileSystem&) = delete;
-  UsingFileSystem& operator=(const UsingFileSystem&) = delete;
+  explicit UsingFileSystem(FileSystem& fs) : in_place_(Services{.files = &fs}) {}
+
+ private:
+  ServicesInPlace in_place_;
 };
 
 }  // namespace platform

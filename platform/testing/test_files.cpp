@@ -1,5 +1,7 @@
 #include "platform/testing/test_files.h"
 
+#include "platform/testing/fixed_volumes.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

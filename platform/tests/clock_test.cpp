@@ -1,4 +1,5 @@
 #include "platform/core/clock.h"
+#include "platform/testing/fake_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,7 @@
 #include "platform/command/command_interpreter.h"
 #include "platform/command/command_words.h"
 #include "platform/testing/fake_processes.h"
+#include "platform/testing/fixed_volumes.h"
 #include "platform/video/headless_display.h"
 #include "platform/devices/platform_reset.h"
 #include "platform/programs/system_processes.h"
@@ -77,7 +78,7 @@ class BuiltinsTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    display_ = &reset_platform();
+    display_ = &reset_platform().display;
     bios_set_cursor_position(0, 0, 0);
   }
 

@@ -25,7 +25,7 @@ TEST(ConsoleTest, TextLandsAtTheCursorKeepingTheAttributesOfItsCells) {
   EXPECT_EQ(display.attribute_at(7, 26), 0x07);
   EXPECT_EQ(bios_read_cursor(0).row, 7);
   EXPECT_EQ(bios_read_cursor(0).column, 32) << "the cursor follows the text";
-  EXPECT_GT(display.presents(), presents) << "the terminal is brought up to date";
+  EXPECT_EQ(display.presents(), presents) << "the text reaches the terminal with the next present, not line by line";
 }
 
 TEST(ConsoleTest, LineEndsAndTheRightEdgeMoveToTheNextRow) {

@@ -41,6 +41,43 @@ TEST(CursorMotionTest, ShortestMoveOnXterm) {
   }
 }
 
+TEST(CursorMotionTest, PastTheLastTabStopATabGoesToTheLastColumn) {
+  const auto caps = caps_of_terminal_type("xterm-256color");
+  ASSERT_TRUE(caps);
+  CursorMotion motion(*caps);
+  EXPECT_EQ(motion.move({3, 74, true, false}, 3, 79), "\t") << "stop 80 is past the screen: the last column";
+  EXPECT_EQ(motion.move({3, 70, true, false}, 3, 79), "\t\t");
+  motion.set_columns(100);  // on a wider terminal the tab goes on to column 80
+  EXPECT_EQ(motion.move({3, 74, true, false}, 3, 79), "\x1b[5C");
+}
+
+// length() is what the writer weighs moves by: it must be the size of move()
+// for every start (waiting to wrap or not, past the last column) and target.
+TEST(CursorMotionTest, LengthIsTheSizeOfTheMove) {
+  for (const char* type : {"xterm-256color", "vt100", "linux", "screen-256color"}) {
+    const auto caps = caps_of_terminal_type(type);
+    ASSERT_TRUE(caps) << type;
+    const CursorMotion motion(*caps);
+    for (const int row : {0, 1, 11, 23, 24}) {
+      for (int column = 0; column <= 80; ++column) {
+        for (const bool waiting : {false, true}) {
+          if (waiting && column != 79) continue;
+          const CursorPosition from{row, column, true, waiting};
+          for (int to_row : {0, row > 0 ? row - 1 : 0, row, row < 24 ? row + 1 : 24, 24}) {
+            for (int to_column = 0; to_column < 80; ++to_column) {
+              ASSERT_EQ(motion.length(from, to_row, to_column),
+                        static_cast<int>(motion.move(from, to_row, to_column).size()))
+                  << type << " " << row << "," << column << (waiting ? " waiting" : "") << " to " << to_row << ","
+                  << to_column;
+            }
+          }
+        }
+      }
+      ASSERT_EQ(motion.length({}, row, 5), static_cast<int>(motion.move({}, row, 5).size())) << type;
+    }
+  }
+}
+
 TEST(CursorMotionTest, ScreenHasNoCursorDownByCount) {
   const auto caps = caps_of_terminal_type("screen-256color");
   ASSERT_TRUE(caps);

@@ -1,5 +1,6 @@
-// Views of files: what they show of the file and of later writes, a file
-// cut short under a view, and faults that are no view's.
+// Views of files: what they show of the file and of later writes, looks at
+// their bytes in place, a file cut short under a view, and faults that are
+// no view's.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -83,6 +84,41 @@ TEST(FileView, AFileCutShortUnderAViewFailsTheReadsOfWhatIsGone) {
     EXPECT_NE(s.error().reason.find("cut short"), std::string::npos) << s.error().reason;
     EXPECT_EQ(read_view(*view, 4000, 96, &s), std::string(96, 'b'));
     EXPECT_TRUE(s.ok());
+  }
+}
+
+// A look at the bytes where they lie: the file's bytes; pages cut off
+// under it end the look and fail it, a read of another view within the
+// look keeps the look's guard, and the guard holds again afterwards.
+TEST(FileView, ALookSeesTheBytesInPlaceAndPagesCutOffFailIt) {
+  ScratchDirectory dir;
+  write_file(dir / "f", std::string(4096, 'a') + std::string(2 * 4096, 'b'));
+  write_file(dir / "g", std::string(100, 'g'));
+  auto file = open_for_reading(dir / "f");
+  auto other = open_for_reading(dir / "g");
+  std::unique_ptr<FileView> view = file->view(3 * 4096);
+  std::unique_ptr<FileView> other_view = other->view(100);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(other_view, nullptr);
+  std::string seen;
+  const auto keep = [&](std::span<const uint8_t> bytes) { seen.assign(bytes.begin(), bytes.end()); };
+  EXPECT_TRUE(view->look_at(4090, 10, keep).ok());
+  EXPECT_EQ(seen, "aaaaaabbbb");
+  EXPECT_EQ(view->look_at(3 * 4096 - 5, 10, keep).error().system_error, EINVAL) << "nothing past the view";
+  ASSERT_EQ(::truncate((dir / "f").c_str(), 4096), 0);
+  for (int round = 0; round < 2; ++round) {
+    std::size_t sum = 0;
+    bool read_other = false;
+    const Status s = view->look_at(0, 3 * 4096, [&](std::span<const uint8_t> bytes) {
+      Status inner;
+      read_other = read_view(*other_view, 0, 100, &inner) == std::string(100, 'g') && inner.ok();
+      for (const uint8_t b : bytes) sum += b;   // faults past the first page
+    });
+    EXPECT_TRUE(read_other);
+    EXPECT_EQ(s.error().system_error, EIO);
+    EXPECT_NE(s.error().reason.find("cut short"), std::string::npos) << s.error().reason;
+    EXPECT_TRUE(view->look_at(0, 4096, keep).ok());
+    EXPECT_EQ(seen, std::string(4096, 'a'));
   }
 }
 

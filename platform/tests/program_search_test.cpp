@@ -73,6 +73,29 @@ TEST_F(ProgramSearchTest, WithoutADirectoryTheCurrentDirectoryComesBeforePath) {
   EXPECT_EQ(find_program("pantrix", path_only), dir_ / "bin/pantrix");
 }
 
+// The first of several names found anywhere along the path wins over a
+// later name found in an earlier directory; each name is found as
+// find_program finds it.
+TEST_F(ProgramSearchTest, OfSeveralNamesTheFirstFoundAnywhereIsTaken) {
+  make_directory(dir_ / "early");
+  make_directory(dir_ / "late");
+  const ProgramPlace place{std::nullopt, false, dir_ / "early:" + dir_ / "late", std::nullopt};
+  const std::vector<std::string> names = {"TWRP", "editor", "vi"};
+  const auto found = [&]() -> std::string {
+    const auto program = find_first_program(names, place);
+    return program ? program->name + " " + program->path : "none";
+  };
+  EXPECT_EQ(found(), "none");
+  write_script(dir_ / "early/vi", "exit 0");
+  EXPECT_EQ(found(), "vi " + dir_ / "early/vi");
+  write_script(dir_ / "late/EDITOR.EXE", "exit 0");
+  EXPECT_EQ(found(), "editor " + dir_ / "late/EDITOR.EXE") << "an earlier name in a later directory";
+  write_file(dir_ / "early/twrp", "not executable");
+  EXPECT_EQ(found(), "editor " + dir_ / "late/EDITOR.EXE");
+  write_script(dir_ / "late/Twrp.com", "exit 0");
+  EXPECT_EQ(found(), "TWRP " + dir_ / "late/Twrp.com");
+}
+
 TEST_F(ProgramSearchTest, EveryPathEntryIsSearchedInOrder) {
   ProgramPlace place{std::nullopt, false, dir_ / "nothing:" + dir_ / "bin:" + dir_ / "suite", std::nullopt};
   EXPECT_EQ(find_program("shop", place), dir_ / "suite/shop");

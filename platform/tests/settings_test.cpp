@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/fixed_volumes.h"
 #include "platform/testing/test_files.h"
 
 namespace platform {
@@ -80,10 +81,15 @@ TEST(Settings, ProgramDirectoryAndPath) {
   EXPECT_EQ(settings_with({{"PATH", "/x:/y"}}).search_path(), "/x:/y");
 }
 
-TEST(Settings, NoColorWhenSetToAnything) {
+TEST(Settings, TheTerminalsVariables) {
   EXPECT_FALSE(settings_with({}).no_color());
   EXPECT_FALSE(settings_with({{"NO_COLOR", ""}}).no_color());
   EXPECT_TRUE(settings_with({{"NO_COLOR", "1"}}).no_color());
+  EXPECT_EQ(settings_with({}).terminal_type(), std::nullopt);
+  EXPECT_EQ(settings_with({{"TERM", ""}}).terminal_type(), std::nullopt);
+  EXPECT_EQ(settings_with({{"TERM", "vt100"}}).terminal_type(), "vt100");
+  EXPECT_EQ(settings_with({{"SUITE_TERMLOG", ""}}).terminal_log(), std::nullopt);
+  EXPECT_EQ(settings_with({{"SUITE_TERMLOG", "sent.log"}}).terminal_log(), "sent.log");
 }
 
 TEST(Settings, DriveLettersMapThroughVariables) {

@@ -49,7 +49,9 @@ class WriterTest : public ::testing::TestWithParam<const char*> {
       EXPECT_EQ(emulator->row(), cursor.row);
       EXPECT_EQ(emulator->column(), cursor.column);
     }
-    EXPECT_EQ(emulator->cursor_visible(), cursor.visibility != CursorVisibility::hidden);
+    if (!caps->cursor_invisible.empty()) {
+      EXPECT_EQ(emulator->cursor_visible(), cursor.visibility != CursorVisibility::hidden);
+    }
     return out;
   }
 
@@ -122,7 +124,8 @@ TEST_P(WriterTest, RepaintAfterForgettingClearsAndPrintsOnlyWhatIsNotBlank) {
   update();
   writer->forget();
   const std::string bytes = update();
-  EXPECT_NE(bytes.find(caps->clear_screen), std::string::npos);
+  EXPECT_TRUE(bytes.find(caps->clear_screen) != std::string::npos || bytes.find("\x1b[2J") != std::string::npos)
+      << bytes;
   EXPECT_NE(bytes.find("abc"), std::string::npos);
   // Blanks cost nothing where the clear gives their colour.
   if (caps->back_colour_erase) {
@@ -142,7 +145,7 @@ TEST_P(WriterTest, AFrameEdgeInTheLastColumnOutlivesTheBlanksBeforeIt) {
   update();  // compares every cell with what the terminal shows
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, WriterTest, ::testing::Values("xterm-256color", "screen-256color"),
+INSTANTIATE_TEST_SUITE_P(Terminals, WriterTest, ::testing::Values("xterm-256color", "screen-256color", "vt100", "linux"),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -152,9 +155,9 @@ INSTANTIATE_TEST_SUITE_P(Terminals, WriterTest, ::testing::Values("xterm-256colo
 class XtermWriterTest : public WriterTest {};
 
 TEST_P(XtermWriterTest, ShortestBytesForSmallChanges) {
-  EXPECT_EQ(update(), "\x1b[?25l\x1b[;40m\x1b[H\x1b[2J") << "a blank screen: cleared in black";
+  EXPECT_EQ(update(), "\x1b[?25l\x1b[;40m\x1b[2J") << "a blank screen: cleared in black, the cursor left as it is";
   text(0, 0, 0x07, "A");
-  EXPECT_EQ(update(), "\x1b[37mA");
+  EXPECT_EQ(update(), "\x1b[H\x1b[37mA");
   text(0, 1, 0x07, "B");
   EXPECT_EQ(update(), "B") << "no move, no colour";
   text(0, 4, 0x07, "C");
@@ -174,6 +177,7 @@ TEST_P(XtermWriterTest, PrintingIntoTheLastColumnWrapsForFree) {
 }
 
 TEST_P(XtermWriterTest, BlanksToTheEndOfALineAreCleared) {
+  for (int row = 0; row < 25; ++row) text(row, 0, 0x03, "text that a clear of the screen would cost");
   text(7, 10, 0x03, std::string(60, 'x'));
   update();
   text(7, 10, 0x03, std::string(60, ' '));
@@ -183,6 +187,7 @@ TEST_P(XtermWriterTest, BlanksToTheEndOfALineAreCleared) {
 }
 
 TEST_P(XtermWriterTest, ALongRunOfBlanksIsErased) {
+  text(7, 0, 0x03, "0123456789");
   text(7, 10, 0x03, std::string(40, 'x'));
   text(7, 60, 0x0F, "end");
   update();
@@ -196,6 +201,28 @@ TEST_P(XtermWriterTest, TheCursorIsShownWhereAskedAtTheEnd) {
   const std::string bytes = update({CursorVisibility::normal, 10, 20});
   EXPECT_EQ(bytes, "\x1b[11;21H" + caps->cursor_normal);
   EXPECT_EQ(update({CursorVisibility::normal, 10, 20}), "");
+}
+
+// The rest of the screen is erased at once where a window at the bottom
+// closes over blanks, rather than row by row.
+TEST_P(XtermWriterTest, BlanksToTheEndOfTheScreenAreErasedAtOnce) {
+  for (int row = 0; row < 12; ++row) text(row, 0, 0x07, "the text above the window stays as it is");
+  for (int row = 12; row < 25; ++row) text(row, 5, 0x1F, std::string(70, '#'));
+  update();
+  for (int row = 12; row < 25; ++row) text(row, 5, 0x07, std::string(70, ' '));
+  const std::string bytes = update();
+  EXPECT_EQ(bytes, "\x1b[13H\x1b[40m\x1b[J") << "an address, the background and one erase";
+}
+
+// The cursor's visibility goes out only when it changes, and the very
+// visible cursor of xterm (ESC [ ? 12 ; 25 h) shows a hidden one by itself.
+TEST_P(XtermWriterTest, CursorVisibilityIsSentOnlyWhenItChanges) {
+  update();
+  EXPECT_EQ(update({CursorVisibility::very_visible, 2, 3}), "\x1b[3;4H\x1b[?12;25h");
+  EXPECT_EQ(update({CursorVisibility::very_visible, 2, 4}), " ") << "a blank printed over is the shortest move; no mode";
+  EXPECT_EQ(update({CursorVisibility::hidden, 2, 4}), "\x1b[?25l");
+  EXPECT_EQ(update({CursorVisibility::hidden, 9, 9}), "") << "a hidden cursor is not moved";
+  EXPECT_EQ(update({CursorVisibility::normal, 2, 4}), "\x1b[?12l\x1b[?25h");
 }
 
 INSTANTIATE_TEST_SUITE_P(Xterm, XtermWriterTest, ::testing::Values("xterm-256color"),
@@ -224,6 +251,23 @@ TEST(LineDrawingTest, IsOffAtTheEndOfEveryUpdate) {
           << type << ": line drawing left on";
     }
   }
+}
+
+// Where the very visible cursor only changes the shape of a shown one
+// (screen's ESC [ 34 l), a hidden cursor is shown normally first.
+TEST(CursorVisibilityTest, AVeryVisibleCursorThatDoesNotShowItselfIsShownFirst) {
+  const std::optional<TerminalCaps> caps = caps_of_terminal_type("screen-256color");
+  ASSERT_TRUE(caps);
+  TerminalWriter writer(*caps, utf8_glyphs());
+  writer.set_size(25, 80);
+  Picture picture;
+  picture.fill(blank_look(kDefaultColour));
+  std::string out;
+  writer.update(picture, CursorRequest{CursorVisibility::hidden, 0, 0}, out);
+  out.clear();
+  writer.update(picture, CursorRequest{CursorVisibility::very_visible, 0, 0}, out);
+  EXPECT_EQ(out.substr(out.size() - caps->cursor_normal.size() - caps->cursor_visible.size()),
+            caps->cursor_normal + caps->cursor_visible);
 }
 
 TEST(CursorShapeTest, ShapesAsVisibility) {

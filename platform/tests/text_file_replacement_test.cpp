@@ -1,5 +1,6 @@
 // A text file written aside: the old file stays until the new one is whole,
 // and nothing is left behind by a replacement that was not committed.
+#include "platform/core/services.h"
 #include "platform/files/text_file_replacement.h"
 
 #include <gtest/gtest.h>
@@ -76,12 +77,12 @@ TEST(TextFileReplacement, TheNewTextIsOnTheDiskBeforeItReplacesTheOldFile) {
   FaultyFileSystem faults(FaultyFileSystem::kSync | FaultyFileSystem::kRename);
   std::vector<FaultyFileSystem::Call> order;
   faults.before_each = [&](FaultyFileSystem::Call call) { order.push_back(call); };
-  use_file_system(&faults);
+  services().files = &faults;
   auto replacement = TextFileReplacement::open(dir / "OUT.TXT");
   ASSERT_TRUE(replacement.ok());
   ASSERT_TRUE(replacement.value().write("new report\n").ok());
   EXPECT_TRUE(replacement.value().commit().ok());
-  use_file_system(nullptr);
+  services().files = nullptr;
   ASSERT_GE(order.size(), 2u);
   EXPECT_EQ(order[0], FaultyFileSystem::kSync);
   EXPECT_EQ(order[1], FaultyFileSystem::kRename);
@@ -93,12 +94,12 @@ TEST(TextFileReplacement, AFailedFlushToTheDiskKeepsTheOldFile) {
   write_file(dir / "OUT.TXT", "old report\r\n");
   FaultyFileSystem faults(FaultyFileSystem::kSync);
   faults.fail_at(1, EIO);
-  use_file_system(&faults);
+  services().files = &faults;
   auto replacement = TextFileReplacement::open(dir / "OUT.TXT");
   ASSERT_TRUE(replacement.ok());
   ASSERT_TRUE(replacement.value().write("new report\n").ok());
   EXPECT_FALSE(replacement.value().commit().ok());
-  use_file_system(nullptr);
+  services().files = nullptr;
   EXPECT_EQ(read_file(dir / "OUT.TXT"), "old report\r\n");
   EXPECT_EQ(entries_in(dir.path()), 1u);
 }

@@ -93,7 +93,6 @@ void console_write(std::string_view text, std::optional<std::uint8_t> attribute)
       }
     }
   }
-  present();
 }
 
 void console_print(std::string_view text, std::optional<std::uint8_t> attribute) {
@@ -109,7 +108,6 @@ void console_print(std::string_view text, std::optional<std::uint8_t> attribute)
 void console_clear() {
   bios_clear_rectangle(0, 0, kVideoRows - 1, kVideoColumns - 1, kConsoleNormal);
   console_move_to(0, 0);
-  present();
 }
 
 void console_move_to(int row, int column) { bios_set_cursor_position(bios_get_mode().page, row, column); }

@@ -23,7 +23,8 @@ inline constexpr std::uint8_t kConsoleBright = 0x0F;
 // cursor moving right and on to the next row after column 79. Characters
 // get `attribute`, or without one keep the attribute of their cell. Below
 // the last row the screen scrolls up by one row (the new row blank in
-// attribute 07). The terminal is brought up to date afterwards.
+// attribute 07). Like any change of the cells, the text reaches the terminal
+// with the next present() (display.h): a wait for a key, a bell.
 void console_write(std::string_view text, std::optional<std::uint8_t> attribute = std::nullopt);
 
 // console_write as a C program's text stream writes to the screen: every

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/services.h"
 #include "platform/video/headless_display.h"
 
 namespace platform {
@@ -14,7 +15,7 @@ std::unique_ptr<Display>& display_slot() {
 
 }  // namespace
 
-Display& current_display() { return *display_slot(); }
+Display& current_display() { return services().display != nullptr ? *services().display : *display_slot(); }
 
 void use_display(std::unique_ptr<Display> display) {
   reset_video_state(display->start_cursor_shape());

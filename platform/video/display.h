@@ -10,9 +10,11 @@
 // platform::use_headless() with its settings.
 //
 // Bringing the terminal up to date. Writes only change the cell memory;
-// present() sends what changed. The window stack calls it after each flush;
-// the key reader before every wait; the program side before a program starts
-// and at exit (use_terminal() registers that last one with atexit).
+// present() sends what changed. The key reader calls it before every wait
+// and every look for a key, a program for a notice it shows while it works,
+// the bell before it sounds, the program side before a program starts and
+// at exit (use_terminal() registers that last one with atexit): all that a
+// step draws goes out in one update, at the fewest bytes.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +52,9 @@ class Display {
   virtual std::uint64_t bytes_sent() const { return 0; }
 };
 
-// The display in use (the headless one until a program chooses).
+// The display in use: the program's own (the headless one until it chooses
+// the terminal), unless a test put another in the services' record
+// (platform/core/services.h).
 Display& current_display();
 
 // Sets the terminal up (terminfo through ncurses, raw modes, keypad
@@ -64,8 +68,8 @@ Display& current_display();
 // answers for this terminal.
 bool use_terminal(std::string* why_not = nullptr);
 
-// Makes `display` current and resets the video memory to blanks (tests use
-// it for displays of their own).
+// Makes `display` the program's own and resets the video memory to blanks
+// (use_terminal() and use_headless() come through here).
 void use_display(std::unique_ptr<Display> display);
 
 // Brings the terminal up to date with the cell memory and the cursor.

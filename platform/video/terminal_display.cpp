@@ -16,6 +16,7 @@
 #include "platform/video/terminfo_access.h"
 #include "platform/core/transfer_loop.h"
 #include "platform/files/work_files.h"
+#include "platform/settings/settings.h"
 
 namespace platform {
 
@@ -192,11 +193,6 @@ termios program_modes(const termios& found) {
   return modes;
 }
 
-bool no_colour_wanted() {
-  const char* value = std::getenv("NO_COLOR");
-  return value != nullptr && value[0] != '\0';
-}
-
 // The glyphs for the user's locale (LC_CTYPE from the environment), without
 // changing the program's own locale.
 GlyphTable glyphs_for_user_locale(const TerminalCaps& caps) {
@@ -238,10 +234,11 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string* why_not) {
   }
   const int input_fd = isatty(STDIN_FILENO) ? STDIN_FILENO : output_fd;
 
-  if (!terminfo::set_up(nullptr, output_fd)) {
+  const Settings settings;
+  const std::optional<std::string> type = settings.terminal_type();
+  if (!type || !terminfo::set_up(type->c_str(), output_fd)) {
     if (owns_fd) ::close(output_fd);
-    const char* term = std::getenv("TERM");
-    return fail(std::string("terminal type '") + (term != nullptr ? term : "") + "' unknown to terminfo");
+    return fail(type ? "terminal type '" + *type + "' unknown to terminfo" : std::string("TERM names no terminal type"));
   }
   TerminalCaps caps = caps_of_current_terminal();
   if (caps.cup(0, 0).empty()) {
@@ -254,7 +251,7 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string* why_not) {
     return fail("cannot read the terminal modes");
   }
 
-  const bool monochrome = caps.colours == 0 || no_colour_wanted();
+  const bool monochrome = caps.colours == 0 || settings.no_color();
   GlyphTable glyphs = glyphs_for_user_locale(caps);
   const bool line_drawing = std::any_of(glyphs.begin(), glyphs.end(), [](const GlyphBytes& g) { return g.line_drawing; });
 
@@ -270,8 +267,10 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string* why_not) {
   if (hand_back.event_pipe[0] < 0 && ::pipe2(hand_back.event_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     hand_back.event_pipe[0] = hand_back.event_pipe[1] = -1;
   }
-  if (const char* log_path = std::getenv("SUITE_TERMLOG"); log_path != nullptr && log_path[0] != '\0') {
-    hand_back.log_fd = ::open(log_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (hand_back.log_fd >= 0) ::close(hand_back.log_fd);
+  hand_back.log_fd = -1;
+  if (const std::optional<std::string> log_path = settings.terminal_log()) {
+    hand_back.log_fd = ::open(log_path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   }
 
   std::unique_ptr<TerminalDisplay> display(

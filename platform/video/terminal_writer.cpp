@@ -1,36 +1,42 @@
 #include "platform/video/terminal_writer.h"
 
 #include <algorithm>
-#include <map>
+#include <cctype>
+#include <set>
 #include <string_view>
 
 namespace platform {
 namespace {
 
-// Never equal to the look of a cell: marks cells whose picture is unknown.
-constexpr Look kUnknownLook{0x00, {-3, -3, 0}};
+// The private modes (ESC [ ? n ; ... h or l) that `bytes` set (final 'h')
+// or reset (final 'l').
+std::set<std::string> private_modes(std::string_view bytes, char final_byte) {
+  std::set<std::string> modes;
+  for (std::size_t at = bytes.find("\x1b[?"); at != std::string_view::npos; at = bytes.find("\x1b[?", at + 1)) {
+    std::size_t end = at + 3;
+    while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';')) ++end;
+    if (end >= bytes.size() || bytes[end] != final_byte) continue;
+    std::string_view list = bytes.substr(at + 3, end - at - 3);
+    while (!list.empty()) {
+      const std::size_t semicolon = list.find(';');
+      modes.emplace(list.substr(0, semicolon));
+      list = semicolon == std::string_view::npos ? std::string_view{} : list.substr(semicolon + 1);
+    }
+  }
+  return modes;
+}
 
-// Printing through cells that are right already is tried for gaps up to this.
-constexpr int kLongestPrintThrough = 12;
-
-bool shows_on_blank(const Rendition& r) { return (r.flags & (kUnderline | kReverse)) != 0; }
+// Whether the very visible cursor string also shows a cursor the invisible
+// one hid: it sets every private mode that one resets (xterm's
+// ESC [ ? 12 ; 25 h against ESC [ ? 25 l). Where it does not (screen's
+// ESC [ 34 l changes only the shape), the normal cursor is shown first.
+bool very_visible_also_shows(const TerminalCaps& caps) {
+  const std::set<std::string> hidden = private_modes(caps.cursor_invisible, 'l');
+  const std::set<std::string> shown = private_modes(caps.cursor_visible, 'h');
+  return !hidden.empty() && std::includes(shown.begin(), shown.end(), hidden.begin(), hidden.end());
+}
 
 }  // namespace
-
-// Collects bytes, or only counts them when trying a way out.
-class TerminalWriter::Sink {
- public:
-  explicit Sink(std::string* out) : out_(out) {}
-  void put(std::string_view bytes) {
-    size_ += bytes.size();
-    if (out_ != nullptr) out_->append(bytes);
-  }
-  std::size_t size() const { return size_; }
-
- private:
-  std::string* out_;
-  std::size_t size_ = 0;
-};
 
 CursorVisibility visibility_of_shape(std::uint16_t shape) {
   if (shape & kHiddenCursorShape) return CursorVisibility::hidden;
@@ -40,255 +46,63 @@ CursorVisibility visibility_of_shape(std::uint16_t shape) {
 }
 
 TerminalWriter::TerminalWriter(TerminalCaps caps, GlyphTable glyphs)
-    : caps_(std::move(caps)), glyphs_(std::move(glyphs)), motion_(caps_), change_(caps_) {
+    : caps_(std::move(caps)),
+      glyphs_(std::move(glyphs)),
+      motion_(caps_),
+      change_(caps_),
+      planner_(caps_, glyphs_, motion_, change_) {
   uses_line_drawing_ = std::any_of(glyphs_.begin(), glyphs_.end(), [](const GlyphBytes& g) { return g.line_drawing; });
+  very_visible_shows_ = very_visible_also_shows(caps_);
   forget();
 }
 
 void TerminalWriter::set_size(int rows, int columns) {
   rows_ = rows;
-  columns_ = std::max(columns, kVideoColumns);
+  motion_.set_columns(columns);
+  planner_.set_size(rows, columns);
   forget();
 }
 
 void TerminalWriter::forget() {
-  content_known_ = false;
-  state_ = State{};
+  state_ = TerminalState{};
   if (!uses_line_drawing_) state_.line_drawing = false;
   visibility_.reset();
-  for (Row& row : sent_) row.fill(kUnknownLook);
+  shown_.fill(kUnknownLook);
 }
 
-bool TerminalWriter::erase_gives(std::int16_t background) const {
-  return caps_.back_colour_erase || background == kDefaultColour;
-}
-
-Rendition TerminalWriter::pen_for(const State& st, const Look& look) const {
-  if (!look.is_blank()) return look.rendition;
-  const std::int16_t background = look.rendition.background;
-  if (st.pen && st.pen->background == background && !shows_on_blank(*st.pen)) return *st.pen;
-  const Rendition plain{kDefaultColour, background, 0};
-  if (!st.pen) return plain;
-  const Rendition kept{st.pen->foreground, background, static_cast<std::uint8_t>(st.pen->flags & ~(kUnderline | kReverse))};
-  return change_.bytes(st.pen, kept).size() < change_.bytes(st.pen, plain).size() ? kept : plain;
-}
-
-void TerminalWriter::put_pen(State& st, Sink& sink, const Rendition& to) const {
-  if (st.pen && *st.pen == to) return;
-  if (change_.resets(st.pen, to) && !caps_.exit_line_drawing.empty() &&
-      caps_.reset_rendition.find(caps_.exit_line_drawing) != std::string::npos) {
-    st.line_drawing = false;
-  }
-  sink.put(change_.bytes(st.pen, to));
-  st.pen = to;
-}
-
-void TerminalWriter::put_move(State& st, Sink& sink, int row, int column) const {
-  sink.put(motion_.move(st.position, row, column));
-  st.position = CursorPosition{row, column, true, false};
-}
-
-std::optional<std::pair<int, int>> TerminalWriter::landing(const State& st) const {
-  const CursorPosition& p = st.position;
-  if (!p.known) return std::nullopt;
-  if (!p.waiting) return std::pair{p.row, p.column};
-  if (caps_.auto_margins && p.row + 1 < rows_) return std::pair{p.row + 1, 0};
-  return std::nullopt;
-}
-
-void TerminalWriter::put_glyph(State& st, Sink& sink, int row, int column, const Look& look) const {
-  put_pen(st, sink, pen_for(st, look));
-  const GlyphBytes& glyph = glyphs_[look.glyph];
-  if (st.line_drawing != glyph.line_drawing) {
-    sink.put(glyph.line_drawing ? caps_.enter_line_drawing : caps_.exit_line_drawing);
-    st.line_drawing = glyph.line_drawing;
-  }
-  sink.put(glyph.bytes);
-  if (column + 1 < columns_) {
-    st.position = CursorPosition{row, column + 1, true, false};
-  } else if (caps_.auto_margins && caps_.eat_newline_glitch) {
-    st.position = CursorPosition{row, column, true, true};
-  } else if (caps_.auto_margins) {
-    st.position = row + 1 < rows_ ? CursorPosition{row + 1, 0, true, false} : CursorPosition{};
-  } else {
-    st.position = CursorPosition{row, column, true, false};
-  }
-}
-
-int TerminalWriter::next_difference(int row, const Row& sent, const Look* wanted, int from, int to) const {
-  // Printing the terminal's last cell would scroll a terminal that wraps at once.
-  const bool last_cell_scrolls = caps_.auto_margins && !caps_.eat_newline_glitch && row == rows_ - 1 &&
-                                 columns_ == kVideoColumns;
-  for (int column = from; column < to; ++column) {
-    if (sent[static_cast<std::size_t>(column)] == wanted[column]) continue;
-    if (last_cell_scrolls && column == kVideoColumns - 1) continue;
-    return column;
-  }
-  return -1;
-}
-
-void TerminalWriter::reach(State& st, Sink& sink, int row, int column, const Row& sent, const Look* wanted) const {
-  const auto land = landing(st);
-  if (land && *land == std::pair{row, column}) return;
-  const std::string move = motion_.move(st.position, row, column);
-  if (land && land->first == row && land->second < column && column - land->second <= kLongestPrintThrough) {
-    bool all_right = true;
-    for (int k = land->second; k < column; ++k) all_right = all_right && sent[static_cast<std::size_t>(k)] == wanted[k];
-    if (all_right) {
-      State trial = st;
-      Sink count(nullptr);
-      for (int k = land->second; k < column; ++k) put_glyph(trial, count, row, k, wanted[k]);
-      if (count.size() <= move.size()) {
-        for (int k = land->second; k < column; ++k) put_glyph(st, sink, row, k, wanted[k]);
-        return;
+void TerminalWriter::put_visibility(CursorVisibility visibility, std::string& out) {
+  if (visibility_ == visibility) return;
+  switch (visibility) {
+    case CursorVisibility::hidden:
+      out += caps_.cursor_invisible;
+      break;
+    case CursorVisibility::normal:
+      out += caps_.cursor_normal;
+      break;
+    case CursorVisibility::very_visible:
+      if (caps_.cursor_visible.empty()) {
+        out += caps_.cursor_normal;
+      } else {
+        // From hidden, a very visible cursor that does not show itself needs showing first.
+        if (visibility_ != CursorVisibility::normal && !very_visible_shows_) out += caps_.cursor_normal;
+        out += caps_.cursor_visible;
       }
-    }
+      break;
   }
-  sink.put(move);
-  st.position = CursorPosition{row, column, true, false};
-}
-
-bool TerminalWriter::try_clear_line(State& st, Sink& sink, int row, int column, Row& sent, const Look* wanted) const {
-  if (caps_.clear_to_line_end.empty() || !wanted[column].is_blank()) return false;
-  const Look blank = wanted[column];
-  if (!erase_gives(blank.rendition.background)) return false;
-  for (int k = column; k < kVideoColumns; ++k) {
-    if (!(wanted[k] == blank)) return false;
-  }
-  auto clear = [&](State& s, Sink& out) {
-    put_move(s, out, row, column);
-    if (caps_.back_colour_erase) put_pen(s, out, pen_for(s, blank));
-    out.put(caps_.clear_to_line_end);
-  };
-  State by_clearing = st;
-  Sink clearing(nullptr);
-  clear(by_clearing, clearing);
-  State by_printing = st;
-  Sink printing(nullptr);
-  Row scratch = sent;
-  paint_range(by_printing, printing, row, scratch, wanted, column, kVideoColumns, false);
-  if (clearing.size() >= printing.size()) return false;
-  clear(st, sink);
-  std::fill(sent.begin() + column, sent.end(), blank);
-  return true;
-}
-
-int TerminalWriter::try_erase_run(State& st, Sink& sink, int row, int column, Row& sent, const Look* wanted) const {
-  if (!wanted[column].is_blank()) return -1;
-  const Look blank = wanted[column];
-  if (!erase_gives(blank.rendition.background)) return -1;
-  int end = column;
-  while (end < kVideoColumns && wanted[end] == blank) ++end;
-  const int length = end - column;
-  if (length < 2 || caps_.erase_chars[static_cast<std::size_t>(length)].empty()) return -1;
-
-  Row erased = sent;
-  std::fill(erased.begin() + column, erased.begin() + end, blank);
-  const int next = next_difference(row, erased, wanted, end, kVideoColumns);
-  auto erase = [&](State& s, Sink& out) {
-    put_move(s, out, row, column);
-    if (caps_.back_colour_erase) put_pen(s, out, pen_for(s, blank));
-    out.put(caps_.erase_chars[static_cast<std::size_t>(length)]);
-    if (next >= 0) reach(s, out, row, next, erased, wanted);
-  };
-  State by_erasing = st;
-  Sink erasing(nullptr);
-  erase(by_erasing, erasing);
-  State by_printing = st;
-  Sink printing(nullptr);
-  Row scratch = sent;
-  paint_range(by_printing, printing, row, scratch, wanted, column, end, false);
-  if (next >= 0) reach(by_printing, printing, row, next, scratch, wanted);
-  if (erasing.size() >= printing.size()) return -1;
-  erase(st, sink);
-  sent = erased;
-  return next >= 0 ? next : kVideoColumns;
-}
-
-void TerminalWriter::paint_range(State& st, Sink& sink, int row, Row& sent, const Look* wanted, int from, int to,
-                                 bool allow_erase) const {
-  int column = from;
-  while (true) {
-    const int next = next_difference(row, sent, wanted, column, to);
-    if (next < 0) return;
-    reach(st, sink, row, next, sent, wanted);
-    if (allow_erase) {
-      if (try_clear_line(st, sink, row, next, sent, wanted)) return;
-      if (const int after = try_erase_run(st, sink, row, next, sent, wanted); after >= 0) {
-        column = after;
-        continue;
-      }
-    }
-    put_glyph(st, sink, row, next, wanted[next]);
-    sent[static_cast<std::size_t>(next)] = wanted[next];
-    column = next + 1;
-  }
-}
-
-bool TerminalWriter::clearing_pays(const Picture& wanted, int rows) const {
-  if (caps_.clear_screen.empty() || !wanted[0].is_blank() || !erase_gives(wanted[0].rendition.background)) return false;
-  int differing = 0;
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < kVideoColumns; ++column) {
-      const Look& look = wanted[static_cast<std::size_t>(row * kVideoColumns + column)];
-      if (!(look == wanted[0])) return false;
-      if (!(sent_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == look)) ++differing;
-    }
-  }
-  return differing > kVideoColumns;
-}
-
-void TerminalWriter::clear_screen(State& st, Sink& sink, const Picture& wanted, int rows) {
-  content_known_ = true;
-  if (caps_.clear_screen.empty()) return;  // every cell stays unknown and is printed
-  // Clear in the background most blanks want.
-  std::map<std::int16_t, int> backgrounds;
-  for (int i = 0; i < rows * kVideoColumns; ++i) {
-    const Look& look = wanted[static_cast<std::size_t>(i)];
-    if (look.is_blank() && erase_gives(look.rendition.background)) ++backgrounds[look.rendition.background];
-  }
-  std::int16_t background = kDefaultColour;
-  int most = -1;
-  for (const auto& [colour, count] : backgrounds) {
-    if (count > most) background = colour, most = count;
-  }
-  const Look blank = blank_look(background);
-  if (caps_.back_colour_erase) put_pen(st, sink, pen_for(st, blank));
-  sink.put(caps_.clear_screen);
-  st.position = CursorPosition{0, 0, true, false};
-  for (Row& row : sent_) row.fill(blank);
+  visibility_ = visibility;
 }
 
 void TerminalWriter::update(const Picture& wanted, const CursorRequest& cursor, std::string& out) {
-  Sink sink(&out);
-  State& st = state_;
   const int rows = std::min(rows_, kVideoRows);
-  if (cursor.visibility == CursorVisibility::hidden && visibility_ != CursorVisibility::hidden) {
-    sink.put(caps_.cursor_invisible);
-    visibility_ = CursorVisibility::hidden;
+  // The cursor goes out of sight before the cells are written.
+  if (cursor.visibility == CursorVisibility::hidden) put_visibility(CursorVisibility::hidden, out);
+  std::optional<std::pair<int, int>> place;
+  if (cursor.visibility != CursorVisibility::hidden && cursor.row >= 0 && cursor.row < rows && cursor.column >= 0 &&
+      cursor.column < kVideoColumns) {
+    place = std::pair{cursor.row, cursor.column};
   }
-  if (!content_known_ || clearing_pays(wanted, rows)) clear_screen(st, sink, wanted, rows);
-  for (int row = 0; row < rows; ++row) {
-    paint_range(st, sink, row, sent_[static_cast<std::size_t>(row)], &wanted[static_cast<std::size_t>(row * kVideoColumns)],
-                0, kVideoColumns, true);
-  }
-  // Between updates the terminal shows its normal set: whatever else writes
-  // to it (a message, a program after this one) stays readable.
-  if (st.line_drawing == true) {
-    sink.put(caps_.exit_line_drawing);
-    st.line_drawing = false;
-  }
-  if (cursor.visibility == CursorVisibility::hidden) return;
-  if (cursor.row >= 0 && cursor.row < rows && cursor.column >= 0 && cursor.column < kVideoColumns) {
-    put_move(st, sink, cursor.row, cursor.column);
-  }
-  if (visibility_ != cursor.visibility) {
-    // The very visible cursor is a change of a shown one: from hidden, show it first.
-    const bool very = cursor.visibility == CursorVisibility::very_visible && !caps_.cursor_visible.empty();
-    if (!very || visibility_ != CursorVisibility::normal) sink.put(caps_.cursor_normal);
-    if (very) sink.put(caps_.cursor_visible);
-    visibility_ = cursor.visibility;
-  }
+  planner_.paint(wanted, shown_, state_, place, out);
+  if (cursor.visibility != CursorVisibility::hidden) put_visibility(cursor.visibility, out);
 }
 
 }  // namespace platform

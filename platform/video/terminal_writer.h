@@ -1,29 +1,24 @@
-// Sends the picture of the video memory to a terminal with few bytes. It
-// keeps what it sent (the picture, the cursor position, the rendition) and
-// sends only cells that look different, choosing for each the cheapest way:
-// the shortest cursor move or printing through a few right cells, the
-// shortest rendition change, clearing to the end of a line or erasing a run
-// of blanks where the terminal can, clearing the screen for a full repaint.
-// Pure code over TerminalCaps: it writes into a string and owns no terminal.
+// Sends the picture of the video memory to a terminal with the least bytes.
+// It keeps what it sent (the picture, the cursor position, the rendition,
+// line drawing, the cursor's visibility) and has the paint planner find the
+// cheapest bytes from there to the wanted picture; the cursor's visibility
+// is sent only when it changes. Pure code over TerminalCaps: it writes into
+// a string and owns no terminal.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 
 #include "platform/video/cursor_motion.h"
 #include "platform/video/glyph_table.h"
+#include "platform/video/paint_planner.h"
 #include "platform/video/rendition.h"
 #include "platform/video/rendition_change.h"
 #include "platform/video/terminal_caps.h"
 
 namespace platform {
 
-inline constexpr int kScreenCells = kVideoRows * kVideoColumns;
-using Picture = std::array<Look, kScreenCells>;
-
 enum class CursorVisibility { hidden, normal, very_visible };
-
 struct CursorRequest {
   CursorVisibility visibility = CursorVisibility::hidden;
   int row = 0;
@@ -55,40 +50,20 @@ class TerminalWriter {
   const TerminalCaps& caps() const { return caps_; }
 
  private:
-  using Row = std::array<Look, kVideoColumns>;
-  struct State {
-    CursorPosition position;
-    std::optional<Rendition> pen;
-    std::optional<bool> line_drawing;
-  };
-  class Sink;
-
-  void clear_screen(State& st, Sink& sink, const Picture& wanted, int rows);
-  bool clearing_pays(const Picture& wanted, int rows) const;
-  void paint_range(State& st, Sink& sink, int row, Row& sent, const Look* wanted, int from, int to,
-                   bool allow_erase) const;
-  int next_difference(int row, const Row& sent, const Look* wanted, int from, int to) const;
-  void reach(State& st, Sink& sink, int row, int column, const Row& sent, const Look* wanted) const;
-  bool try_clear_line(State& st, Sink& sink, int row, int column, Row& sent, const Look* wanted) const;
-  int try_erase_run(State& st, Sink& sink, int row, int column, Row& sent, const Look* wanted) const;
-  void put_glyph(State& st, Sink& sink, int row, int column, const Look& look) const;
-  void put_move(State& st, Sink& sink, int row, int column) const;
-  void put_pen(State& st, Sink& sink, const Rendition& to) const;
-  Rendition pen_for(const State& st, const Look& look) const;
-  bool erase_gives(std::int16_t background) const;
-  std::optional<std::pair<int, int>> landing(const State& st) const;
+  void put_visibility(CursorVisibility visibility, std::string& out);
 
   TerminalCaps caps_;
   GlyphTable glyphs_;
   CursorMotion motion_;
   RenditionChange change_;
+  PaintPlanner planner_;
   bool uses_line_drawing_ = false;
+  // cvvis alone shows a hidden cursor (it sets every mode civis resets).
+  bool very_visible_shows_ = false;
   int rows_ = kVideoRows;
-  int columns_ = kVideoColumns;
 
-  std::array<Row, kVideoRows> sent_{};
-  bool content_known_ = false;
-  State state_;
+  Picture shown_{};
+  TerminalState state_;
   std::optional<CursorVisibility> visibility_;
 };
 

@@ -9,7 +9,7 @@
 
 namespace platform::terminfo {
 
-// Sets terminfo up for `type` (null: $TERM) on `fd` and makes it current.
+// Sets terminfo up for terminal type `type` on `fd` and makes it current.
 bool set_up(const char* type, int fd);
 
 // Drops the current terminal set up by set_up and makes `previous` current.

@@ -1,6 +1,6 @@
 // The PC's text video: an 80x25 memory of (character, attribute) cells and
 // the BIOS video services the screen library calls. What the cells look like
-// somewhere is the current display's business (platform/display.h); this file
+// somewhere is the current display's business (platform/video/display.h); this file
 // only keeps them. Not thread-safe: the programs are single-threaded.
 #pragma once
 

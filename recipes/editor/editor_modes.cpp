@@ -72,8 +72,9 @@ bool add_one(std::int16_t table) {
   }
 }
 
-// Runs the form on the recipe found until it is stored or left.
-void edit_one(std::int16_t table, RECIPE_REC& recipe, std::int16_t index) {
+}  // namespace
+
+void edit_recipe(std::int16_t table, RECIPE_REC& recipe, std::int16_t index) {
   const RECIPE_REC before = recipe;
   int field = kNumberField;
   for (;;) {
@@ -87,10 +88,8 @@ void edit_one(std::int16_t table, RECIPE_REC& recipe, std::int16_t index) {
   }
 }
 
-}  // namespace
-
 void add_recipes(std::int16_t table) {
-  show_pane(kFirstPage, nullptr);
+  forget_pane();  // a new recipe starts on the first page, drawn once by the form's clearing
   while (add_one(table)) {
   }
   clear_form();
@@ -106,7 +105,7 @@ void edit_recipes(std::int16_t table) {
     KEYS_W(kEditSearchLegend);
     if (!recipe_screen::find_one(table, recipe, key, match, look)) break;
     TBL_ULCKREC(table);
-    edit_one(table, recipe, key);
+    edit_recipe(table, recipe, key);
   }
   clear_form();
 }

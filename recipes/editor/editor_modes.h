@@ -1,9 +1,11 @@
 // The choices of the recipe editor's top menu that work on single recipes:
-// Add, Edit, Review and Delete. Each returns to the top menu with the form
-// cleared.
+// Add, Edit, Review and Delete (Find is find_mode.h). Each returns to the
+// top menu with the form cleared.
 #pragma once
 
 #include <cstdint>
+
+#include "data/table/recipe_table.h"
 
 namespace recipes {
 
@@ -28,6 +30,11 @@ void add_recipes(std::int16_t table);
 // stores the changes (store_changed), Esc asks first when something was
 // changed; then the next search. Esc in the search returns.
 void edit_recipes(std::int16_t table);
+
+// Runs the form on `recipe`, the record read last, until it is stored or
+// left: F10 stores the changes (store_changed, which selects index `index`
+// again after its checks), Esc asks first when something was changed.
+void edit_recipe(std::int16_t table, RECIPE_REC& recipe, std::int16_t index);
 
 // Paging through the recipes as in the grocery list's Inquire, every field
 // shown; PgUp and PgDn turn the pane under the ingredients.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "data/recipe_screen/recipe_frame.h"
 #include "recipes/editor/form_fields.h"
 #include "screen/core/drawing.h"

@@ -1,5 +1,5 @@
 // The recipe editor's screen: the recipe screen of the other programs
-// (data/recipe_frame.h, data/recipe_fields.h) on rows 1-12, and under it,
+// (data/recipe_screen/recipe_frame.h, data/recipe_screen/recipe_field_places.h) on rows 1-12, and under it,
 // in the same box, a pane of nine rows (14-22) for the fields the upper
 // part has no room for. The pane shows one of two pages: the instruction
 // lines 1-9, or the lines 10-15 with the two hints and the remarks. Row 13
@@ -28,7 +28,8 @@ void draw_editor_frame();
 // another is asked for.
 void show_pane(std::int16_t page, const RECIPE_REC* recipe);
 std::int16_t pane_page();
-// Makes the first page the one in view again, as at program start (for tests).
+// Makes the first page the one the next showing or clearing of the form
+// draws, as at program start (a new recipe starts there; tests start afresh).
 void forget_pane();
 
 // Every field of `recipe` on the screen: the upper part (SHOW_RECIPE) and

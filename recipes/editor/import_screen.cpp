@@ -12,6 +12,7 @@
 #include "recipes/editor/report_window.h"
 #include "runtime/services/message_line.h"
 #include "screen/core/drawing.h"
+#include "screen/core/keyboard.h"
 #include "screen/core/window_stack.h"
 
 namespace recipes {
@@ -27,18 +28,17 @@ void please_wait(const char* what) {
   CREATE_W(22, 1, 3, 80);
   BORDER_W(0, 1);
   DISP_W(2, 25, 1, "%s ... Please Wait", what);
-  FLUSHSCR();
+  screen::bring_screen_up_to_date();
 }
 
 std::string recipes_count(int count) { return std::to_string(count) + (count == 1 ? " recipe" : " recipes"); }
 
 // The choice for the recipes that do not fit: asked when there are any.
-std::optional<Overflow> overflow_for(const std::vector<ImportedRecipe>& recipes) {
-  const int not_fitting = count_not_fitting(recipes);
-  if (not_fitting == 0) return Overflow::kCut;
-  const std::string heading = std::to_string(not_fitting) + " of " + recipes_count(static_cast<int>(recipes.size())) +
-                              (not_fitting == 1 ? " does" : " do") + " not fit the recipe table:";
-  return choose_overflow(heading, cut_report(recipes));
+std::optional<Overflow> overflow_for(const ImportSurvey& survey) {
+  if (survey.not_fitting == 0) return Overflow::kCut;
+  const std::string heading = std::to_string(survey.not_fitting) + " of " + recipes_count(survey.recipes) +
+                              (survey.not_fitting == 1 ? " does" : " do") + " not fit the recipe table:";
+  return choose_overflow(heading, survey.report);
 }
 
 }  // namespace
@@ -47,26 +47,36 @@ void import_on_screen(std::int16_t table) {
   const std::optional<std::string> name = ask_file_name(" Import MealMaster Recipes ", import_name, kImportFileHelp);
   if (!name) return;
   import_name = *name;
-  int replaced = 0;
-  const platform::Result<std::vector<ImportedRecipe>> read = read_import_file(*name, &replaced);
+  ImportSurvey survey;
+  please_wait("Reading");
+  const platform::Result<int> read = survey_import_file(*name, survey);
+  DELETE_W();
   if (!read.ok()) {
     ERRMSG("%s", runtime::message_with_reason("Cannot read ", read.error().reason).c_str());
     return;
   }
-  if (read.value().empty()) {
+  if (read.value() == 0) {
     ERRMSG("%s holds no MealMaster recipe", name->c_str());
     return;
   }
-  const std::optional<Overflow> overflow = overflow_for(read.value());
+  const std::optional<Overflow> overflow = overflow_for(survey);
   if (!overflow) {
     ERRMSG("Nothing imported");
     return;
   }
-  if (replaced > 0) ERRMSG("%d characters that the recipe table cannot hold became \"?\"", replaced);
+  if (survey.replaced > 0) ERRMSG("%d characters that the recipe table cannot hold became \"?\"", survey.replaced);
   please_wait("Importing");
-  const ImportOutcome outcome = store_imported(table, read.value(), *overflow);
+  const ImportOutcome outcome = import_recipes(table, {*name}, survey, {*overflow, false}, nullptr);
   DELETE_W();
-  SCRN_STATUS(outcome.failure);
+  if (!outcome.read_failure.empty()) {
+    ERRMSG("%s", runtime::message_with_reason("Nothing imported, cannot read ", outcome.read_failure).c_str());
+    return;
+  }
+  if (outcome.failure != 0) {
+    SCRN_STATUS(outcome.failure);
+    ERRMSG("Nothing imported");
+    return;
+  }
   ERRMSG("%s", outcome_line(outcome).c_str());
 }
 

@@ -1,7 +1,7 @@
 #include "recipes/editor/recipe_storing.h"
 
 #include "data/table/numeric_picture.h"
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "data/table/status_messages.h"
 #include "recipes/editor/bottom_question.h"
 #include "recipes/editor/form_fields.h"

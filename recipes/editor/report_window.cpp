@@ -44,9 +44,35 @@ int scrolled(std::int16_t pressed, int first, int lines) {
   return std::clamp(first, 0, last_first);
 }
 
+// The report's lines broken to the width of the window, a broken line
+// going on indented under its beginning, so that every line shows whole.
+std::vector<std::string> shown_lines(const std::vector<std::string>& report) {
+  constexpr std::size_t kWidth = kColumns - 2;
+  std::vector<std::string> lines;
+  for (const std::string& line : report) {
+    if (line.size() <= kWidth) {
+      lines.push_back(line);
+      continue;
+    }
+    const std::size_t indent = std::min<std::size_t>(line.find_first_not_of(' '), 8) + 4;
+    std::string rest = line;
+    std::size_t width = kWidth;
+    while (rest.size() > width) {
+      std::size_t cut = rest.rfind(' ', width);
+      if (cut == std::string::npos || cut <= indent) cut = width;
+      lines.push_back(rest.substr(0, cut));
+      rest = std::string(indent, ' ') + rest.substr(rest.find_first_not_of(' ', cut) == std::string::npos ? cut : rest.find_first_not_of(' ', cut));
+      width = kWidth;
+    }
+    lines.push_back(rest);
+  }
+  return lines;
+}
+
 }  // namespace
 
-std::optional<Overflow> choose_overflow(const std::string& heading, const std::vector<std::string>& lines) {
+std::optional<Overflow> choose_overflow(const std::string& heading, const std::vector<std::string>& report) {
+  const std::vector<std::string> lines = shown_lines(report);
   CREATE_W(kTop, 2, kRows, kColumns);
   BORDER_W(BOXSET, 5);
   NDISP_W(2, 2, 2, kColumns - 2, heading.c_str());

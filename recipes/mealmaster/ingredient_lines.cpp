@@ -10,10 +10,10 @@ namespace {
 
 constexpr std::size_t kAmountWidth = 7;
 
-std::string trimmed(std::string_view text) {
+std::string_view trimmed_view(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::vector<std::string> words_of(std::string_view text) {
@@ -53,10 +53,11 @@ std::optional<MealMasterIngredient> columns_for(std::string_view name, std::stri
   if (ingredient.amount.size() > kAmountWidth) return std::nullopt;
   std::size_t next = taken;
   if (next < words.size()) {
-    const std::optional<std::string> code = unit_code(words[next]);
-    if (!code) return std::nullopt;  // words after the amount that are no unit stay in the text
-    ingredient.unit = *code;
-    ++next;
+    // A word after the amount that is no unit begins the rest of the text.
+    if (const std::optional<std::string> code = unit_code(words[next])) {
+      ingredient.unit = *code;
+      ++next;
+    }
   }
   if (next < words.size()) ingredient.text += ", " + joined(words, next, words.size());
   return ingredient;
@@ -65,25 +66,40 @@ std::optional<MealMasterIngredient> columns_for(std::string_view name, std::stri
 }  // namespace
 
 std::string table_line(const MealMasterIngredient& ingredient) {
-  if (ingredient.heading) return "-- " + ingredient.text + " --";
-  std::string quantity = ingredient.amount;
-  if (!ingredient.unit.empty()) {
-    quantity += (quantity.empty() ? "" : " ") + unit_word(ingredient.unit, ingredient.amount);
+  std::string line;
+  table_line(ingredient, line);
+  return line;
+}
+
+void table_line(const MealMasterIngredient& ingredient, std::string& line) {
+  if (ingredient.amount.empty() && ingredient.unit.empty()) {  // no quantity
+    line.assign(ingredient.text);
+    return;
   }
-  if (quantity.empty()) return ingredient.text;
-  const std::size_t split = ingredient.text.find_first_of(",;");
-  const std::string name = trimmed(std::string_view(ingredient.text).substr(0, split));
-  const std::string rest =
-      split == std::string::npos ? std::string() : trimmed(std::string_view(ingredient.text).substr(split + 1));
-  if (name.empty() && rest.empty()) return quantity;
-  return name + ", " + quantity + (rest.empty() ? "" : " " + rest);
+  const std::string_view text(ingredient.text);
+  std::size_t split = 0;  // the first comma or semicolon
+  while (split < text.size() && text[split] != ',' && text[split] != ';') ++split;
+  const std::string_view name = trimmed_view(text.substr(0, split));
+  const std::string_view rest = split == text.size() ? std::string_view() : trimmed_view(text.substr(split + 1));
+  const bool named = !name.empty() || !rest.empty();
+  line.clear();
+  if (named) {
+    line += name;
+    line += ", ";
+  }
+  line += ingredient.amount;
+  if (!ingredient.unit.empty()) {
+    if (!ingredient.amount.empty()) line += ' ';
+    line += unit_word(ingredient.unit, ingredient.amount);
+  }
+  if (!rest.empty()) {
+    line += ' ';
+    line += rest;
+  }
 }
 
 MealMasterIngredient file_ingredient(std::string_view line) {
   const MealMasterIngredient as_text{"", "", std::string(line), false};
-  if (line.size() > 6 && line.starts_with("-- ") && line.ends_with(" --")) {
-    return {"", "", std::string(line.substr(3, line.size() - 6)), true};
-  }
   const std::size_t comma = line.find(',');
   if (comma == std::string_view::npos) return as_text;
   const std::optional<MealMasterIngredient> columns = columns_for(line.substr(0, comma), line.substr(comma + 1));

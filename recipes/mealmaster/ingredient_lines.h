@@ -14,13 +14,16 @@ namespace recipes {
 
 // The table's line for a MealMaster ingredient: "Name, amount unit rest",
 // where Name is the text up to its first comma or semicolon and rest what
-// follows it; the text alone when there is no amount and no unit. A
-// heading becomes "-- TITLE --", which the grocery list does not take.
+// follows it; the text alone when there is no amount and no unit.
+// Headings are no ingredient lines of the table (recipe_fitting.h).
 std::string table_line(const MealMasterIngredient& ingredient);
+// The same into `line`, whose storage is used again (an import makes one
+// for each ingredient of every recipe).
+void table_line(const MealMasterIngredient& ingredient, std::string& line);
 
 // The MealMaster ingredient for a line of the table: amount and unit in
-// their columns when the line reads "Name, amount [unit] [rest]" with a
-// unit of the table and table_line gives the very same line back; else
+// their columns when the line reads "Name, amount [unit] [rest]" (the unit
+// one of the table's) and table_line gives the very same line back; else
 // the whole line as text, so that reading it again gives it unchanged.
 MealMasterIngredient file_ingredient(std::string_view line);
 

@@ -3,9 +3,9 @@
 // (docs/formats/mealmaster.md): a header line of at least five "M" or "-"
 // characters naming Meal-Master; the lines "Title:", "Categories:" and
 // "Yield:" (or "Servings:"); the ingredients in columns (amount in 1-7,
-// unit code in 9-10, text from 12), in one column or two, with headings of
-// their own and continuation lines that begin with "-"; the directions as
-// free text in paragraphs; an end line of "MMMMM" or of dashes alone.
+// unit code in 9-10, text from 12; a right column from 42), with headings
+// of their own and continuation lines that begin with "-"; the directions
+// as free text in paragraphs; an end line of "MMMMM" or of dashes alone.
 #pragma once
 
 #include <string>
@@ -20,13 +20,23 @@ struct MealMasterIngredient {
   bool heading = false;  // a heading inside the ingredients: `text` is its title
 };
 
+struct MealMasterParagraph {
+  std::string text;        // its lines joined by blanks
+  bool at_margin = false;  // its first line begins in column 1, where direction text is not written
+};
+
 struct MealMasterRecipe {
   int line = 0;  // line of the file (from 1) where the recipe begins
   std::string title;
   std::vector<std::string> categories;
   std::string yield;  // after "Yield:"; "4 servings" for "Servings: 4"
   std::vector<MealMasterIngredient> ingredients;
-  std::vector<std::string> directions;  // paragraphs, each on one line, blanks closed up
+  std::vector<MealMasterParagraph> directions;
+  // Characters not kept past the reader's bounds on the text of a recipe
+  // and on a line: a recipe whose end line is missing, a run of
+  // continuation lines or a file without line ends could take in a whole
+  // file.
+  long dropped = 0;
 };
 
 }  // namespace recipes

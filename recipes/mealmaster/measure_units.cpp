@@ -1,16 +1,17 @@
 #include "recipes/mealmaster/measure_units.h"
 
 #include <array>
-#include <cctype>
+#include <charconv>
 #include <cstdlib>
+#include <string>
 
 namespace recipes {
 namespace {
 
 struct Unit {
-  const char* code;      // as the unit column holds it
-  const char* singular;  // the word after an amount of 1 or less
-  const char* plural;    // the word after a greater amount
+  std::string_view code;      // as the unit column holds it
+  std::string_view singular;  // the word after an amount of 1 or less
+  std::string_view plural;    // the word after a greater amount
 };
 
 // The unit codes of the MealMaster format and our words for them.
@@ -51,6 +52,16 @@ constexpr std::array<Unit, 34> kUnits{{
     {"kg", "kg", "kg"},
 }};
 
+// Whether two codes are the same, compared in place: codes are a byte or
+// two, and the code of every ingredient of an import is looked up.
+bool same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // A whole number or a decimal ("2", "1.5", ".5"), or a fraction ("3/4").
 std::optional<double> simple_value(std::string_view text) {
   if (text.empty()) return std::nullopt;
@@ -73,7 +84,9 @@ std::optional<double> simple_value(std::string_view text) {
     }
   }
   if (!digit) return std::nullopt;
-  return std::strtod(std::string(text).c_str(), nullptr);
+  double value = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc()) return value;
+  return std::strtod(std::string(text).c_str(), nullptr);  // beyond the range of a double
 }
 
 }  // namespace
@@ -94,14 +107,15 @@ std::optional<double> amount_value(std::string_view amount) {
   return *whole + *part;
 }
 
-std::string unit_word(std::string_view code, std::string_view amount) {
+std::string_view unit_word(std::string_view code, std::string_view amount) {
   for (const Unit& unit : kUnits) {
-    if (code == unit.code) {
+    if (same(code, unit.code)) {
+      if (unit.singular == unit.plural) return unit.singular;
       const std::optional<double> value = amount_value(amount);
       return value && *value > 1 ? unit.plural : unit.singular;
     }
   }
-  return std::string(code);
+  return code;
 }
 
 std::optional<std::string> unit_code(std::string_view word) {
@@ -111,13 +125,15 @@ std::optional<std::string> unit_code(std::string_view word) {
   return std::nullopt;
 }
 
-std::optional<std::string> wide_unit_code(std::string_view word) {
-  if (std::optional<std::string> code = unit_code(word)) return code;
-  if (word.size() < 3) return std::nullopt;
-  std::string start(word.substr(0, 2));
-  for (char& c : start) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+std::optional<std::string_view> wide_unit_code(std::string_view word) {
   for (const Unit& unit : kUnits) {
-    if (start == unit.code) return start;
+    if (word == unit.singular || word == unit.plural) return unit.code;
+  }
+  if (word.size() < 3) return std::nullopt;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const char start[2] = {lower(word[0]), lower(word[1])};
+  for (const Unit& unit : kUnits) {
+    if (same(std::string_view(start, 2), unit.code)) return unit.code;
   }
   return std::nullopt;
 }

@@ -11,8 +11,9 @@ namespace recipes {
 
 // The word for unit code `code` after the amount `amount` ("c" after "2"
 // is "cups", after "3/4" "cup"); a code the table does not know stays as
-// it is. An empty code gives an empty word.
-std::string unit_word(std::string_view code, std::string_view amount);
+// it is (the word is then a view of `code`). An empty code gives an empty
+// word.
+std::string_view unit_word(std::string_view code, std::string_view amount);
 
 // The unit code written for `word`, singular or plural ("cups" and "cup"
 // are "c"); nothing for a word that is no unit of the table.
@@ -22,8 +23,8 @@ std::optional<std::string> unit_code(std::string_view word);
 // write some ("2 tbs butter", "1 lbs"): a word of the table, singular or
 // plural, or a word that begins with a two-letter code whatever the case
 // of its letters ("tbs" and "Tbs" are "tb", "tsp" is "ts"). Nothing for any
-// other word.
-std::optional<std::string> wide_unit_code(std::string_view word);
+// other word. The code is a view of the unit table.
+std::optional<std::string_view> wide_unit_code(std::string_view word);
 
 // The value of an amount as MealMaster writes it: "2", "1 1/2", "3/4",
 // ".5", a range "2-3" (its upper end); nothing when it is none of these.

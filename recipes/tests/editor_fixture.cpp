@@ -8,19 +8,6 @@
 #include "runtime/core/fixed_field.h"
 
 namespace recipes::testing {
-RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view catagory,
-                  std::initializer_list<std::string_view> items, std::initializer_list<std::string_view> hows) {
-  RECIPE_REC r{};
-  r.NUMBER = number;
-  put_text(r.NAME, sizeof r.NAME, name);
-  put_text(r.CATAGORY, sizeof r.CATAGORY, catagory);
-  std::size_t line = 0;
-  for (const std::string_view item : items) put_text(r.ITEM[line++], sizeof r.ITEM[0], item);
-  line = 0;
-  for (const std::string_view how : hows) put_text(r.HOW[line++], sizeof r.HOW[0], how);
-  return r;
-}
-
 std::string text(const char* field, std::size_t width) {
   return std::string(field, static_cast<std::size_t>(FSTRLEN(field, static_cast<std::int16_t>(width))));
 }

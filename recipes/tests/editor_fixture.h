@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/table/recipe_table.h"
+#include "data/testing/recipe_record.h"
 #include "platform/testing/test_files.h"
 #include "platform/testing/xterm_keys.h"
 #include "recipes/editor/editor_reset.h"
@@ -25,9 +26,7 @@ using namespace platform::testing::xterm_keys;
 using runtime::testing::ScopedVariable;
 using data::testing::put_text;
 
-// A recipe with these fields; the lines from line 1 on.
-RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view catagory,
-                  std::initializer_list<std::string_view> items = {}, std::initializer_list<std::string_view> hows = {});
+using data::testing::recipe;
 // A fixed field's text without its padding.
 std::string text(const char* field, std::size_t width);
 template <std::size_t N>

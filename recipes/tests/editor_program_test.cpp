@@ -35,8 +35,8 @@ TEST_F(EditorProgramTest, TheFormStandsInOneBoxWithTheTopMenuOnItsBottomLine) {
       "\xC3" + std::string(28, '\xC4') + " Instructions 1 to 9 ",
       "\xB3  1 " + std::string(70, '_'),
       "\xB3  9 " + std::string(70, '_'),
-      "\xC0" + std::string(15, '\xC4') + "ADD\xC4\xC4" "Edit\xC4\xC4Review\xC4\xC4" "Delete\xC4\xC4Import\xC4\xC4" "exPort"
-      "\xC4\xC4" "eXit",
+      "\xC0" + std::string(12, '\xC4') + "ADD\xC4\xC4" "Edit\xC4\xC4Review\xC4\xC4" "Delete\xC4\xC4" "Find\xC4\xC4"
+      "Import\xC4\xC4" "exPort\xC4\xC4" "eXit",
   };
   EXPECT_TRUE(first.starts_with(expected_rows[0]));
   for (std::size_t i = 1; i < expected_rows.size(); ++i) {

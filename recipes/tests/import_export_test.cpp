@@ -260,14 +260,16 @@ TEST_P(ScreenImportTest, ShowsTheReportAndDoesWhatTheUserChose) {
   EXPECT_NE(report.find("    title: 38 characters, 30 fit"), std::string::npos);
 }
 
-TEST_F(ImportExportTest, TheReportScrollsThroughItsLines) {
+TEST_F(ImportExportTest, TheReportScrollsThroughItsLinesEachShownWhole) {
   const std::string cases = read_file(fixture("importer_cases.mmf"));
   const std::size_t begin = cases.find("---------- Recipe via");
   const std::string long_recipe = cases.substr(begin, cases.find("-----\r\n", begin + 10) + 7 - begin);
-  write_file(scratch / "long.mmf", long_recipe + long_recipe + long_recipe + long_recipe);  // 28 lines of report
+  write_file(scratch / "long.mmf", long_recipe + long_recipe + long_recipe + long_recipe);  // 32 lines of report
   std::vector<std::string> tops, bottoms;
+  std::string first_screen;
   at_each_wait([&](int) {
     if (screen_text(3).find("4 of 4 recipes do not fit the recipe table:") == std::string::npos) return;
+    if (first_screen.empty()) first_screen = whole_screen();
     tops.push_back(screen_text(5, 2, 30));
     bottoms.push_back(screen_text(20, 2, 30));
   });
@@ -275,15 +277,19 @@ TEST_F(ImportExportTest, TheReportScrollsThroughItsLines) {
   EXPECT_EQ(run_until_chain(), scratch / "bin/pantrix");
   EXPECT_EQ(messages, std::vector<std::string>{"0 recipes imported; 4 skipped"});
   EXPECT_TRUE(stored_recipes().empty());
+  // A line longer than the window goes on, indented, on the next row.
+  EXPECT_NE(first_screen.find("    ingredient line 3 \"Spice number three, 3 g ground very fine\": 40 "),
+            std::string::npos) << first_screen;
+  EXPECT_NE(first_screen.find("        characters, 30 fit"), std::string::npos) << first_screen;
   // The report's first line shown at each key: 0, then after Down 1, PgDn
-  // 12 (16 would leave rows empty), End 12, PgUp 0, Home 0.
+  // 16 (the last 16 rows), End 16, PgUp 1, Home 0.
   ASSERT_EQ(tops.size(), 6u);
   EXPECT_EQ(tops[0], "long.mmf, line 1: \"Much Too Lo");
   EXPECT_EQ(tops[1], "    title: 38 characters, 30 f");
-  EXPECT_EQ(tops[2], "    instruction lines: 24, 15 ");
+  EXPECT_EQ(tops[2], "long.mmf, line 97: \"Much Too L");
   EXPECT_EQ(bottoms[2], "    yield: 73 characters, 70 f") << "the report's last line at the bottom";
   EXPECT_EQ(tops[3], tops[2]);
-  EXPECT_EQ(tops[4], tops[0]);
+  EXPECT_EQ(tops[4], tops[1]);
   EXPECT_EQ(tops[5], tops[0]);
 }
 
@@ -312,6 +318,69 @@ TEST_F(ImportExportTest, OnTheScreenAnExportGoesToTheFileNamedAndAnUnreadableImp
   ASSERT_TRUE(read.ok());
   ASSERT_EQ(read.value().size(), 2u);
   EXPECT_EQ(read.value()[1].fitted.title, "Banana Bread");
+}
+
+}  // namespace
+}  // namespace recipes::testing
+
+namespace recipes::testing {
+namespace {
+
+std::vector<std::string> lines_of(const RECIPE_REC& r) {
+  std::vector<std::string> lines;
+  for (const auto& item : r.ITEM) {
+    if (!text(item).empty()) lines.push_back("I " + text(item));
+  }
+  for (const auto& how : r.HOW) {
+    if (!text(how).empty()) lines.push_back("H " + text(how));
+  }
+  return lines;
+}
+
+// A file in Meal-Master's own layout: two columns with continuations in
+// either, headings, marks inside the directions, labels at the margin and
+// indented, a negative number, code page 437 accents, a Ctrl+Z at the end.
+TEST_F(ImportExportTest, AFileInMealMastersOwnLayoutGivesEachIngredientItsLineAndKeepsMarksInTheText) {
+  write_file(scratch / "layout.mmf", read_file(fixture("mealmaster_layout.mmf")));
+  const CommandRun run = command({"--import", "layout.mmf"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.out, "layout.mmf: 3 recipes\n3 recipes imported\n");
+  const std::vector<RECIPE_REC> stored = stored_recipes();
+  ASSERT_EQ(stored.size(), 3u);
+  const RECIPE_REC& minus = stored[0];
+  EXPECT_EQ(minus.NUMBER, -7) << "a negative number is kept in an empty table";
+  EXPECT_EQ(text(minus.NAME), "Minus Seven");
+  EXPECT_EQ(lines_of(minus), (std::vector<std::string>{"I - or dry white wine", "I - a dash in column 13 is text",
+                                                       "I MMMMM", "H Recipe number: 77", "H Title: x -----"}));
+  const RECIPE_REC& chiles = stored[1];
+  EXPECT_EQ(chiles.NUMBER, 1);
+  EXPECT_EQ(text(chiles.CATAGORY), "Mexican");
+  EXPECT_EQ(lines_of(chiles),
+            (std::vector<std::string>{
+                "I Chiles, 2 calif.; roast & peel", "I Cheese shredded, 1 cup", "I Eggs, 1 separated",
+                "I Salt fine grind, 1 tsp", "I Flour sifted, 2 tbsp", "I Tomatoes, 1 can", "I Onion, 1",
+                "H Headings: 1 CHILES; 6 SAUCE",
+                "H Heat the oven to 350 F. Lay the chiles in a buttered dish and cover",
+                "H them with the cheese. ----- Beat the whites stiff, fold in the yolks,",
+                "H the salt and the flour. MMMMM : a line that begins with a colon", "H Pour over the chiles.",
+                "H Bake one hour. -----"}));
+  const RECIPE_REC& creme = stored[2];
+  EXPECT_EQ(text(creme.NAME), "Cr\x8Ame br\x96l\x82" "e");
+  EXPECT_EQ(lines_of(creme), (std::vector<std::string>{"I Egg yolks, 4", "I Cr\x8Ame fra\x8C\x87he, 2 cups",
+                                                       "H Bake at 300\xF8" "F until set."}))
+      << "an indented dash line with nothing after it ends the recipe";
+}
+
+TEST_F(ImportExportTest, AFileInLatin1IsToldFromCodePage437AndConverted) {
+  write_file(scratch / "latin1.mmf", read_file(fixture("latin1.mmf")));
+  const CommandRun run = command({"--import", "latin1.mmf"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.out, "latin1.mmf: 1 recipe\n1 recipe imported\n");
+  const std::vector<RECIPE_REC> stored = stored_recipes();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(text(stored[0].NAME), "Cr\x8Ame br\x96l\x82" "e");
+  EXPECT_EQ(lines_of(stored[0]), (std::vector<std::string>{"I Egg yolks, 4", "I Cr\x8Ame fra\x8C" "che, 2 cups",
+                                                           "H Bake at 300\xF8" "F until set. Don't let it boil."}));
 }
 
 }  // namespace

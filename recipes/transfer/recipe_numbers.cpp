@@ -15,30 +15,41 @@ FreeNumbers::FreeNumbers(std::int16_t table) {
   TBL_SELINX(table, kNumberIndex);
   RECIPE_REC recipe{};
   for (std::int16_t result = TBL_RESET(table, &recipe); result == data::kTblOk; result = TBL_NEXT(table, &recipe)) {
-    used_.insert(recipe.NUMBER);
+    use(recipe.NUMBER);
   }
   TBL_ULCKREC(table);
 }
 
+void FreeNumbers::use(std::int16_t number) {
+  if (!in_range(number) || number == 0) return;
+  used_.set(bit(number));
+  highest_ = std::max(highest_, number);
+}
+
+void FreeNumbers::reserve(std::int16_t number) {
+  if (in_range(number) && number != 0) reserved_.set(bit(number));
+}
+
 bool FreeNumbers::free(std::int16_t number) const {
-  return number >= 1 && number <= kHighestRecipeNumber && !used_.contains(number);
+  return in_range(number) && number != 0 && !used_.test(bit(number));
 }
 
 std::int16_t FreeNumbers::take(std::int16_t wanted) {
   std::int16_t number = 0;
+  const auto open = [this](std::int16_t n) { return free(n) && !reserved_.test(bit(n)); };
   if (free(wanted)) {
     number = wanted;
   } else {
-    const std::int16_t highest = used_.empty() ? 0 : *used_.rbegin();
-    if (highest < kHighestRecipeNumber) {
-      number = static_cast<std::int16_t>(std::max<int>(highest + 1, 1));
+    std::int16_t next = static_cast<std::int16_t>(std::max<int>(highest_ + 1, 1));
+    while (next <= kHighestRecipeNumber && !open(next)) ++next;
+    if (next <= kHighestRecipeNumber) {
+      number = next;
     } else {
-      for (std::int16_t candidate = 1; candidate <= kHighestRecipeNumber && number == 0; ++candidate) {
-        if (free(candidate)) number = candidate;
-      }
+      while (lowest_unknown_ <= kHighestRecipeNumber && !open(lowest_unknown_)) ++lowest_unknown_;
+      if (lowest_unknown_ <= kHighestRecipeNumber) number = lowest_unknown_;
     }
   }
-  if (number != 0) used_.insert(number);
+  if (number != 0) use(number);
   return number;
 }
 

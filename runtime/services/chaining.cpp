@@ -6,6 +6,7 @@
 
 #include "platform/dos/dos_file_names.h"
 #include "platform/programs/program_chain.h"
+#include "platform/programs/system_processes.h"
 #include "platform/settings/settings.h"
 #include "runtime/services/message_line.h"
 #include "runtime/services/program_services.h"
@@ -38,7 +39,7 @@ void CHAIN(const char* variable, const char* program) {
   if (program != nullptr && program[0] != '\0') {
     CURSOR(-1);
     const platform::ChainFailure failure =
-        platform::chain_to_program(program, directory, settings, runtime::processes(), runtime::terminal_handover());
+        platform::chain_to_program(program, directory, settings, platform::processes(), runtime::terminal_handover());
     RAW_ON();
     ERRMSG("Can't execute %s", failure.path.c_str());
   }

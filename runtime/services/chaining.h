@@ -4,7 +4,7 @@
 #pragma once
 
 // Closes every record file and replaces this program with `program`, found
-// by the rules of platform/program_search.h: with `variable` naming an
+// by the rules of platform/programs/program_search.h: with `variable` naming an
 // environment variable that is set ("VORNEX", any case), in the directory it
 // names only (a drive letter is mapped, as for file names); otherwise in the
 // current directory, then along PATH; names match whatever their case and

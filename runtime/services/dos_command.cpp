@@ -6,6 +6,7 @@
 
 #include "platform/command/command_interpreter.h"
 #include "platform/files/working_directory.h"
+#include "platform/programs/system_processes.h"
 #include "runtime/services/message_line.h"
 #include "runtime/services/program_services.h"
 #include "screen/core/screen_state.h"
@@ -21,7 +22,7 @@ std::int16_t DO_CMD(const char* format, ...) {
   const platform::Result<std::string> directory = platform::current_directory();
   if (!directory.ok()) ERRMSG("Change Working Directory Error");
   RESETSCR();
-  platform::CommandInterpreter interpreter(runtime::processes());
+  platform::CommandInterpreter interpreter(platform::processes());
   const platform::Result<int> ending = interpreter.run(line, runtime::terminal_handover());
   if (directory.ok()) platform::change_directory(directory.value());
   REDRAWS();

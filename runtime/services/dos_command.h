@@ -5,7 +5,7 @@
 
 // Formats the command line (printf rules, at most 125 characters), clears
 // the screen for it (RESETSCR) and runs it through the command interpreter
-// (platform/command_interpreter.h: a built-in DOS command, else the user's
+// (platform/command/command_interpreter.h: a built-in DOS command, else the user's
 // shell; "command" starts the shell interactively) with the terminal lent to
 // it. Afterwards the current directory is put back as it was, all windows are
 // repainted (REDRAWS), and the command's exit status is returned; -1 when it

@@ -4,34 +4,12 @@
 #include "runtime/services/message_line.h"
 
 namespace runtime {
-namespace {
-
-// The system's printer as the setting stands when it is asked.
-class SettingPrinter final : public platform::Printer {
- public:
-  bool ready() const override { return platform::make_system_printer()->ready(); }
-  platform::Result<std::unique_ptr<platform::PrintJob>> open_job() override {
-    return platform::make_system_printer()->open_job();
-  }
-};
-
-platform::Printer* fake_printer = nullptr;
-
-}  // namespace
-
-platform::Printer& printer() {
-  static SettingPrinter system;
-  return fake_printer != nullptr ? *fake_printer : system;
-}
-
-void use_printer(platform::Printer* fake) { fake_printer = fake; }
-
 void report_printer_not_ready(const platform::Error& error) {
   ERRMSG("%s", message_with_reason("PRN not ready: ", error.reason).c_str());
 }
 
 bool print_job(const std::function<platform::Status(platform::PrintJob&)>& write) {
-  auto job = printer().open_job();
+  auto job = platform::printer().open_job();
   if (!job.ok()) {
     report_printer_not_ready(job.error());
     return false;

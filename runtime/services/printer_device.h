@@ -1,6 +1,6 @@
-// The printer device the programs print to: the printer the PRN setting
-// names (platform/system_printer.h), read anew for every job, so that a
-// changed setting counts from the next job on. Tests put a fake in its place.
+// Printing from the programs: a job on the printer in use
+// (platform::printer(), platform/devices/system_printer.h), and a printer
+// that is not ready told the way DOS told it.
 #pragma once
 
 #include <functional>
@@ -9,14 +9,6 @@
 #include "platform/core/status.h"
 
 namespace runtime {
-
-// The printer in use: the fake a test put in place, else one that opens
-// each job on the printer PRN names at that moment.
-platform::Printer& printer();
-
-// Puts `fake` in place of the system's printer; null puts the system's back.
-// The caller keeps `fake` alive while it is in use.
-void use_printer(platform::Printer* fake);
 
 // Tells the user that a print job did not arrive, the way a printer that is
 // not ready is told: "PRN not ready: REASON" on the message line, with

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -11,7 +10,7 @@
 #include "platform/files/file_system.h"
 #include "platform/settings/settings.h"
 #include "runtime/core/fatal_exit.h"
-#include "screen/core/keyboard.h"
+#include "runtime/services/message_line.h"
 
 namespace {
 
@@ -114,13 +113,10 @@ std::int16_t open_into_slot(const char* name, platform::OpenMode mode, std::int1
 std::int16_t OPENF(const char* name, std::int16_t mode, std::int16_t record_length, std::int16_t* handle) {
   make_table_ready();
   if (slot_of(kFree) == nullptr) ABORT_MESS("ABORT (1): Tried to Open Too Many files.");
-  if (mode < 1 || mode > 3) {
-    std::fputs("\nBad open mode specified", stderr);
-    std::fflush(stderr);
-    std::fprintf(stderr, " (file %s) \n", name);
-    std::fflush(stderr);
-    INCHAR();
-  }
+  // Told on the message line, as the program's other errors are: the
+  // program holds the terminal, and text on the error stream would land in
+  // its picture, which nothing repairs.
+  if (mode < 1 || mode > 3) ERRMSG("Bad open mode specified (file %s)", name);
   const std::int16_t opened = open_into_slot(name, open_mode(mode), record_length);
   if (handle != nullptr) *handle = opened;
   return opened;

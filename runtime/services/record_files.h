@@ -4,7 +4,7 @@
 // cannot be opened is told by the result; every other failure ends the
 // program through ABORT_MESS with its numbered message, so a caller never
 // sees a partial record. Files are opened in binary, without locks,
-// through the platform's file door (platform/file_system.h); handles are
+// through the platform's file door (platform/files/file_system.h); handles are
 // the table's own numbers.
 #pragma once
 
@@ -18,11 +18,11 @@ inline constexpr std::int16_t kExisting = 1;       // an existing file, for read
 inline constexpr std::int16_t kExistingOrNew = 2;  // the same, or else a new file; an existing file is not shortened
 }  // namespace runtime::open_mode
 
-// Opens `name` (found whatever its case, see platform/dos_file_names.h) and
+// Opens `name` (found whatever its case, see platform/dos/dos_file_names.h) and
 // registers its record length. Modes: 1 and 3 an existing file for reading
 // and writing; 2 the same or else a new file (an existing one keeps its
-// length). Any other mode writes "Bad open mode specified" with the name to
-// the standard error stream, waits for a key and opens as mode 2. Returns
+// length). Any other mode is told on the message line ("Bad open mode
+// specified" with the name, ERRMSG: until Enter) and opens as mode 2. Returns
 // the handle, also stored through `handle` (when not null), or -1 when the
 // file cannot be opened (no slot is taken then). A 17th open file ends the
 // program with ABORT (1).

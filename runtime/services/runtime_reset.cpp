@@ -1,18 +1,12 @@
 #include "runtime/services/runtime_reset.h"
 
-#include "runtime/services/clock_device.h"
 #include "runtime/services/message_line.h"
-#include "runtime/services/printer_device.h"
-#include "runtime/services/program_services.h"
 #include "runtime/services/record_files.h"
 
 namespace runtime {
 
 screen::FreshScreen reset_runtime(const platform::HeadlessSetup& setup) {
   forget_record_files();
-  use_processes(nullptr);
-  use_printer(nullptr);
-  use_clock(nullptr);
   use_message_sink(nullptr);
   return screen::reset_screen_core(setup);
 }

@@ -1,6 +1,7 @@
 // The reset of the run-time services (message line, chaining, DOS command,
-// record files, printer, clock) for tests: no record file open, the real
-// processes, printer and clock, messages on the message line, then the screen core's reset below it.
+// record files) for tests: no record file open, messages on the message
+// line, then the screen core's reset below it (which puts the platform's
+// services back).
 #pragma once
 
 #include "screen/core/screen_core_reset.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/services.h"
 #include "runtime/services/program_services.h"
 
 namespace runtime::testing {
@@ -28,7 +29,7 @@ void ServicesTest::start(const platform::HeadlessSetup& setup) {
   const screen::FreshScreen fresh = reset_layers(setup);
   display = &fresh.display;
   keys = &fresh.keys;
-  use_processes(&processes);
+  platform::services().processes = &processes;
 }
 
 void ServicesTest::TearDown() { reset_layers({}); }

@@ -1,3 +1,4 @@
+#include "platform/core/services.h"
 #include "runtime/services/chaining.h"
 
 #include <unistd.h>
@@ -147,7 +148,7 @@ TEST_F(ChainTest, MissingProgramShowsThePathAsNamed) {
 
 TEST_F(ChainTest, RealProgramReplacesThisOneWithItsPathAsOnlyArgument) {
   write_script(programs / "shop", "echo \"started $0 with $# arguments\" >&2\nexit 7\n");
-  use_processes(nullptr);
+  platform::services().processes = nullptr;
   EXPECT_EXIT(CHAIN("VORNEX", "shop"), ::testing::ExitedWithCode(7),
               "^started " + programs / "shop" + " with 0 arguments\n$");
 }

@@ -1,3 +1,4 @@
+#include "platform/core/services.h"
 #include "runtime/services/dos_command.h"
 
 #include <unistd.h>
@@ -47,7 +48,7 @@ class DoCmdTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    use_processes(&watched);
+    platform::services().processes = &watched;
     CREATE_W(1, 1, 23, 80);
     DISP_W(4, 3, 2, "the menu");
     CURSOR(1);
@@ -118,7 +119,7 @@ TEST_F(DoCmdTest, LineIsCutAt125Characters) {
 }
 
 TEST_F(DoCmdTest, ShellThatCannotStartGivesMinusOneAndRepaints) {
-  use_processes(&processes);
+  platform::services().processes = &processes;
   processes.queue_run_result(platform::Error{ENOENT, "no shell"});
   std::string seen;
   keep_row_at_each_wait(23, &seen);
@@ -130,7 +131,7 @@ TEST_F(DoCmdTest, ShellThatCannotStartGivesMinusOneAndRepaints) {
 }
 
 TEST_F(DoCmdTest, RealShellGivesTheExitStatus) {
-  use_processes(nullptr);
+  platform::services().processes = nullptr;
   EXPECT_EQ(DO_CMD("exit %d", 4), 4);
   EXPECT_EQ(screen_text(3, 2, 8), "the menu");
 }
@@ -138,7 +139,7 @@ TEST_F(DoCmdTest, RealShellGivesTheExitStatus) {
 // The command interpreter that cannot start is told, as DOS told a missing
 // one, and the screen is the program's again.
 TEST_F(DoCmdTest, AnInterpreterThatCannotStartIsToldOnTheMessageLine) {
-  use_processes(nullptr);  // the system's: the interpreter is looked for
+  platform::services().processes = nullptr;  // the system's: the interpreter is looked for
   ScopedVariable missing{"COMSPEC", "/nonexistent/shell"};
   std::string seen;
   keep_row_at_each_wait(23, &seen);

@@ -22,7 +22,8 @@ void hook_marks_stderr() { std::fputs("[terminal restored]", stderr); }
 TEST(AllocDeathTest, OutOfMemoryReportsAndEndsWithCode1) {
   EXPECT_EXIT(
       {
-        std::freopen("/dev/null", "r", stdin);  // the wait for a key ends at once
+        // The wait for a key ends at once.
+        if (std::freopen("/dev/null", "r", stdin) == nullptr) std::_Exit(99);
         runtime::set_fatal_exit_hook(&hook_marks_stderr);
         runtime::set_heap_allocator(&no_room);
         ALLOC(10);
@@ -33,7 +34,7 @@ TEST(AllocDeathTest, OutOfMemoryReportsAndEndsWithCode1) {
 TEST(AllocDeathTest, NegativeSizeIsOutOfMemory) {
   EXPECT_EXIT(
       {
-        std::freopen("/dev/null", "r", stdin);
+        if (std::freopen("/dev/null", "r", stdin) == nullptr) std::_Exit(99);
         ALLOC(-1);
       },
       ::testing::ExitedWithCode(1), "Out of memory");

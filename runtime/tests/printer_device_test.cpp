@@ -1,5 +1,7 @@
 // The printer device: each job goes where PRN points when it is opened, and
 // a test's fake takes the system printer's place.
+#include "platform/core/services.h"
+#include "platform/devices/system_printer.h"
 #include "runtime/services/printer_device.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +20,7 @@ using platform::testing::read_file;
 using platform::testing::ScratchDirectory;
 
 void print(const std::string& bytes) {
-  auto job = printer().open_job();
+  auto job = platform::printer().open_job();
   ASSERT_TRUE(job.ok());
   ASSERT_TRUE(job.value()->write(bytes).ok());
   ASSERT_TRUE(job.value()->close().ok());
@@ -31,7 +33,7 @@ TEST(PrinterDeviceTest, EachJobGoesWherePrnPointsWhenItOpens) {
     print("one\r\n");
   }
   ScopedVariable prn("PRN", dir / "second.prn");
-  EXPECT_TRUE(printer().ready());
+  EXPECT_TRUE(platform::printer().ready());
   print("two\f");
   EXPECT_EQ(read_file(dir / "first.prn"), "one\r\n");
   EXPECT_EQ(read_file(dir / "second.prn"), "two\f");
@@ -39,9 +41,9 @@ TEST(PrinterDeviceTest, EachJobGoesWherePrnPointsWhenItOpens) {
 
 TEST(PrinterDeviceTest, AFakeTakesThePlaceOfTheSystemPrinter) {
   platform::FakePrinter fake;
-  use_printer(&fake);
+  platform::services().printer = &fake;
   print("page");
-  use_printer(nullptr);
+  platform::services().printer = nullptr;
   ASSERT_EQ(fake.jobs().size(), 1u);
   EXPECT_EQ(fake.jobs()[0], "page");
 }
@@ -91,10 +93,10 @@ TEST_F(PrintJobTest, AJobThatDoesNotArriveIsToldOnTheMessageLine) {
 
 TEST_F(PrintJobTest, AFailedWriteIsToldAndTheJobStillClosed) {
   platform::FakePrinter fake;
-  use_printer(&fake);
+  platform::services().printer = &fake;
   fake.fail_writes(platform::Error{28, "out of paper"});
   const std::string seen = told([] { EXPECT_FALSE(print_page()); });
-  use_printer(nullptr);
+  platform::services().printer = nullptr;
   EXPECT_NE(seen.find("PRN not ready: out of paper"), std::string::npos) << seen;
   EXPECT_EQ(fake.jobs().size(), 1u) << "closed";
 }

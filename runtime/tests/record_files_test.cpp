@@ -148,14 +148,18 @@ TEST_F(RecordFilesTest, AFileThatCannotBeWrittenOpensForReading) {
   CLOSEF(handle);
 }
 
-TEST_F(RecordFilesTest, UnknownModeComplainsWaitsForAKeyAndOpensAsModeTwo) {
+TEST_F(RecordFilesTest, UnknownModeIsToldOnTheMessageLineAndOpensAsModeTwo) {
   const std::string path = scratch / "odd.rec";
-  keys->push_bytes("x");
+  std::string told;
+  keep_row_at_each_wait(23, &told);
+  keys->push_bytes("\r");
   ::testing::internal::CaptureStderr();
   std::int16_t handle = -2;
   const std::int16_t result = OPENF(path.c_str(), 7, 6, &handle);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "\nBad open mode specified (file " + path + ") \n");
-  EXPECT_EQ(keys->remaining(), 0u) << "one key was read";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing under the program's picture";
+  EXPECT_EQ(told.substr(0, 31), " Bad open mode specified (file ");
+  EXPECT_NE(told.find("CR to Continue"), std::string::npos);
+  EXPECT_EQ(keys->remaining(), 0u) << "Enter was read";
   ASSERT_GE(result, 0);
   EXPECT_EQ(PUT_REC(handle, 0, "abcdef"), 6);
   CLOSEF(handle);

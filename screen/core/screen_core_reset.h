@@ -6,21 +6,17 @@
 // library.
 #pragma once
 
-#include "platform/video/headless_display.h"
-#include "platform/keys/scripted_key_source.h"
+#include "platform/devices/platform_reset.h"
 
 namespace screen {
 
 // What a fresh screen runs on: the headless display now current and the
-// empty key script now in use (both owned by the libraries).
-struct FreshScreen {
-  platform::HeadlessDisplay& display;
-  platform::ScriptedKeySource& keys;
-};
+// empty key script now in use.
+using FreshScreen = platform::FreshPlatform;
 
 // No windows, the screen state as at start, the platform's reset (a fresh
-// headless display set up as `setup`), the run-time core's reset, and an
-// empty key script.
+// headless display set up as `setup`, an empty key script), and the
+// run-time core's reset.
 FreshScreen reset_screen_core(const platform::HeadlessSetup& setup = {});
 
 }  // namespace screen

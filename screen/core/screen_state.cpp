@@ -120,8 +120,6 @@ std::int16_t CURSOR(std::int16_t state) {
 }
 
 void MOVETO(std::int16_t row, std::int16_t col) {
-  // The cursor is placed first so that the line output brought to the
-  // terminal by FLUSHLN goes out together with the cursor's new place.
   platform::bios_set_cursor_position(_PAGE, row, col);
   FLUSHLN();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/keys/keys_in_use.h"
 #include "platform/video/display.h"
 #include "platform/keys/key_decoder.h"
 #include "platform/keys/terminal_key_source.h"
@@ -22,7 +23,7 @@ void start_on_terminal() {
   }
   // The decoder reads terminfo, which answers for this terminal only now.
   platform::KeyDecoder decoder(&platform::terminfo::find_string_cap);
-  use_key_source(std::make_unique<platform::TerminalKeySource>(platform::terminal_input_fd(), std::move(decoder),
+  platform::use_key_source(std::make_unique<platform::TerminalKeySource>(platform::terminal_input_fd(), std::move(decoder),
                                                                &platform::service_terminal_events));
 }
 

@@ -5,7 +5,7 @@
 namespace screen {
 
 // Call first thing in main(). Sets the terminal up as the display (it is
-// handed back on every way out, see platform/display.h) and makes its
+// handed back on every way out, see platform/video/display.h) and makes its
 // keyboard the key source of INCHAR, decoding the sequences its terminfo
 // entry names, with terminal events (a resize) serviced while a key is
 // awaited. When there is no usable terminal, writes "PROGRAM: reason" to the

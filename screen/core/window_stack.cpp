@@ -276,15 +276,12 @@ void FLUSHLN() {
   const int count = line == 0 ? kLineCells : w->row_bytes / 2;
   if (cells == nullptr || screen_row < 0 || screen_row >= kComposedRows) return;
   const auto snapshot_cells = static_cast<int>(line_snapshot.size() / 2);
-  bool wrote = false;
   for (int k = 0; k < count; ++k) {
     const int column = left + k;
     if (column < 0 || column >= kLineCells || k >= snapshot_cells) continue;
     if (cells[2 * k] == line_snapshot[2 * k] && cells[2 * k + 1] == line_snapshot[2 * k + 1]) continue;
     SUBPOKE(static_cast<std::int16_t>(screen_row), static_cast<std::int16_t>(column), cells[2 * k + 1], cells[2 * k]);
-    wrote = true;
   }
-  if (wrote) platform::present();
 }
 
 void FLUSHSCR() {
@@ -309,7 +306,6 @@ void FLUSHSCR() {
     MOVETO(SYSATROW, SYSATCOL);
     SYSATROW = SYSATCOL = -1;
   }
-  platform::present();
   check_after_change();
 }
 

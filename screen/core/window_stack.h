@@ -3,7 +3,11 @@
 // cells that differ, recomposing the picture before and after a change from
 // the buffers (there is no copy of the screen). Output into the current window
 // reaches the screen line by line; after a window was created the output is
-// held back and shown in one composed update by the next full flush.
+// held back and shown in one composed update by the next full flush. The
+// screen is the video memory: the terminal is sent what changed in it when
+// the program reads the keyboard or shows a notice while it works
+// (bring_screen_up_to_date, keyboard.h), so that all the drawing of one step
+// goes out as one update.
 //
 // Window coordinates are 1-based; window row 0 is the window's status line
 // (key legend), shown on screen row 23. Windows are owned by the stack and
@@ -75,7 +79,7 @@ void DELETE_W();
 // Cells outside the window are not stored.
 void POKE_W(std::int16_t row, std::int16_t col, std::int16_t attr, std::int16_t ch);
 
-void FLUSHLN();   // shows the open line now
+void FLUSHLN();   // puts the open line on the screen now
 void FLUSHSCR();  // full flush, when a window was created or deleted or a status line added
 void REDRAWS();   // repaints every window, whatever the screen shows, and restores RESETCURS
 

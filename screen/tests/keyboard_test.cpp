@@ -84,6 +84,10 @@ TEST_F(KeyboardTest, ScreenIsUpToDateWhenTheWaitBegins) {
   CREATE_W(5, 10, 3, 20);
   DISP_W(2, 2, 1, "held back");
   EXPECT_EQ(screen_text(5, 10, 9), std::string(9, ' '));
+  FLUSHSCR();
+  DISP_W(1, 2, 1, "line one");  // line output on two rows and a window: still one update
+  DISP_W(3, 2, 1, "line three");
+  CREATE_W(12, 10, 3, 20);
   std::string seen;
   int presents_at_wait = 0;
   keys->set_before_wait([&] {
@@ -93,7 +97,7 @@ TEST_F(KeyboardTest, ScreenIsUpToDateWhenTheWaitBegins) {
   keys->push_bytes("x");
   EXPECT_EQ(INCHAR(), 'x');
   EXPECT_EQ(seen, "held back");
-  EXPECT_GT(presents_at_wait, 0) << "the terminal is sent the picture before the wait";
+  EXPECT_EQ(presents_at_wait, 1) << "the terminal is sent the step's picture in one update before the wait";
 }
 
 TEST_F(KeyboardTest, CursorMoveReachesTheTerminalBeforeTheWait) {

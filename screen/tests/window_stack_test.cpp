@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/video/video.h"
@@ -73,7 +74,7 @@ TEST_F(WindowStackTest, OutputIntoANewWindowIsHeldBackUntilTheFlush) {
   EXPECT_EQ(display->cell_writes(), 4u * 30u);
   EXPECT_EQ(screen_text(2, 2, 9), "held back");
   EXPECT_EQ(screen_text(3, 2, 15), "until the flush");
-  EXPECT_EQ(display->presents(), 1);
+  EXPECT_EQ(display->presents(), 0) << "the terminal gets it with the next key read, with all the step drew";
   EXPECT_EQ(platform::video_state().cursor_row, 3);  // moved only after the window showed
   EXPECT_EQ(platform::video_state().cursor_column, 6);
 }
@@ -85,7 +86,7 @@ TEST_F(WindowStackTest, OnceShownOutputReachesTheScreenLineByLine) {
   put(3, 1, 2, "de");
   EXPECT_EQ(display->cell_writes(), 3u) << "moving to another row shows the previous one";
   EXPECT_EQ(screen_text(1, 0, 3), "abc");
-  EXPECT_EQ(display->presents(), 1);
+  EXPECT_EQ(display->presents(), 0) << "the terminal gets the lines with the next key read";
   FLUSHLN();
   EXPECT_EQ(display->cell_writes(), 5u);
   EXPECT_EQ(screen_text(2, 0, 2), "de");
@@ -423,7 +424,8 @@ TEST_P(OversizeWindowDeathTest, IsRefusedAsOutOfMemory) {
   platform::use_headless();
   EXPECT_EXIT(
       {
-        std::freopen("/dev/null", "r", stdin);  // the wait for a key after the message ends at once
+        // The wait for a key after the message ends at once.
+        if (std::freopen("/dev/null", "r", stdin) == nullptr) std::_Exit(99);
         CREATE_W(1, 1, 24, 80);
         CREATE_W(1, 1, static_cast<std::int16_t>(GetParam().rows), static_cast<std::int16_t>(GetParam().cols));
         DUP_W();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "platform/video/console.h"
 #include "shop/grocery_list_file.h"
 #include "shop/list_finish.h"

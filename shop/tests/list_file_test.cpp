@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/table/table_access.h"
+#include "platform/core/services.h"
 #include "platform/video/console.h"
 #include "platform/testing/faulty_file_system.h"
 #include "platform/files/file_system.h"
@@ -176,7 +177,7 @@ TEST_P(ListWriteFailureTest, IsToldAndTheOldListStays) {
     return path.find("grocery.lst") == std::string::npos;
   };
   disk.fail_at(1);
-  platform::use_file_system(&disk);
+  platform::services().files = &disk;
   open_shop_screen();
   for (int line = 1; line <= GetParam(); ++line) LIST_ADD(("Flour, bag number " + std::to_string(line)).c_str());
   std::vector<std::string> told;
@@ -185,7 +186,7 @@ TEST_P(ListWriteFailureTest, IsToldAndTheOldListStays) {
   });
   finish_with({"\r", "\r"});
   TBL_CLOSE(run().table);  // its files were opened through `disk`
-  platform::use_file_system(nullptr);
+  platform::services().files = nullptr;
   EXPECT_EQ(told, (std::vector<std::string>{"    The grocery list grocery.lst could not be written:",
                                             "    " + run().list_error.error().reason,
                                             "    A list of that name keeps what it held before."}));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 #include "data/recipe_screen/recipe_inquiry.h"
 #include "data/table/recipe_table.h"
 #include "shop/make_list.h"
@@ -18,12 +18,12 @@ class SearchingTest : public ShopTest {
  protected:
   void SetUp() override {
     ShopTest::SetUp();
-    make_recipes({recipe(11, "Banana Bread", "Breads", {"Bananas, 3"}, 70),
-                  recipe(12, "Corn Bread", "Breads", {"Cornmeal, 1 cup"}, 35),
-                  recipe(21, "Apple Pie", "Desserts", {"Apples, 6"}, 90),
-                  recipe(22, "Banana Pancakes", "Breakfast", {"Bananas, 2", "Flour, 1 cup"}, 20),
-                  recipe(23, "Rice Pudding", "Desserts", {"Rice, 1/2 cup"}, 60),
-                  recipe(31, "Lemonade", "Drinks", {"Lemons, 6"}, 10)});
+    make_recipes({with_preptime(recipe(11, "Banana Bread", "Breads", {"Bananas, 3"}), 70),
+                  with_preptime(recipe(12, "Corn Bread", "Breads", {"Cornmeal, 1 cup"}), 35),
+                  with_preptime(recipe(21, "Apple Pie", "Desserts", {"Apples, 6"}), 90),
+                  with_preptime(recipe(22, "Banana Pancakes", "Breakfast", {"Bananas, 2", "Flour, 1 cup"}), 20),
+                  with_preptime(recipe(23, "Rice Pudding", "Desserts", {"Rice, 1/2 cup"}), 60),
+                  with_preptime(recipe(31, "Lemonade", "Drinks", {"Lemons, 6"}), 10)});
     open_shop_screen();
   }
   // The name on screen at each wait, without its trailing blanks.

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "data/recipe_screen/recipe_frame.h"
-#include "runtime/services/clock_device.h"
+#include "platform/core/clock.h"
+#include "platform/core/services.h"
 #include "runtime/services/printer_device.h"
 #include "screen/core/window_stack.h"
 #include "shop/grocery_list_file.h"
@@ -12,22 +13,10 @@
 #include "shop/shopping_run.h"
 
 namespace shop::testing {
-RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view catagory,
-                  std::initializer_list<std::string_view> items, std::int16_t preptime) {
-  RECIPE_REC r{};
-  r.NUMBER = number;
-  put_text(r.NAME, sizeof r.NAME, name);
-  put_text(r.CATAGORY, sizeof r.CATAGORY, catagory);
-  std::size_t line = 0;
-  for (const std::string_view item : items) put_text(r.ITEM[line++], sizeof r.ITEM[0], item);
-  r.PREPTIME = preptime;
-  return r;
-}
-
 void ShopTest::SetUp() {
   ProgramTest::SetUp();
-  runtime::use_printer(&printer);
-  runtime::use_clock(&clock);
+  platform::services().printer = &printer;
+  platform::services().clock = &clock;
 }
 
 void ShopTest::open_shop_screen() {

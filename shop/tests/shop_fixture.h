@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "data/table/recipe_table.h"
+#include "data/testing/recipe_record.h"
 #include "platform/core/clock.h"
+#include "platform/testing/fake_clock.h"
 #include "platform/testing/fake_printer.h"
 #include "platform/testing/test_files.h"
 #include "platform/testing/xterm_keys.h"
@@ -27,9 +29,8 @@ using namespace platform::testing::xterm_keys;
 using runtime::testing::ScopedVariable;
 using data::testing::put_text;
 
-// A recipe with these fields; the ingredient lines from line 1 on.
-RECIPE_REC recipe(std::int16_t number, std::string_view name, std::string_view catagory,
-                  std::initializer_list<std::string_view> items, std::int16_t preptime = 0);
+using data::testing::recipe;
+using data::testing::with_preptime;
 
 // The friday the fixture's clock shows: 17:05:09 on June 14th, 1991.
 inline constexpr platform::LocalTime kListTime{1991, 6, 14, 5, 17, 5, 9, 0};

@@ -1,5 +1,6 @@
 // The label change: the question, the picture turning letters into upper
 // case, LABEL run for a new label, nothing for an empty or unchanged one.
+#include "platform/testing/fixed_volumes.h"
 #include "tagsheet/label_change.h"
 
 #include <sys/sysmacros.h>

@@ -1,6 +1,7 @@
 // Capturing a directory through the command interpreter and loading it:
 // the command, the fallback names, the erase of the utility's own files,
 // the wait box.
+#include "platform/core/services.h"
 #include "tagsheet/listing_capture.h"
 
 #include <filesystem>
@@ -78,10 +79,10 @@ TEST_F(CaptureTest, AMissingCaptureIsMadeAgainThenTheFallbackNamesAreTried) {
     return !path.ends_with("TMPDIR.$$$");
   };
   faulty.fail_at(1, EACCES);
-  platform::use_file_system(&faulty);
+  platform::services().files = &faulty;
   write_file(work_ / "tmpdir.$$", "TWO      TXT       10   1-01-90   1:05a\r\n");
   const platform::Status loaded = load_listing(session_);
-  platform::use_file_system(nullptr);
+  platform::services().files = nullptr;
   ASSERT_TRUE(loaded.ok());
   EXPECT_EQ(trimmed(table_.names(true).value()), Names{"TWO     .txt"});
   EXPECT_NE(screen_text().find(" TMPDIR.$$$ is missing!  No TMPDIR.$ either."), std::string::npos) << screen_text();
@@ -95,10 +96,10 @@ TEST_F(CaptureTest, NoFileAtAllGivesNoRecordsAndThreeBells) {
     return !path.ends_with("TMPDIR.$$$");
   };
   faulty.fail_at(1, EACCES);
-  platform::use_file_system(&faulty);
+  platform::services().files = &faulty;
   session_.settings.target = "a:";
   const platform::Status loaded = load_listing(session_);
-  platform::use_file_system(nullptr);
+  platform::services().files = nullptr;
   ASSERT_TRUE(loaded.ok());
   EXPECT_EQ(table_.count(), 0);
   EXPECT_EQ(display_->bells(), 3);
@@ -116,11 +117,11 @@ TEST_F(CaptureTest, AFailedAppendEndsTheLoadingWithItsFailure) {
   faulty.spared = [](platform::FaultyFileSystem::Call, const std::string& path) {
     return path.find("TMPDIR.DBF") == std::string::npos || path.ends_with(".jnl");
   };
-  platform::use_file_system(&faulty);
+  platform::services().files = &faulty;
   ASSERT_TRUE(table_.set_up().ok());
   faulty.fail_at(faulty.calls() + 3);  // two writes for each record: the second record's
   const platform::Status loaded = load_listing(session_);
-  platform::use_file_system(nullptr);
+  platform::services().files = nullptr;
   EXPECT_FALSE(loaded.ok());
   EXPECT_NE(loaded.error().reason.find("TMPDIR.DBF"), std::string::npos) << loaded.error().reason;
   table_.close();

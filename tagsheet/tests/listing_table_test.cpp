@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/testing/faulty_file_system.h"
+
 #include "tagsheet/tests/tagsheet_fixture.h"
 
 namespace tagsheet::testing {
@@ -43,6 +45,34 @@ TEST_F(ListingTableTest, EmptyingAndSettingUpAgainLeaveNoRecords) {
   EXPECT_EQ(again.count(), 0) << "a single record left is emptied too";
   ASSERT_TRUE(again.append("THREE   .txt").ok());
   EXPECT_EQ(again.names(true).value(), Names{padded("THREE   .txt")});
+}
+
+// The listing table is the program's own scratch: made, filled, emptied
+// and closed without waiting for the disk once, and without a journal.
+TEST_F(ListingTableTest, TheListingTableIsNeverFlushed) {
+  using Fs = platform::FaultyFileSystem;
+  Fs counter(Fs::kFlushes | Fs::kOpen);
+  long flushes = 0;
+  counter.spared = [&](Fs::Call call, const std::string& path) {
+    EXPECT_EQ(path.find(".jnl"), std::string::npos) << path;
+    flushes += call != Fs::kOpen;
+    return true;
+  };
+  platform::UsingFileSystem using_counter(counter);
+  {
+    ListingTable table;
+    ASSERT_TRUE(table.set_up().ok());
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(table.append("F" + std::to_string(i) + ".txt").ok());
+    EXPECT_EQ(table.names(true).value().size(), 300u);
+    ASSERT_TRUE(table.empty().ok());
+    ASSERT_TRUE(table.append("LAST.txt").ok());
+    table.close();
+  }
+  ListingTable again;
+  ASSERT_TRUE(again.set_up().ok());
+  EXPECT_EQ(again.count(), 0);
+  again.close();
+  EXPECT_EQ(flushes, 0);
 }
 
 TEST_F(ListingTableTest, ATableThatCannotBeOpenedIsAnError) {

@@ -6,7 +6,7 @@ namespace tagsheet::testing {
 
 TagsheetTest::TagsheetTest()
     : here_(work_.path()),
-      display_(&platform::reset_platform()),
+      display_(&platform::reset_platform().display),
       clock_(platform::LocalTime{2024, 3, 9, 6, 14, 5, 7, 0}),
       dos_(processes_, platform::testing::settings_with({{"SUITE_DRIVE_A", disk_.path()}, {"SHELL", "/bin/false"}})),
       session_{RunSettings{}, screen_, keyboard_, dos_, {}, table_, printer_, clock_, ""} {}

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/command/command_interpreter.h"
+#include "platform/testing/fake_clock.h"
 #include "platform/testing/fake_printer.h"
 #include "platform/testing/fake_processes.h"
 #include "platform/video/headless_display.h"

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "xbase/data_file/data_header.h"
 #include "xbase/data_file/dbf_format.h"
@@ -81,6 +82,7 @@ class IndexCheck {
   // The header and key expression; false after a finding that ends the check.
   bool open(FileSystem& fs);
   bool opened() const { return opened_; }
+  const std::string& path() const { return path_; }
   // Takes the key of record `recno`, read in file order.
   void take_record(uint32_t recno, const uint8_t* record) {
     expression_.make_key(record, key_.data());
@@ -88,11 +90,14 @@ class IndexCheck {
   }
   // The records from `recno` on were not read: their keys are not compared.
   void records_unread_from(uint32_t recno) { digested_ = std::min(digested_, recno - 1); }
-  // The tree in key order: page links, balance, fill, order, keys.
-  void walk_tree(const Progress& progress) {
-    progress_ = &progress;
+  // The tree in key order: page links, balance, fill, order, keys;
+  // `progress` is told the keys visited of the records the data file holds.
+  void walk_tree(PassProgress progress) {
+    progress_ = std::move(progress);
+    tell(progress_, 0, data_.count);
     walk(header_.root, 0, true);
-    progress_ = nullptr;
+    tell(progress_, keys_, data_.count);
+    progress_ = {};
   }
   void follow_free_chain();
   void count_orphans();
@@ -119,7 +124,7 @@ class IndexCheck {
   Report report_;
   const DataFile& data_;
   std::string path_;
-  const Progress* progress_ = nullptr;
+  PassProgress progress_;   // during the walk
   bool opened_ = false;
   uint64_t keys_ = 0;   // visited so far
   std::unique_ptr<File> file_;
@@ -224,7 +229,7 @@ void IndexCheck::visit_leaf(const uint8_t* p, uint32_t at, int depth, bool is_ro
 }
 
 void IndexCheck::visit_key(const uint8_t* key, uint32_t recno, uint32_t page_at) {
-  if (++keys_ % 4096 == 0 && progress_ != nullptr) tell(*progress_, keys_, data_.count);
+  if (++keys_ % 4096 == 0) tell(progress_, keys_, data_.count);
   if (have_prev_ && compare(prev_key_.data(), key) > 0)
     add("key of record " + std::to_string(recno) + " in page " + std::to_string(page_at) + " is out of order");
   prev_key_.assign(key, key + header_.key_size);
@@ -273,12 +278,14 @@ void IndexCheck::count_records() {
 
 // The records read once, in file order: each checked for the data file's
 // findings (when `report` is given) and its keys taken for each open index.
+// `progress` is told the records read of all.
 void read_in_file_order(const DataFile& d, const std::string& path, Report* report, std::vector<IndexCheck*>& indexes,
-                        const Progress& progress) {
+                        const PassProgress& progress) {
   const DataHeader& h = d.header;
   const size_t rl = h.record_length;
   const uint32_t per_read = uint32_t(std::max<size_t>(1, 262144 / rl));
   std::vector<uint8_t> buf(per_read * rl);
+  tell(progress, 0, d.count);
   for (uint32_t r = 1; r <= d.count; r += per_read) {
     uint32_t n = std::min(per_read, d.count - r + 1);
     size_t got = 0;
@@ -312,6 +319,9 @@ void check_data_header(FileSystem& fs, const DataFile& d, const std::string& pat
     JournalContents j;
     if (journal.read(&valid, &j).ok() && valid)
       report.add(path + ": an interrupted write waits to be undone (" + journal.path() + ")");
+    LogState log;
+    if (!valid && journal.log_state(&log).ok() && !log.empty && (log.applying || log.other_start))
+      report.add(path + ": logged changes wait to be written into the files again (" + journal.path() + ")");
   }
   for (const Field& f : h.fields)
     if (!known_field_type(f.type))
@@ -363,13 +373,14 @@ void TableCheck::read_records(const Progress& progress) {
     if (index->opened()) open.push_back(index.get());
   if (!check_data_ && open.empty()) return;
   if (check_data_) check_data_header(fs_, p.data, data_path_, *p.data_report);
-  read_in_file_order(p.data, data_path_, check_data_ ? p.data_report.get() : nullptr, open, progress);
+  read_in_file_order(p.data, data_path_, check_data_ ? p.data_report.get() : nullptr, open,
+                     progress_of_pass(progress, {data_path_, "records", 1, 1}));
 }
 
 void TableCheck::walk_index(size_t i, const Progress& progress) {
   IndexCheck& index = *parts_->indexes.at(i);
   if (!index.opened()) return;
-  index.walk_tree(progress);
+  index.walk_tree(progress_of_pass(progress, {index.path(), "keys", 1, 1}));
   index.follow_free_chain();
   index.count_orphans();
   index.count_records();

@@ -30,10 +30,12 @@ class TableCheck {
   TableCheck(const TableCheck&) = delete;
   TableCheck& operator=(const TableCheck&) = delete;
 
-  // Reads every record; `progress` is told the records read of all.
+  // Reads every record; `progress` is told the records read of all, as
+  // the one pass of the data file (the records pass, file 1 of 1).
   void read_records(const Progress& progress);
   // Walks index `i` (after read_records()); `progress` is told the keys
-  // visited of the records the data file holds.
+  // visited of the records the data file holds, as the one pass of the
+  // index (the keys pass, file 1 of 1).
   void walk_index(size_t i, const Progress& progress);
   size_t index_count() const;
   // Appends the findings, the data file's first, then each index's in
@@ -50,7 +52,7 @@ class TableCheck {
 
 // Header against file size, field descriptors, record count, every
 // deletion flag, and a journal left by an interrupted write.
-// `progress` is told the records read of all.
+// `progress` is told the records read of all, as the one pass of the file.
 void check_data_file(FileSystem& fs, const std::string& data_path, std::vector<std::string>* findings,
                      const Progress& progress = {});
 
@@ -58,7 +60,7 @@ void check_data_file(FileSystem& fs, const std::string& data_path, std::vector<s
 // balance and fill, page links (no page outside the file, none reached
 // twice), the free chain, and every record (deleted ones too) indexed
 // exactly once under a key equal to its fields. `progress` is told the keys
-// visited of the records the data file holds.
+// visited of the records the data file holds, as the one pass of the index.
 void check_index(FileSystem& fs, const std::string& data_path, const std::string& index_path,
                  std::vector<std::string>* findings, const Progress& progress = {});
 

@@ -1,4 +1,4 @@
-// How the kit uses the platform's file door (platform/file_system.h): its
+// How the kit uses the platform's file door (platform/files/file_system.h): its
 // names inside the kit, the kit's error number for a failed file call, and
 // opening, which takes nothing but a plain file for a table, index, journal
 // or sort file.

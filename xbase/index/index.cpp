@@ -6,8 +6,22 @@
 #include <cstring>
 
 #include "xbase/files/endian.h"
+#include "xbase/files/replaced_mark.h"
 
 namespace xbase {
+
+Status Index::replaced() const {
+  return Status(kLock, "index " + path_ + " was replaced by another program while this one had it open;"
+                       " close the table and open it again");
+}
+
+Status Index::still_in_place() {
+  uint8_t mark[kMarkSize];
+  if (header_view_ && header_view_->read(kIndexMarkAt, mark).ok()) return is_replaced_mark(mark) ? replaced() : Status();
+  uint8_t bytes[kMarkSize];
+  Status s = read_mark_bytes(*file_, kIndexMarkAt, bytes);
+  return s.ok() && is_replaced_mark(bytes) ? replaced() : s;
+}
 
 Status Index::damaged(const std::string& why) const {
   return Status(kDamagedIndex, "index " + path_ + " damaged: " + why);
@@ -61,6 +75,10 @@ Status Index::open(FileSystem& fs, const std::string& path, const std::vector<Fi
   bool writable;
   Status s = open_locked(fs, path, sharing == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive, &file, &writable);
   if (!s.ok()) return s;
+  bool in_progress = false;
+  if (writable) s = settle_mark_at_open(fs, *file, kIndexMarkAt, &in_progress);
+  if (s.ok() && in_progress) s = Status(kLock, "index " + path + " is being replaced by another program; open it again");
+  if (!s.ok()) return s;
   return attach(path, std::move(file), fields, sharing, out);
 }
 
@@ -105,6 +123,7 @@ Status Index::read_header(bool* changed) {
   Status s = read_header_page(buf, &got);
   if (!s.ok()) return s;
   if (got < sizeof buf) return Status(kNotIndexFile, "not an index file: " + path_ + " shorter than a header page");
+  if (is_replaced_mark(std::span<const uint8_t>(buf + kIndexMarkAt, kMarkSize))) return replaced();
   *changed = std::memcmp(buf, header_page_, ntx::kHeaderFieldsEnd) != 0;
   if (!*changed && header_.root != 0) return Status();
   uint64_t size = 0;
@@ -121,6 +140,7 @@ Status Index::read_header(bool* changed) {
 }
 
 Status Index::reload() {
+  counter_moved_ = false;
   std::memset(header_page_, 0, sizeof header_page_);
   cache_.clear();
   ++tree_epoch_;
@@ -134,8 +154,9 @@ Status Index::begin_read(bool optimistic) {
   read_locked_ = false;
   if (sharing_ == Sharing::kExclusive) return Status();
   if (optimistic && header_.root != 0 && header_view_) {
-    uint8_t head[ntx::kHeaderFieldsEnd];
-    if (header_view_->read(0, head).ok() && std::memcmp(head, header_page_, sizeof head) == 0) {
+    uint8_t head[ntx::kHeaderFieldsEnd], mark[kMarkSize];
+    if (header_view_->read(0, head).ok() && std::memcmp(head, header_page_, sizeof head) == 0 &&
+        header_view_->read(kIndexMarkAt, mark).ok() && !is_replaced_mark(mark)) {
       optimistic_ = true;
       return Status();
     }
@@ -270,17 +291,30 @@ void Index::collect_undo(std::vector<Undo>* undo, uint64_t* old_size) {
   *old_size = old_file_size_;
 }
 
+void Index::move_counter_for_flush() {
+  if (counter_moved_) return;
+  header_.version = uint16_t(header_.version + 1);
+  encode_index_header(header_, header_page_);
+  counter_moved_ = true;
+}
+
+void Index::collect_redo(std::vector<Undo>* writes) {
+  move_counter_for_flush();
+  for (PageCache::Entry* e : cache_.dirty_pages()) writes->push_back(Undo{e->offset, std::vector<uint8_t>(e->data.begin(), e->data.end())});
+  writes->push_back(Undo{0, std::vector<uint8_t>(header_page_, header_page_ + ntx::kPageSize)});
+}
+
 Status Index::flush() {
   for (PageCache::Entry* e : cache_.dirty_pages()) {
     Status s = file_status(kWriteFile, file_->write_at(e->offset, e->data));
     if (!s.ok()) return s;
   }
-  header_.version = uint16_t(header_.version + 1);
-  encode_index_header(header_, header_page_);
+  move_counter_for_flush();
   Status s = file_status(kWriteFile, file_->write_at(0, std::span<const uint8_t>(header_page_, ntx::kPageSize)));
   if (!s.ok()) return s;
   cache_.mark_clean();
   header_changed_ = false;
+  counter_moved_ = false;
   return Status();
 }
 
@@ -290,6 +324,7 @@ void Index::drop_changes() {
   IndexHeader h;
   if (parse_index_header(std::span<const uint8_t>(header_page_, ntx::kPageSize), UINT64_MAX, &h).ok()) header_ = h;
   header_changed_ = false;
+  counter_moved_ = false;
   file_size_ = old_file_size_;
   free_chain_checked_ = false;
   ++tree_epoch_;

@@ -124,9 +124,14 @@ class Index {
   bool changed() const { return header_changed_ || cache_.any_dirty(); }
   // What flush() will overwrite: original page bytes and the old file size.
   void collect_undo(std::vector<Undo>* undo, uint64_t* old_size);
+  // What flush() will write, in its order: the changed pages, then the
+  // header with the update counter moved on.
+  void collect_redo(std::vector<Undo>* writes);
   Status flush();           // writes changed pages, then the header with the counter + 1
   void drop_changes();      // forgets unflushed changes
   Status sync();
+  // Fails (kLock) when another program marked the file replaced.
+  Status still_in_place();
 
   int compare(const uint8_t* a, const uint8_t* b, size_t n) const;
 
@@ -143,6 +148,8 @@ class Index {
   // has grown past it.
   bool pages_view_covers(uint64_t end);
   Status keep_cursor(Status s);
+  // Moves the update counter on for the next flush, once.
+  void move_counter_for_flush();
   Status first_step();
   Status last_step();
   Status next_step();
@@ -167,6 +174,7 @@ class Index {
   // the file, or round, is dropped (its pages left unused) and noted.
   Status check_free_chain();
   Status damaged(const std::string& why) const;
+  Status replaced() const;
 
   // Which way a descent goes on each page: to the first or the last entry,
   // or by a key, to the first entry not below it or the first above it.
@@ -227,6 +235,7 @@ class Index {
   uint8_t header_page_[ntx::kPageSize] {};
   uint8_t header_original_[ntx::kPageSize] {};
   bool header_changed_ = false;
+  bool counter_moved_ = false;   // the header page holds the counter flush() writes
   KeyExpression expression_;
   PageCache cache_;
   uint64_t file_size_ = 0;        // known in write sessions

@@ -288,6 +288,9 @@ class TreeWriter {
   uint32_t root_ = 0;
 };
 
+// Keys written between two tellings of the progress.
+constexpr uint64_t kKeysPerTelling = 4096;
+
 // All the keys fit one page: the tree is a single leaf, its root.
 Status build_root_leaf(File& file, const PageGeometry& g, KeyCollector& keys, uint32_t* root, uint64_t* end) {
   PageWriter out(file);
@@ -309,24 +312,34 @@ Status build_root_leaf(File& file, const PageGeometry& g, KeyCollector& keys, ui
 
 }  // namespace
 
-Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uint32_t* root, uint64_t* end) {
+Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uint32_t* root, uint64_t* end,
+                  const PassProgress& progress) {
   const PageGeometry g = header.geometry();
-  if (keys.size() <= uint64_t(g.max_items)) return build_root_leaf(file, g, keys, root, end);
-  TreeWriter tree(file, g, plan_levels(keys.size(), uint64_t(g.max_items)));
-  for (uint64_t i = 0; i < keys.size(); ++i) {
+  const uint64_t all = keys.size();
+  if (all <= uint64_t(g.max_items)) {
+    Status s = build_root_leaf(file, g, keys, root, end);
+    if (s.ok()) tell(progress, all, all);
+    return s;
+  }
+  TreeWriter tree(file, g, plan_levels(all, uint64_t(g.max_items)));
+  for (uint64_t i = 0; i < all; ++i) {
     const uint8_t* key;
     uint32_t recno;
     Status s = keys.next(&key, &recno);
     if (s.ok()) s = tree.add_key(key, recno);
     if (!s.ok()) return s;
+    if ((i + 1) % kKeysPerTelling == 0) tell(progress, i + 1, all);
   }
-  return tree.finish(root, end);
+  Status s = tree.finish(root, end);
+  if (s.ok()) tell(progress, all, all);
+  return s;
 }
 
-Status write_index_pages(File& file, std::span<const uint8_t> header_page, IndexHeader h, KeyCollector& keys) {
+Status write_index_pages(File& file, std::span<const uint8_t> header_page, IndexHeader h, KeyCollector& keys,
+                         const PassProgress& progress, bool start_writing) {
   uint32_t root = 0;
   uint64_t end = 0;
-  Status s = build_tree(file, h, keys, &root, &end);
+  Status s = build_tree(file, h, keys, &root, &end, progress);
   if (s.ok()) s = file_status(kWriteFile, file.truncate(end));
   h.root = root;
   h.free_head = 0;
@@ -334,12 +347,13 @@ Status write_index_pages(File& file, std::span<const uint8_t> header_page, Index
   std::copy_n(header_page.begin(), std::min<size_t>(header_page.size(), page.size()), page.begin());
   encode_index_header(h, page.data());
   if (s.ok()) s = file_status(kWriteFile, file.write_at(0, page));
-  if (s.ok()) file.start_sync();
+  if (s.ok() && start_writing) file.start_sync();
   return s;
 }
 
-Status write_index_file(File& file, std::span<const uint8_t> header_page, IndexHeader h, KeyCollector& keys) {
-  Status s = write_index_pages(file, header_page, h, keys);
+Status write_index_file(File& file, std::span<const uint8_t> header_page, IndexHeader h, KeyCollector& keys,
+                        const PassProgress& progress) {
+  Status s = write_index_pages(file, header_page, h, keys, progress);
   if (s.ok()) s = file_status(kReplaceFile, file.sync());
   return s;
 }

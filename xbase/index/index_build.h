@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "xbase/files/files.h"
+#include "xbase/files/progress.h"
 #include "xbase/index/index_header.h"
 #include "xbase/files/status.h"
 
@@ -78,8 +79,10 @@ class KeyCollector {
 
 // Writes the tree of the collected keys into `file` from offset 1024 on
 // (the header page is left alone); *root and *end give the root page and
-// the new end of the file.
-Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uint32_t* root, uint64_t* end);
+// the new end of the file. `progress` is told the keys written of all,
+// every few thousand and at the end.
+Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uint32_t* root, uint64_t* end,
+                  const PassProgress& progress = {});
 
 // Writes a whole index file from the collected keys: the tree after the
 // header page, the file cut at its end, then `header` (with the tree's
@@ -87,9 +90,12 @@ Status build_tree(File& file, const IndexHeader& header, KeyCollector& keys, uin
 // a header, such as a tag name, stay); the disk is set to write it, but
 // only a sync of the file makes it sure (a pack waits for all its files
 // together).
-Status write_index_pages(File& file, std::span<const uint8_t> header_page, IndexHeader header, KeyCollector& keys);
+// With `start_writing` false (a scratch table) the disk is not set to it.
+Status write_index_pages(File& file, std::span<const uint8_t> header_page, IndexHeader header, KeyCollector& keys,
+                         const PassProgress& progress = {}, bool start_writing = true);
 
 // write_index_pages, then flushes the file.
-Status write_index_file(File& file, std::span<const uint8_t> header_page, IndexHeader header, KeyCollector& keys);
+Status write_index_file(File& file, std::span<const uint8_t> header_page, IndexHeader header, KeyCollector& keys,
+                        const PassProgress& progress = {});
 
 }  // namespace xbase

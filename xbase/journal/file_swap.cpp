@@ -1,5 +1,7 @@
 #include "xbase/journal/file_swap.h"
 
+#include "xbase/files/replaced_mark.h"
+
 namespace xbase {
 namespace {
 
@@ -40,17 +42,22 @@ JournalContents swap_journal(const std::vector<Swap>& swaps) {
   return j;
 }
 
-Status rename_swaps(FileSystem& fs, const std::vector<Swap>& swaps) {
+Status rename_swaps(FileSystem& fs, const std::vector<Swap>& swaps, bool durable) {
   Status s;
   for (const Swap& swap : swaps)
     if (s.ok()) s = file_status(kReplaceFile, fs.rename(swap.aside, swap.target));
-  if (s.ok() && !swaps.empty()) s = file_status(kReplaceFile, fs.sync_directory(swaps.front().target));
+  if (s.ok() && durable && !swaps.empty()) s = file_status(kReplaceFile, fs.sync_directory(swaps.front().target));
   return s;
 }
 
-void remove_leftover(FileSystem& fs, const std::string& path) {
+void remove_leftover(FileSystem& fs, const std::string& path, uint64_t mark_at) {
   const std::string aside = aside_name(path);
   if (!fs.exists(aside)) return;
+  std::unique_ptr<File> target;
+  bool marked = false, live = false;
+  if (open_file(fs, path, OpenMode::kReadOnly, &target).ok() &&
+      read_replaced_mark(fs, *target, mark_at, &marked, &live).ok() && live)
+    return;
   std::unique_ptr<File> file;
   bool granted = false;
   if (!open_file(fs, aside, OpenMode::kReadWrite, &file).ok()) return;

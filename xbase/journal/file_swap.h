@@ -37,11 +37,12 @@ Status claim_name(FileSystem& fs, const std::string& path, std::unique_ptr<File>
 JournalContents swap_journal(const std::vector<Swap>& swaps);
 
 // Renames every file beside its name over it, in order, and makes the
-// renames durable.
-Status rename_swaps(FileSystem& fs, const std::vector<Swap>& swaps);
+// renames durable when asked (not for a scratch table).
+Status rename_swaps(FileSystem& fs, const std::vector<Swap>& swaps, bool durable = true);
 
 // Removes the file beside `path` that a build which never finished left
-// behind, unless a program holds it (a build in progress).
-void remove_leftover(FileSystem& fs, const std::string& path);
+// behind, unless a program holds it or `path` carries a live replaced mark
+// at `mark_at` (a build in progress, by this path or another).
+void remove_leftover(FileSystem& fs, const std::string& path, uint64_t mark_at);
 
 }  // namespace xbase

@@ -1,5 +1,7 @@
 #include "xbase/table/kit.h"
 
+#include <algorithm>
+
 namespace xbase {
 namespace {
 
@@ -31,7 +33,7 @@ int skip_answer(SkipResult r) {
 
 }  // namespace
 
-Kit::Kit(FileSystem* fs, Sharing sharing) : fs_(fs), sharing_(sharing) {}
+Kit::Kit(FileSystem* fs, Sharing sharing, Durability durability) : fs_(fs), sharing_(sharing), durability_(durability) {}
 Kit::~Kit() = default;
 
 int Kit::fail(Status s) {
@@ -69,14 +71,14 @@ int Kit::adopt(std::unique_ptr<Table> table) {
 
 int Kit::open_data(const std::string& path) {
   std::unique_ptr<Table> t;
-  Status s = Table::open(path, TableOptions{sharing_, fs_}, &t);
+  Status s = Table::open(path, TableOptions{sharing_, fs_, nullptr, durability_}, &t);
   if (!s.ok()) return fail(s);
   return adopt(std::move(t));
 }
 
 int Kit::create_data(const std::string& path, std::span<const FieldSpec> fields, bool replace, bool aside) {
   std::unique_ptr<Table> t;
-  const TableOptions options{sharing_, fs_};
+  const TableOptions options{sharing_, fs_, nullptr, durability_};
   Status s = aside ? Table::create_aside(path, fields, replace, options, &t) : Table::create(path, fields, replace, options, &t);
   if (!s.ok()) return fail(s);
   return adopt(std::move(t));
@@ -219,6 +221,16 @@ int Kit::go(long record) {
   bool exists;
   Status s = t->go(uint32_t(record), &exists);
   return fail_if(s, exists ? kDone : kNoSuchRecord);
+}
+
+long Kit::look_at_run(long first, long most, const std::function<void(std::span<const uint8_t>)>& look) {
+  Table* t = table_or_fail();
+  if (!t) return kFailed;
+  if (first < 1 || first > 0xFFFFFFFFL) return fail(Status(kBadArgument, "record number " + std::to_string(first)));
+  uint32_t count = 0;
+  Status s = t->look_at_run(uint32_t(first), uint32_t(std::clamp(most, 0L, 0xFFFFFFFFL)), look, &count);
+  if (!s.ok()) return fail(s);
+  return long(count);
 }
 
 uint8_t* Kit::record_buffer() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -43,7 +44,9 @@ class Kit {
   static constexpr int kNotUnique = -2;      // a unique index already holds the key
   static constexpr int kHeldByAnother = -2;  // another program holds the record lock
 
-  explicit Kit(FileSystem* fs = nullptr, Sharing sharing = Sharing::kShared);
+  // A scratch kit's tables are made and deleted by their program: nothing
+  // is journalled or flushed (see Durability).
+  explicit Kit(FileSystem* fs = nullptr, Sharing sharing = Sharing::kShared, Durability durability = Durability::kDurable);
   ~Kit();
 
   // Data files. The handle of an opened or created file becomes current.
@@ -77,6 +80,10 @@ class Kit {
   long record_number();                  // the loaded record, 0 for none
   int go(long record);                   // kDone, kNoSuchRecord, kFailed
   uint8_t* record_buffer();              // file layout; first byte NUL when nothing is loaded; nullptr without a file
+  // At most `most` records from number `first` on handed to `look` as the
+  // file holds them (Table::look_at_run): how many, 0 from beyond the last,
+  // or kFailed.
+  long look_at_run(long first, long most, const std::function<void(std::span<const uint8_t>)>& look);
 
   // Writing.
   int write(long record);                // 0 to append: kDone, kNotUnique, kFailed
@@ -99,6 +106,7 @@ class Kit {
 
   FileSystem* fs_;
   Sharing sharing_;
+  Durability durability_;
   std::vector<std::unique_ptr<Table>> tables_;
   struct IndexHandle {
     int table;

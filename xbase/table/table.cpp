@@ -7,15 +7,13 @@
 
 #include "xbase/data_file/dbf_format.h"
 #include "xbase/files/endian.h"
+#include "xbase/files/replaced_mark.h"
 
 namespace xbase {
 namespace {
 
 FileSystem& fs_of(const TableOptions& o) { return o.fs ? *o.fs : platform::file_system(); }
-const platform::Clock& clock_of(const TableOptions& o) {
-  static const platform::SystemClock system_clock;
-  return o.clock ? *o.clock : system_clock;
-}
+const platform::Clock& clock_of(const TableOptions& o) { return o.clock ? *o.clock : platform::clock(); }
 LockKind flock_kind(Sharing s) { return s == Sharing::kShared ? LockKind::kShared : LockKind::kExclusive; }
 
 // A new data file of `fields` and no records in `beside`, held exclusive.
@@ -37,8 +35,13 @@ Status write_new_data_file(FileSystem& fs, const std::string& beside, const std:
 
 }  // namespace
 
-Table::Table(FileSystem& fs, const platform::Clock& clock, std::string path, Sharing sharing)
-    : fs_(fs), clock_(clock), path_(std::move(path)), sharing_(sharing), journal_(fs, journal_path(path_)) {}
+Table::Table(FileSystem& fs, const platform::Clock& clock, std::string path, Sharing sharing, Durability durability)
+    : fs_(fs),
+      clock_(clock),
+      path_(std::move(path)),
+      sharing_(sharing),
+      durable_(durability == Durability::kDurable),
+      journal_(fs, journal_path(path_)) {}
 
 Table::~Table() { close(); }
 
@@ -60,11 +63,16 @@ Status Table::settle_old_table(FileSystem& fs, const std::string& path, const pl
   bool valid = false;
   JournalContents j;
   Status s = journal.read(&valid, &j);
-  if (!s.ok() || !valid) return s;
+  LogState log;
+  if (s.ok() && !valid) s = journal.log_state(&log);
+  if (!s.ok() || (!valid && log.empty)) return s;
   std::unique_ptr<Table> old;
   s = open(path, TableOptions{Sharing::kExclusive, &fs, &clock}, &old);   // its recovery finishes the write
   if (!s.ok()) return Status(kCreateFile, "replacing " + path + ": " + s.reason());
-  return old->close();
+  // Its log emptied, so that none of its changes is ever applied to the new table.
+  s = old->checkpoint();
+  Status closed = old->close();
+  return s.ok() ? closed : s;
 }
 
 Status Table::create_table(const std::string& path, std::span<const FieldSpec> specs, bool replace, bool aside,
@@ -77,15 +85,21 @@ Status Table::create_table(const std::string& path, std::span<const FieldSpec> s
   s = settle_old_table(fs, path, clock_of(options));
   std::unique_ptr<File> old;
   if (s.ok()) s = claim_name(fs, path, &old);
+  // The old table's holders, by whatever path, learn that it goes.
+  if (s.ok() && old) s = mark_replaced(fs, *old, kDataMarkAt);
   // Written beside and renamed over (now, or at install), so a crash leaves the old file or the new.
   const std::string beside = aside_name(path);
   std::unique_ptr<File> file;
   if (s.ok()) s = write_new_data_file(fs, beside, fields, clock_of(options), &file);
-  if (!s.ok()) return s;
+  if (!s.ok()) {
+    if (old) clear_replaced_mark(*old, kDataMarkAt);
+    return s;
+  }
+  const bool durable = options.durability == Durability::kDurable;
   if (!aside) {
-    s = file_status(kReplaceFile, file->sync());
+    if (durable) s = file_status(kReplaceFile, file->sync());
     if (s.ok()) s = file_status(kReplaceFile, fs.rename(beside, path));
-    if (s.ok()) s = file_status(kReplaceFile, fs.sync_directory(path));
+    if (s.ok() && durable) s = file_status(kReplaceFile, fs.sync_directory(path));
     if (!s.ok()) fs.remove(beside);
     bool granted = true;
     if (s.ok() && options.sharing == Sharing::kShared) s = file_status(kLock, file->lock_file(LockKind::kShared, &granted));
@@ -93,7 +107,8 @@ Status Table::create_table(const std::string& path, std::span<const FieldSpec> s
     if (!s.ok()) return s;
   }
   // A table made aside is its maker's alone until installed.
-  std::unique_ptr<Table> t(new Table(fs, clock_of(options), path, aside ? Sharing::kExclusive : options.sharing));
+  std::unique_ptr<Table> t(
+      new Table(fs, clock_of(options), path, aside ? Sharing::kExclusive : options.sharing, options.durability));
   t->file_ = std::move(file);
   t->absolute_path_ = aside ? path : fs.absolute(path);
   t->aside_ = aside;
@@ -104,6 +119,7 @@ Status Table::create_table(const std::string& path, std::span<const FieldSpec> s
   t->count_ = 0;
   t->record_.assign(t->header_.record_length, 0);
   t->reset_caches();
+  t->opened_ = true;
   *out = std::move(t);
   return Status();
 }
@@ -120,28 +136,41 @@ Status Table::install() {
     else s = claim_name(fs_, name, &held);
   }
   // Every new file on the disk before any of them takes its name.
-  if (s.ok()) s = file_status(kReplaceFile, file_->sync());
+  if (s.ok()) s = flush_file(*file_);
   for (auto& ix : indexes_)
-    if (s.ok()) s = ix->sync();
+    if (s.ok()) s = flush_file(ix->file());
   std::vector<Swap> swaps;
   if (s.ok()) swaps = aside_swaps();
-  if (s.ok()) s = journal_.commit(swap_journal(swaps));
+  // The old files tell their holders, through whatever path, that they
+  // are replaced.
+  std::vector<std::pair<File*, uint64_t>> marked;
+  for (auto& [name, held] : claims_)
+    if (s.ok() && held) {
+      const uint64_t at = name == path_ ? kDataMarkAt : kIndexMarkAt;
+      s = mark_replaced(fs_, *held, at);
+      marked.emplace_back(held.get(), at);
+    }
+  if (s.ok() && durable_) s = journal_.commit(swap_journal(swaps));
   if (!s.ok()) {
+    for (auto& [file, at] : marked) clear_replaced_mark(*file, at);
     discard_aside();
     return s;
   }
-  s = rename_swaps(fs_, swaps);
+  s = rename_swaps(fs_, swaps, durable_);
   aside_ = false;
   absolute_path_ = swaps.front().target;
   if (!s.ok()) {
     close();
     return Status(kReplaceFile, s.reason() + "; the new files of " + path_ + " take their places at its next open");
   }
-  journal_.clear(false);
+  if (durable_) journal_.clear(false);
   return close();
 }
 
 void Table::discard_aside() {
+  // The old files stay their tables'.
+  for (auto& [name, held] : claims_)
+    if (held) clear_replaced_mark(*held, name == path_ ? kDataMarkAt : kIndexMarkAt);
   // Removed while still held, so that no other program's new file of a
   // name is taken for them.
   fs_.remove(aside_name(path_));
@@ -157,7 +186,7 @@ void Table::discard_aside() {
 
 Status Table::open(const std::string& path, const TableOptions& options, std::unique_ptr<Table>* out) {
   FileSystem& fs = fs_of(options);
-  std::unique_ptr<Table> t(new Table(fs, clock_of(options), path, options.sharing));
+  std::unique_ptr<Table> t(new Table(fs, clock_of(options), path, options.sharing, options.durability));
   Status s = t->reopen();
   if (!s.ok()) return s;
   t->absolute_path_ = fs.absolute(path);
@@ -166,7 +195,7 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
   t->record_.assign(t->header_.record_length, 0);
   if (s.ok()) s = t->recover(true);
   if (!s.ok()) return s;
-  remove_leftover(fs, path);   // of a pack or create that never finished
+  remove_leftover(fs, path, kDataMarkAt);   // of a pack or create that never finished
   s = t->refresh_count();
   if (!s.ok()) return s;
   t->header_count_at_open_ = t->header_.count;
@@ -174,6 +203,7 @@ Status Table::open(const std::string& path, const TableOptions& options, std::un
   t->record_.assign(t->header_.record_length, 0);   // a finished replacement may have another layout
   t->reset_caches();
   t->make_journal_ready();
+  t->opened_ = true;
   *out = std::move(t);
   return Status();
 }
@@ -183,6 +213,14 @@ Status Table::reopen() {
   Status s = open_locked(fs_, path_, flock_kind(sharing_), &file, &writable_);
   if (!s.ok()) return s;
   file_ = std::move(file);
+  // A mark left by a replacement that never finished goes; one under way
+  // makes the open wait for it.
+  bool in_progress = false, marked = false;
+  if (writable_) s = settle_mark_at_open(fs_, *file_, kDataMarkAt, &in_progress);
+  else s = read_replaced_mark(fs_, *file_, kDataMarkAt, &marked, &in_progress);
+  if (s.ok()) s = read_mark_bytes(*file_, kDataMarkAt, mark_at_open_);
+  if (s.ok() && in_progress) s = Status(kLock, path_ + " is being replaced by another program; open it again");
+  if (!s.ok()) return s;
   return load_header();
 }
 
@@ -223,18 +261,46 @@ Status Table::notice_changes() {
   if (sharing_ == Sharing::kExclusive) return Status();
   // A change in the journal is a live writer's (waited for) or a dead
   // one's (undone) before anything of it is read.
-  if (change_pending()) return settle_change();
+  if (change_pending()) {
+    Status s = settle_change();
+    return s.ok() ? still_in_place() : s;
+  }
   uint8_t head[sizeof seen_head_];
   if (records_view_ && records_view_->read(0, head).ok()) {
-    if (std::memcmp(head, seen_head_, sizeof head) == 0) return Status();
+    if (std::memcmp(head, seen_head_, sizeof head) == 0) return still_in_place();
     std::memcpy(seen_head_, head, sizeof head);
   }
   refresh_count();   // on failure the next read tells
-  return Status();
+  // After the count: a count that another program's new file gave (where
+  // the file system tells sizes by name) is never used with this file's
+  // records, since a replacement marks the old file before it renames.
+  return still_in_place();
+}
+
+Status Table::still_in_place(const std::vector<Index*>& changed) {
+  if (lost_) return lost_status();
+  uint8_t mark[kMarkSize];
+  Status s;
+  if (!records_view_ || !records_view_->read(kDataMarkAt, mark).ok()) s = read_mark_bytes(*file_, kDataMarkAt, mark);
+  // (A stale mark that a reader could not clear at its open is no news.)
+  bool marked = is_replaced_mark(mark) && std::memcmp(mark, mark_at_open_, kMarkSize) != 0;
+  for (Index* ix : changed)
+    if (s.ok() && !marked && !ix->still_in_place().ok()) marked = true;
+  if (!s.ok()) return s;
+  if (!marked) return Status();
+  lost_ = true;
+  return lost_status();
+}
+
+Status Table::mark_table_replaced(bool marked) {
+  Status s = marked ? mark_replaced(fs_, *file_, kDataMarkAt) : clear_replaced_mark(*file_, kDataMarkAt);
+  for (auto& ix : indexes_)
+    if (s.ok()) s = marked ? mark_replaced(fs_, ix->file(), kIndexMarkAt) : clear_replaced_mark(ix->file(), kIndexMarkAt);
+  return s;
 }
 
 void Table::make_journal_ready() {
-  if (sharing_ != Sharing::kShared || !writable_) return;
+  if (sharing_ != Sharing::kShared || !writable_ || !durable_) return;
   bool granted = false;
   if (!file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, false, &granted).ok() || !granted) return;
   journal_.make_cleared();   // on failure the journal is only looked for by name, as before
@@ -270,28 +336,35 @@ Status Table::close() {
   Status abandoned;
   if (load_) abandoned = abandon_load(Status(kBadArgument, "the table closed during its bulk load, which was undone"));
   Status result;
-  if (writable_ && !lost_ && (wrote_ || count_mismatch_)) {
+  if (writable_ && !lost_ && (wrote_ || count_mismatch_ || applied_log_)) {
     bool granted = true;
     if (sharing_ == Sharing::kShared)
       result = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
     if (result.ok()) result = refresh_count();
     uint8_t stored[4];
     size_t got = 0;
+    bool count_written = false;
     if (result.ok()) result = file_status(kReadFile, file_->read_at(dbf::kCountAt, stored, &got));
     if (result.ok() && got == 4 && get_le32(stored) != count_) {
       put_le32(stored, count_);
       result = file_status(kWriteFile, file_->write_at(dbf::kCountAt, stored));
-      if (result.ok()) result = file_status(kReplaceFile, file_->sync());
+      count_written = result.ok();
     }
+    // The checkpoint flushes the count with the logged changes.
+    if (result.ok() && logs_changes()) result = checkpoint_locked(count_written);
     if (sharing_ == Sharing::kShared) file_->unlock_range(dbf::kLockBase, 1);
   }
-  if (!lost_ && fs_.exists(journal_.path())) {
-    // Only the last user of the table removes the journal.
+  if (opened_ && !lost_ && durable_ && fs_.exists(journal_.path())) {
+    // Only the last user of the table removes the journal, and only an
+    // empty one. (Where another program reaches the table through another
+    // path, whose locks do not meet these, it finds the journal marked
+    // removed and makes it again by its name.)
     bool alone = false;
     if (file_->lock_file(LockKind::kExclusive, &alone).ok() && alone) {
       bool valid = false;
       JournalContents j;
-      if (journal_.read(&valid, &j).ok() && !valid) journal_.remove();
+      LogState log;
+      if (journal_.read(&valid, &j).ok() && !valid && journal_.log_state(&log).ok() && log.empty) journal_.remove();
     }
   }
   records_view_.reset();

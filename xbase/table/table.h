@@ -1,7 +1,9 @@
 // One open data file with its open indexes: the record buffer and position,
 // navigation in physical or index order, writes that keep every open index
-// up to date and survive a crash at any moment (journal first, then the
-// files, each flushed before the write returns), pack, and record locks.
+// up to date and survive a crash at any moment (each change's new bytes
+// logged and flushed once before it returns, then written in place; the
+// files flushed and the log emptied at a checkpoint), pack, and record
+// locks. A scratch table (Durability::kScratch) logs and flushes nothing.
 //
 // A table opened shared sees what other programs wrote at its next
 // operation: the record count comes from the file size, looked at again
@@ -16,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,6 +33,7 @@
 #include "xbase/index/index_build.h"
 #include "xbase/journal/journal.h"
 #include "xbase/files/progress.h"
+#include "xbase/files/replaced_mark.h"
 #include "xbase/files/sharing.h"
 #include "xbase/files/status.h"
 
@@ -39,6 +43,7 @@ struct TableOptions {
   Sharing sharing = Sharing::kShared;
   FileSystem* fs = nullptr;   // nullptr: the file system in use (platform::file_system())
   const platform::Clock* clock = nullptr;   // dates the header; nullptr: the system clock
+  Durability durability = Durability::kDurable;
 };
 
 // Results of seek: on an equal key, on the first key that begins with the
@@ -71,14 +76,19 @@ class Table : private ChangeGuard {
   // interrupted. Fails with kOpenFile or kNotDataFile.
   static Status open(const std::string& path, const TableOptions& options, std::unique_ptr<Table>* out);
   ~Table();
-  // Writes the true record count when it changed and closes every file.
+  // Writes the true record count when it changed, makes a checkpoint when
+  // this program changed the table, and closes every file.
   Status close();
+  // Puts every change logged so far into the files on the disk and empties
+  // the log (a durable table; scratch and aside tables have none).
+  Status checkpoint();
 
   const std::string& path() const { return path_; }
   const std::vector<Field>& fields() const { return header_.fields; }
   int record_length() const { return header_.record_length; }
   int header_length() const { return header_.header_length; }
   Sharing sharing() const { return sharing_; }
+  bool durable() const { return durable_; }
   // True when the header's record count differed from what the file holds
   // at open (the count used is what the file holds; the next write mends it).
   bool count_mismatch_at_open() const { return count_mismatch_; }
@@ -116,6 +126,16 @@ class Table : private ChangeGuard {
   bool loaded() const { return record_[0] != 0; }
   // Loads record r; *exists false (and a blank buffer) for 0 or a missing one.
   Status go(uint32_t r, bool* exists);
+  // Hands the records from number `first` on, at most `most` of them, to
+  // `look` as the file holds them, one after another, the deletion flag
+  // first: where they lie in the view of the data file (no copy), else
+  // read into a buffer of the table's. *count tells how many (0 from beyond
+  // the last; `look` is then not called). What other programs wrote is
+  // seen as by go(); nothing is loaded and the position stays. A fault on a
+  // page another program cut off ends `look` at once and fails the call
+  // (FileView::look_at says what `look` may do for that).
+  Status look_at_run(uint32_t first, uint32_t most, const std::function<void(std::span<const uint8_t>)>& look,
+                     uint32_t* count);
   // First and last in the selected index's order (or physical order);
   // *found false when there are no records.
   Status first(bool* found);
@@ -149,6 +169,9 @@ class Table : private ChangeGuard {
   Status begin_load();
   Status load_records(std::span<const uint8_t> records, uint32_t count);
   Status end_load();
+  // Gives a bulk load up: the table is put back as it was before
+  // begin_load(), at once.
+  Status cancel_load();
   // Marks record r deleted ('*'); its keys stay in the indexes.
   Status remove(uint32_t r, bool* exists);
   // Marks many records deleted in one change (one flush); numbers outside
@@ -159,8 +182,10 @@ class Table : private ChangeGuard {
   // having the table open makes it fail with kLock.
   Status pack();
 
-  // Told how far create_index(), reindex() and pack() have come, in
-  // records read of all (empty: nothing is told).
+  // Told how far create_index(), reindex(), pack() and a bulk load have
+  // come, pass by pass (progress.h; empty: nothing is told). Each index
+  // built has two passes, its records read and its keys written; a pack
+  // reads the records once for all its indexes.
   void set_progress(Progress progress) { progress_ = std::move(progress); }
 
   // Locks record r without waiting; unlock_all() releases every record lock.
@@ -169,7 +194,7 @@ class Table : private ChangeGuard {
 
  private:
   // Opening, the header, the record count and the caches (table.cpp).
-  Table(FileSystem& fs, const platform::Clock& clock, std::string path, Sharing sharing);
+  Table(FileSystem& fs, const platform::Clock& clock, std::string path, Sharing sharing, Durability durability);
   static Status create_table(const std::string& path, std::span<const FieldSpec> fields, bool replace, bool aside,
                              const TableOptions& options, std::unique_ptr<Table>* out);
   // Finishes an interrupted write of an old table of this name, so that
@@ -198,6 +223,12 @@ class Table : private ChangeGuard {
   Status settle_change() override;
   // The table lost its hold on its files to another program (see lost_).
   Status lost_status() const;
+  // Fails with lost_status() once another program marked the data file (or
+  // an index in `changed`) replaced.
+  Status still_in_place(const std::vector<Index*>& changed = {});
+  // Marks every file of the table (the data file and its indexes) replaced,
+  // or clears those marks again when the replacement failed.
+  Status mark_table_replaced(bool marked);
   // The record count from the file size; a view of more records than that
   // goes.
   Status refresh_count();
@@ -240,6 +271,10 @@ class Table : private ChangeGuard {
                        uint32_t count, bool* not_unique);
   // The steps of write_changes().
   struct RecordChange;
+  struct Write {
+    uint64_t offset;
+    std::vector<uint8_t> bytes;
+  };
   // Begins a write session on every index whose key changes (all of them
   // when appending) and changes its keys: the old record's key out, the new
   // records' keys in; stops at a unique index that already holds a key. An
@@ -253,13 +288,34 @@ class Table : private ChangeGuard {
   // overwritten pages and old size.
   Status note_undo(RecordChange& change);
   void note_index_undo(RecordChange& change);
-  // The records, the header's date and count, the changed indexes; each
-  // flushed to the disk.
-  Status write_files(const RecordChange& change, uint32_t new_count);
-  Status write_records(const RecordChange& change);
-  // A write to the files failed: everything put back as the journal says,
-  // now rather than at the next open.
-  void put_back(RecordChange& change);
+  // What the change writes into the data file: the records (appending
+  // alone with the file: the end-of-file byte after them, and a new size
+  // when something lay beyond), the header's date and count.
+  void plan_data_writes(RecordChange& change, uint32_t new_count);
+  // The change's new bytes and sizes logged as one entry (the commit point).
+  Status log_record_change(RecordChange& change);
+  // The records, the header, the changed indexes, in place (flushed only
+  // for a table made aside, at install).
+  Status write_files(const RecordChange& change);
+  // A write to the files failed: everything put back as the undo says, now
+  // rather than at the next open, and the logged change made void.
+  void put_back(RecordChange& change, bool logged);
+  // Marks records (each within the table) deleted as one change, with the
+  // change lock held.
+  Status mark_deleted(const std::vector<uint32_t>& records);
+  // After a change was applied: a checkpoint when the log has grown past
+  // its bound.
+  Status checkpoint_when_full();
+  static constexpr uint64_t kLogBound = 4u << 20;
+  // With the change lock held: the checkpoint itself, also flushing the
+  // data file when `data_written` though nothing was logged.
+  Status checkpoint_locked(bool data_written);
+  // Whether changes go through the redo log: a durable table in use (not
+  // one made aside).
+  bool logs_changes() const { return durable_ && !aside_; }
+  // Flushes `file` (nothing for a scratch table).
+  Status flush_file(File& file);
+  Status flush_directory(const std::string& path);
   // Ends every write session begun, forgetting unwritten changes if `drop`.
   Status end_index_writes(RecordChange& change, Status s, bool drop);
   // Undoes or finishes a change a crash interrupted, as the journal says.
@@ -267,11 +323,19 @@ class Table : private ChangeGuard {
   // Puts back overwritten bytes and old sizes, finishes renames, redoes
   // rebuilds.
   Status undo(const JournalContents& journal);
+  // Writes a logged change into the files again.
+  Status apply_logged(const JournalContents& change);
+  // A logged change that the files may lack is applied again: a dead
+  // writer's, or after the system stopped every one since the last
+  // checkpoint (then a checkpoint follows). *applied tells.
+  Status recover_log(bool at_open, bool* applied);
   // The steps of undo(). The file named `name` in a journal: the data file,
   // an open index, else opened now into `opened` (nullptr when it is gone).
   Status journalled_file(const std::string& name, std::vector<std::unique_ptr<File>>* opened, File** file);
-  // The journal's bytes and sizes put back, each index under its lock byte.
-  Status restore_bytes(const JournalContents& journal);
+  // The journal's bytes and sizes put back, each index under its lock byte;
+  // with `undoing` each index's update counter is moved on and every file
+  // flushed.
+  Status restore_bytes(const JournalContents& journal, bool undoing = true);
   Status finish_renames(const JournalContents& journal);
   // Adds `by` to the update counter of an index file.
   static Status move_counter_on(File& index, int by);
@@ -316,22 +380,27 @@ class Table : private ChangeGuard {
   // crash midway leaves the rebuilds to finish at the next open. Needs the
   // change lock.
   Status rebuild_journalled(const std::vector<size_t>& which);
-  // Rebuilds an index in place under its lock byte.
-  Status rebuild_index(Index& index);
+  // Rebuilds an index in place under its lock byte; it is file `number` of
+  // the `count` the operation works on, for the progress.
+  Status rebuild_index(Index& index, int number, int count);
   // Writes the index of `header_page` into `file` from the records: the
   // header's key, its update counter moved on from the one in the file.
-  Status rebuild_file(File& file, std::span<const uint8_t> header_page, const std::string& name);
+  // Its passes are told as those of file `number` of `count`.
+  Status rebuild_file(File& file, std::span<const uint8_t> header_page, const std::string& name, int number = 1,
+                      int count = 1);
   Status agrees(Index& index, bool* agrees);
   // *none false when the header counts more records than the file holds.
   Status counts_lost_records(bool* none);
   static KeyTarget target_of(const Index& index);
-  // Every record's keys for `targets`, sorted.
-  Status collect_keys(const std::vector<KeyTarget>& targets, std::vector<KeyCollector>* out);
-  // The keys of records 1 .. `last` for `targets` into their collectors.
-  Status add_keys_of_records(const std::vector<KeyTarget>& targets, uint32_t last, std::vector<KeyCollector>& keys);
+  // The keys of records 1 .. `last` for `targets` into their collectors;
+  // `progress` is told the records read.
+  Status add_keys_of_records(const std::vector<KeyTarget>& targets, uint32_t last, std::vector<KeyCollector>& keys,
+                             const PassProgress& progress = {});
+  // Ends the input of `keys` (its last sort), the start of their pass.
+  static Status finish_keys(KeyCollector& keys, const PassProgress& progress);
   // Writes `index` anew from the sorted `keys` (in a write session), its
-  // update counter moved on, flushed.
-  Status install_keys(Index& index, KeyCollector& keys);
+  // update counter moved on, flushed; `progress` is told the keys written.
+  Status install_keys(Index& index, KeyCollector& keys, const PassProgress& progress = {});
   // One collector for each of `targets`, sharing the sort memory.
   std::vector<KeyCollector> key_collectors(const std::vector<KeyTarget>& targets);
   // Reads records first .. first + n - 1 into `buf`; kDamagedRecord when
@@ -356,10 +425,12 @@ class Table : private ChangeGuard {
   Status build_packed_files(PackedFiles* packed);
   // The header as it is with today's date and the new count, then the live
   // records and the end-of-file byte; the records' keys go to `keys`.
+  // `progress` is told the records read.
   Status write_live_records(PackedFiles* packed, const std::vector<KeyTarget>& targets,
-                            std::vector<KeyCollector>& keys);
-  // A new index file beside `index`, built from the sorted `keys`.
-  Status build_aside(Index& index, KeyCollector& keys, std::unique_ptr<File>* file);
+                            std::vector<KeyCollector>& keys, const PassProgress& progress);
+  // A new index file beside `index`, built from the sorted `keys`;
+  // `progress` is told the keys written.
+  Status build_aside(Index& index, KeyCollector& keys, std::unique_ptr<File>* file, const PassProgress& progress);
   // Works on the new files from now on.
   Status use_packed_files(PackedFiles& packed);
 
@@ -367,6 +438,9 @@ class Table : private ChangeGuard {
   const platform::Clock& clock_;
   std::string path_;
   Sharing sharing_;
+  bool durable_ = true;
+  bool applied_log_ = false;   // this program applied logged changes again: a checkpoint at close
+  bool opened_ = false;        // opened or created whole (a failed open leaves the journal alone)
   std::unique_ptr<File> file_;
   DataHeader header_;
   uint32_t count_ = 0;
@@ -391,8 +465,10 @@ class Table : private ChangeGuard {
   std::string absolute_path_;
   int selected_ = -1;
   std::unique_ptr<FileView> records_view_;   // the header and the records counted when it was made
+  std::vector<uint8_t> run_buffer_;          // runs of records read where there is no view
   bool views_offered_ = true;                // false once the data file gave none
   uint8_t seen_head_[8] = {};                // the header's version, date and count at the last look
+  uint8_t mark_at_open_[kMarkSize] = {};     // the replaced mark's place as the open found it
   std::vector<uint8_t> record_;
   std::vector<uint8_t> group_key_;   // the key a group step compares with
   std::vector<uint8_t> seek_key_;    // a short text padded with blanks

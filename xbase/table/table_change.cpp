@@ -26,6 +26,7 @@ Status Table::begin_change() {
     }
     s = recover(false);
     if (s.ok()) s = refresh_count();
+    if (s.ok()) s = still_in_place();
     if (!s.ok()) end_change();
     return s;
   }
@@ -78,8 +79,9 @@ Status Table::append_records(std::span<const uint8_t> records, uint32_t count) {
 }
 
 // One change of records in the making: the new records and what they
-// replace, the indexes in a write session and those with changed pages, and
-// the journal that undoes it all.
+// replace, the indexes in a write session and those with changed pages,
+// what the change writes into the data file, and the undo that puts it
+// all back when writing fails.
 struct Table::RecordChange {
   uint32_t r = 0;                        // the record rewritten (not appending)
   bool append = false;
@@ -89,7 +91,9 @@ struct Table::RecordChange {
   uint64_t old_size = 0;                 // of the data file before the change
   std::vector<Index*> begun;             // in a write session
   std::vector<Index*> changed;           // with pages to write
-  JournalContents journal;
+  std::vector<Write> data_writes;        // into the data file, in order
+  uint64_t new_size = 0;                 // the data file cut to this size after them, when not 0
+  JournalContents journal;               // the undo
 };
 
 Status Table::write_changes(uint32_t r, bool append, const uint8_t* old_record, std::span<const uint8_t> records,
@@ -105,23 +109,71 @@ Status Table::write_changes(uint32_t r, bool append, const uint8_t* old_record, 
   if (s.ok()) s = file_status(kReadFile, file_->size(&c.old_size));
   for (auto& ix : indexes_)
     if (ix->changed()) c.changed.push_back(ix.get());
-  // The journal first: what undoes this change, flushed to the disk. A
-  // table made aside is nobody's until installed: it needs none.
-  if (s.ok() && !aside_) s = note_undo(c);
-  if (s.ok() && !aside_) s = journal_.commit(c.journal);
-  if (!s.ok()) return end_index_writes(c, s, true);
   const uint32_t new_count = append ? count_ + count : count_;
-  s = write_files(c, new_count);
+  plan_data_writes(c, new_count);
+  // What puts the files back if writing them fails (kept in memory), then
+  // the change logged: on the disk before anything is written in place. A
+  // table made aside is nobody's until installed: it needs neither.
+  if (s.ok() && !aside_) s = note_undo(c);
+  const bool logged = s.ok() && logs_changes();
+  if (logged) s = log_record_change(c);
+  if (!s.ok()) {
+    if (logged) journal_.void_last_change();
+    return end_index_writes(c, s, true);
+  }
+  s = write_files(c);
   if (!s.ok()) {
     if (aside_) aside_failed_ = true;
-    else put_back(c);
+    else put_back(c, logged);
     return end_index_writes(c, s, false);
   }
-  if (!aside_) s = journal_.clear();
+  if (logged) s = journal_.mark_applied();
   count_ = new_count;
   wrote_ = true;
   count_mismatch_ = false;
-  return end_index_writes(c, s, false);
+  // Written into files another program was replacing meanwhile (it came
+  // through another path, past the locks): never acknowledged.
+  if (s.ok() && sharing_ == Sharing::kShared) s = still_in_place(c.changed);
+  s = end_index_writes(c, s, false);
+  if (s.ok() && logged) s = checkpoint_when_full();
+  return s;
+}
+
+void Table::plan_data_writes(RecordChange& c, uint32_t new_count) {
+  if (!c.append) {
+    c.data_writes.push_back({record_offset(c.r), std::vector<uint8_t>(c.records.begin(), c.records.end())});
+  } else {
+    const uint64_t at = record_offset(count_ + 1);
+    std::vector<uint8_t> buf(c.records.begin(), c.records.end());
+    // Alone with the file: the end-of-file byte follows the new records,
+    // and whatever lay beyond them goes.
+    if (sharing_ == Sharing::kExclusive) {
+      buf.push_back(dbf::kEndOfFile);
+      if (c.old_size > at + buf.size()) c.new_size = at + buf.size();
+    }
+    c.data_writes.push_back({at, std::move(buf)});
+  }
+  std::vector<uint8_t> stamp(7);
+  stamp_date(clock_, stamp.data());
+  put_le32(stamp.data() + 3, new_count);
+  c.data_writes.push_back({dbf::kYearAt, std::move(stamp)});
+}
+
+Status Table::log_record_change(RecordChange& c) {
+  JournalContents redo;
+  redo.files.push_back(absolute_path_);
+  for (Write& w : c.data_writes) redo.entries.push_back({JournalEntry::kBytes, 0, w.offset, w.bytes});
+  if (c.new_size != 0) redo.entries.push_back({JournalEntry::kSize, 0, c.new_size, {}});
+  for (size_t i = 0; i < indexes_.size(); ++i) {
+    Index& ix = *indexes_[i];
+    if (!ix.changed()) continue;
+    const uint8_t file_no = uint8_t(redo.files.size());
+    redo.files.push_back(index_paths_[i]);
+    std::vector<Index::Undo> writes;
+    ix.collect_redo(&writes);
+    for (auto& w : writes) redo.entries.push_back({JournalEntry::kBytes, file_no, w.offset, std::move(w.bytes)});
+  }
+  return journal_.log_change(redo);
 }
 
 Status Table::end_index_writes(RecordChange& c, Status s, bool drop) {
@@ -221,37 +273,21 @@ void Table::note_index_undo(RecordChange& c) {
   }
 }
 
-Status Table::write_files(const RecordChange& c, uint32_t new_count) {
-  Status s = write_records(c);
-  uint8_t stamp[7];
-  stamp_date(clock_, stamp);
-  put_le32(stamp + 3, new_count);
-  if (s.ok()) s = file_status(kWriteFile, file_->write_at(dbf::kYearAt, stamp));
+Status Table::write_files(const RecordChange& c) {
+  Status s;
+  for (const Write& w : c.data_writes)
+    if (s.ok()) s = file_status(kWriteFile, file_->write_at(w.offset, w.bytes));
+  if (s.ok() && c.new_size != 0) s = file_status(kWriteFile, file_->truncate(c.new_size));
   for (Index* ix : c.changed)
     if (s.ok()) s = ix->flush();
-  if (aside_) return s;   // flushed at install
-  if (s.ok()) s = file_status(kReplaceFile, file_->sync());
-  for (Index* ix : c.changed)
-    if (s.ok()) s = ix->sync();
   return s;
 }
 
-Status Table::write_records(const RecordChange& c) {
-  if (!c.append) return file_status(kWriteFile, file_->write_at(record_offset(c.r), c.records));
-  const uint64_t at = record_offset(count_ + 1);
-  if (sharing_ != Sharing::kExclusive) return file_status(kWriteFile, file_->write_at(at, c.records));
-  // Alone with the file: the end-of-file byte follows the new records, and
-  // whatever lay beyond them goes.
-  std::vector<uint8_t> buf(c.records.begin(), c.records.end());
-  buf.push_back(dbf::kEndOfFile);
-  Status s = file_status(kWriteFile, file_->write_at(at, buf));
-  if (s.ok() && c.old_size > at + buf.size()) s = file_status(kWriteFile, file_->truncate(at + buf.size()));
-  return s;
-}
-
-void Table::put_back(RecordChange& c) {
+void Table::put_back(RecordChange& c, bool logged) {
   for (Index* ix : c.begun) ix->drop_changes();
-  if (undo(c.journal).ok()) journal_.clear();
+  // Put back first: a change left half written and no longer logged
+  // would stay so.
+  if (undo(c.journal).ok() && logged) journal_.void_last_change();
   for (Index* ix : c.begun) ix->reload();
 }
 
@@ -263,13 +299,10 @@ Status Table::remove(uint32_t r, bool* exists) {
     end_change();
     return Status();
   }
-  const uint8_t flag = dbf::kDeleted;   // one byte: written whole or not at all
-  s = file_status(kWriteFile, file_->write_at(record_offset(r), std::span<const uint8_t>(&flag, 1)));
-  if (s.ok()) s = file_status(kReplaceFile, file_->sync());
+  s = mark_deleted({r});
   end_change();
   if (!s.ok()) return s;
   *exists = true;
-  wrote_ = true;
   if (r == recno_ && loaded()) record_[0] = dbf::kDeleted;
   return Status();
 }
@@ -277,13 +310,47 @@ Status Table::remove(uint32_t r, bool* exists) {
 Status Table::remove_records(std::span<const uint32_t> records) {
   Status s = begin_change();
   if (!s.ok()) return s;
+  std::vector<uint32_t> there;
+  for (uint32_t r : records)
+    if (r >= 1 && r <= count_) there.push_back(r);
+  if (!there.empty()) s = mark_deleted(there);
+  end_change();
+  if (s.ok() && loaded() && std::find(records.begin(), records.end(), recno_) != records.end()) record_[0] = dbf::kDeleted;
+  return s;
+}
+
+Status Table::mark_deleted(const std::vector<uint32_t>& records) {
+  // The flags they had, to put back if a write fails; each flag is one
+  // byte, written whole or not at all.
+  JournalContents undo_of, redo;
+  undo_of.files.push_back(absolute_path_);
+  redo.files.push_back(absolute_path_);
+  Status s;
+  for (uint32_t r : records) {
+    uint8_t flag = 0;
+    if (s.ok()) s = read_record(r, std::span<uint8_t>(&flag, 1));
+    undo_of.entries.push_back({JournalEntry::kBytes, 0, record_offset(r), {flag}});
+    redo.entries.push_back({JournalEntry::kBytes, 0, record_offset(r), {dbf::kDeleted}});
+  }
+  if (!s.ok()) return s;
+  const bool logged = logs_changes();
+  if (logged) s = journal_.log_change(redo);
+  if (!s.ok()) {
+    journal_.void_last_change();
+    return s;
+  }
   const uint8_t flag = dbf::kDeleted;
   for (uint32_t r : records)
-    if (s.ok() && r >= 1 && r <= count_) s = file_status(kWriteFile, file_->write_at(record_offset(r), std::span<const uint8_t>(&flag, 1)));
-  if (s.ok()) s = file_status(kReplaceFile, file_->sync());
-  end_change();
-  if (s.ok()) wrote_ = true;
-  if (s.ok() && loaded() && std::find(records.begin(), records.end(), recno_) != records.end()) record_[0] = flag;
+    if (s.ok()) s = file_status(kWriteFile, file_->write_at(record_offset(r), std::span<const uint8_t>(&flag, 1)));
+  if (!s.ok()) {
+    if (aside_) aside_failed_ = true;
+    else if (undo(undo_of).ok() && logged) journal_.void_last_change();
+    return s;
+  }
+  wrote_ = true;
+  if (logged) s = journal_.mark_applied();
+  if (s.ok() && sharing_ == Sharing::kShared) s = still_in_place();
+  if (s.ok() && logged) s = checkpoint_when_full();
   return s;
 }
 
@@ -317,7 +384,7 @@ Status Table::journalled_file(const std::string& name, std::vector<std::unique_p
   return Status();
 }
 
-Status Table::restore_bytes(const JournalContents& j) {
+Status Table::restore_bytes(const JournalContents& j, bool undoing) {
   std::vector<File*> files(j.files.size(), nullptr);
   std::vector<std::unique_ptr<File>> opened;
   std::vector<File*> locked;
@@ -337,11 +404,12 @@ Status Table::restore_bytes(const JournalContents& j) {
     if (s.ok() && e.kind == JournalEntry::kSize && files[e.file] != nullptr) s = file_status(kWriteFile, files[e.file]->truncate(e.offset));
   // A reader may hold pages of the half-done change under either update
   // counter, the old one put back or the one the change wrote: each index
-  // gets one neither had.
-  for (size_t f = 1; f < files.size(); ++f)
+  // gets one neither had. (A logged change applied again writes what its
+  // writer wrote, counter and all: pages read under that counter are its.)
+  for (size_t f = 1; undoing && f < files.size(); ++f)
     if (s.ok() && files[f] != nullptr) s = move_counter_on(*files[f], 2);
   for (File* f : files)
-    if (s.ok() && f != nullptr) s = file_status(kReplaceFile, f->sync());
+    if (s.ok() && undoing && f != nullptr) s = flush_file(*f);
   for (File* f : locked) f->unlock_range(ntx::kLockByte, 1);
   return s;
 }
@@ -395,6 +463,14 @@ Status Table::finish_rebuild(const std::string& index_path, const std::vector<ui
 }
 
 Status Table::recover(bool may_reopen) {
+  // Between operations nothing is to be done while the journal's first
+  // bytes say no change is under way (a look through a view). At the
+  // open, the log may hold changes the system lost when it stopped.
+  if (!may_reopen) {
+    bool pending = false;
+    Status s = journal_.pending(&pending);
+    if (!s.ok() || !pending) return s;
+  }
   bool valid = false;
   JournalContents j;
   bool granted;
@@ -422,13 +498,109 @@ Status Table::recover(bool may_reopen) {
     }
     if (s.ok()) s = journal_.clear();
   }
+  bool applied = false;
+  if (s.ok() && !valid) s = recover_log(may_reopen, &applied);
   if (lock) file_->unlock_range(dbf::kLockBase, 1);
   if (s.ok() && renamed) s = reopen();
-  if (s.ok() && valid)
+  if (s.ok() && (valid || applied))
     for (auto& ix : indexes_)
       if (s.ok()) s = ix->reload();
   if (s.ok() && renamed && !record_.empty()) reset_caches();
   return s;
+}
+
+}  // namespace xbase
+
+namespace xbase {
+
+Status Table::apply_logged(const JournalContents& change) { return restore_bytes(change, false); }
+
+Status Table::recover_log(bool at_open, bool* applied) {
+  *applied = false;
+  LogState state;
+  Status s = journal_.log_state(&state);
+  if (!s.ok() || state.empty) return s;
+  if (state.other_start) {
+    // Logged before the system's current start (or on another machine):
+    // the in-place writes may be lost, and the checkpoint writes every
+    // change again, in order, before it flushes the files. Another
+    // machine's live changes are left to the checkpoint that follows them.
+    if (!at_open && !state.applying) return Status();
+    *applied = true;
+    applied_log_ = true;
+    return checkpoint_locked(false);
+  }
+  if (!state.applying) return Status();
+  // A dead writer's change: on the disk in the log first (its writer may
+  // have died before its flush was done), then into the files again.
+  std::vector<LoggedChange> changes;
+  s = journal_.sync_log();
+  if (s.ok()) s = journal_.logged_changes(false, &changes);
+  for (const LoggedChange& c : changes)
+    if (s.ok()) s = apply_logged(c.change);
+  if (s.ok()) s = journal_.mark_applied();
+  if (!s.ok()) return Status(kRecovery, "finishing an interrupted write of " + path_ + ": " + s.reason());
+  *applied = true;
+  applied_log_ = true;
+  return refresh_count();
+}
+
+Status Table::checkpoint() {
+  if (!logs_changes() || !file_) return Status();
+  bool granted = true;
+  Status s;
+  if (sharing_ == Sharing::kShared) s = file_status(kLock, file_->lock_range(dbf::kLockBase, 1, LockKind::kExclusive, true, &granted));
+  if (!s.ok()) return s;
+  s = checkpoint_locked(false);
+  if (sharing_ == Sharing::kShared) file_->unlock_range(dbf::kLockBase, 1);
+  return s;
+}
+
+Status Table::checkpoint_when_full() {
+  if (journal_.log_bytes() <= kLogBound) return Status();
+  return checkpoint_locked(false);
+}
+
+Status Table::checkpoint_locked(bool data_written) {
+  if (!logs_changes()) return Status();
+  LogState state;
+  Status s = journal_.log_state(&state);
+  if (!s.ok()) return s;
+  if (state.empty && !data_written) return s;
+  std::vector<LoggedChange> changes;
+  if (!state.empty) s = journal_.logged_changes(true, &changes);
+  // Every file the log names, the data file first.
+  std::vector<std::string> names = {absolute_path_};
+  for (const LoggedChange& c : changes)
+    for (const std::string& name : c.change.files)
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  // A change logged before the system's current start may never have
+  // reached the files: then every change is written again, in the order
+  // logged, so that each byte ends as the last change left it.
+  bool replaying = false;
+  for (const LoggedChange& c : changes) replaying |= c.other_start;
+  if (replaying) s = journal_.mark_applying();   // readers wait meanwhile
+  for (const LoggedChange& c : changes)
+    if (replaying && s.ok()) s = apply_logged(c.change);
+  if (replaying && s.ok()) s = refresh_count();
+  std::vector<std::unique_ptr<File>> opened;
+  for (const std::string& name : names) {
+    File* file = nullptr;
+    if (s.ok()) s = journalled_file(name, &opened, &file);
+    if (s.ok() && file != nullptr) s = file_status(kReplaceFile, file->sync());
+  }
+  if (s.ok() && !state.empty) s = journal_.reset_log();
+  if (!s.ok()) return Status(s.number(), "checkpoint of " + path_ + ": " + s.reason());
+  if (replaying)
+    for (auto& ix : indexes_)
+      if (s.ok()) s = ix->reload();
+  return s;
+}
+
+Status Table::flush_file(File& file) { return durable_ ? file_status(kReplaceFile, file.sync()) : Status(); }
+
+Status Table::flush_directory(const std::string& path) {
+  return durable_ ? file_status(kReplaceFile, fs_.sync_directory(path)) : Status();
 }
 
 }  // namespace xbase

@@ -15,6 +15,12 @@ Status Table::begin_load() {
       return Status(kBadArgument, "a bulk load keeps no unique index (" + ix->path() + "); append the records instead");
   Status s = begin_change();
   if (!s.ok()) return s;
+  // The load's journal takes the file of the log: the log is emptied first.
+  s = checkpoint_locked(false);
+  if (!s.ok()) {
+    end_change();
+    return s;
+  }
   auto load = std::make_unique<BulkLoad>();
   load->first = count_ + 1;
   for (auto& ix : indexes_) {
@@ -23,9 +29,13 @@ Status Table::begin_load() {
   }
   load->keys = key_collectors(load->keyed);
   s = journal_load(*load);
-  if (s.ok()) s = add_keys_of_records(load->keyed, count_, load->keys);
+  // The records already there, read for the keys of every index: the data
+  // file is the first of the load's files, its indexes follow.
+  const int files = 1 + int(indexes_.size());
+  const PassProgress records_read = progress_of_pass(progress_, {path_, "records", 1, files});
+  if (s.ok()) s = add_keys_of_records(load->keyed, count_, load->keys, records_read);
   if (!s.ok()) {
-    journal_.clear();
+    if (durable_) journal_.clear();
     end_change();
     return s;
   }
@@ -59,7 +69,7 @@ Status Table::journal_load(BulkLoad& load) {
     const std::span<const uint8_t> page = indexes_[i]->header_page();
     j.entries.push_back({JournalEntry::kRebuild, uint8_t(j.files.size() - 1), 0, {page.begin(), page.end()}});
   }
-  return journal_.commit(j);
+  return durable_ ? journal_.commit(j) : Status();   // a scratch table's stays in memory
 }
 
 Status Table::load_records(std::span<const uint8_t> records, uint32_t count) {
@@ -84,16 +94,18 @@ Status Table::end_load() {
   put_le32(stamp + 3, new_count);
   Status s = file_status(kWriteFile, file_->write_at(dbf::kYearAt, stamp));
   if (s.ok() && sharing_ == Sharing::kExclusive) s = end_file_after(new_count);
-  if (s.ok()) s = file_status(kReplaceFile, file_->sync());
+  if (s.ok()) s = flush_file(*file_);
+  const int files = 1 + int(load.targets.size());
   for (size_t t = 0; s.ok() && t < load.targets.size(); ++t) {
     Index& ix = *load.targets[t];
     s = ix.begin_write();
     if (!s.ok()) break;
-    s = load.keys[t].finish();
-    if (s.ok()) s = install_keys(ix, load.keys[t]);
+    const PassProgress keys_written = progress_of_pass(progress_, {ix.path(), "keys", 2 + int(t), files});
+    s = finish_keys(load.keys[t], keys_written);
+    if (s.ok()) s = install_keys(ix, load.keys[t], keys_written);
     ix.end_write();
   }
-  if (s.ok()) s = journal_.clear();
+  if (s.ok() && durable_) s = journal_.clear();
   if (!s.ok()) return abandon_load(s);
   count_ = new_count;
   wrote_ = true;
@@ -101,6 +113,11 @@ Status Table::end_load() {
   load_.reset();
   end_change();
   return Status();
+}
+
+Status Table::cancel_load() {
+  if (!load_) return Status(kBadArgument, "no bulk load of " + path_ + " is under way");
+  return abandon_load(Status());
 }
 
 // Alone with the file: the end-of-file byte follows the last record, and
@@ -114,7 +131,7 @@ Status Table::end_file_after(uint32_t count) {
 }
 
 Status Table::abandon_load(Status why) {
-  if (undo(load_->journal).ok()) journal_.clear();
+  if (undo(load_->journal).ok() && durable_) journal_.clear();
   for (Index* ix : load_->targets) ix->reload();
   load_.reset();
   refresh_count();

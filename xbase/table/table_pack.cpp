@@ -6,16 +6,18 @@
 
 #include "xbase/data_file/dbf_format.h"
 #include "xbase/files/endian.h"
+#include "xbase/files/replaced_mark.h"
 
 namespace xbase {
 
-Status Table::build_aside(Index& ix, KeyCollector& keys, std::unique_ptr<File>* out) {
+Status Table::build_aside(Index& ix, KeyCollector& keys, std::unique_ptr<File>* out,
+                          const PassProgress& progress) {
   std::unique_ptr<File> file;
   Status s = open_new_file(fs_, aside_name(ix.path()), &file);
   if (!s.ok()) return s;
   IndexHeader h = ix.header();
   h.version = uint16_t(h.version + 1);
-  s = write_index_pages(*file, ix.header_page(), h, keys);
+  s = write_index_pages(*file, ix.header_page(), h, keys, progress, durable_);
   if (s.ok()) *out = std::move(file);
   return s;
 }
@@ -29,6 +31,7 @@ struct Table::PackedFiles {
   std::vector<std::unique_ptr<File>> indexes;
   std::vector<std::string> made;
   uint32_t live = 0;                  // records in the new data file
+  bool marked = false;                // the old files carry the replaced mark
 };
 
 Status Table::pack() {
@@ -42,23 +45,27 @@ Status Table::pack() {
   }
   PackedFiles packed;
   packed.aside = aside_name(path_);
-  s = refresh_count();
+  // The files replaced must hold every logged change first: the log names
+  // them by their names, which the new files take.
+  s = checkpoint_locked(false);
+  if (s.ok()) s = refresh_count();
   if (s.ok()) s = build_packed_files(&packed);
   std::vector<Swap> swaps;
   if (s.ok()) swaps = aside_swaps();
-  if (s.ok()) s = journal_.commit(swap_journal(swaps));
+  if (s.ok() && durable_) s = journal_.commit(swap_journal(swaps));
   if (!s.ok()) {
+    if (packed.marked) mark_table_replaced(false);
     for (const std::string& m : packed.made) fs_.remove(m);
     end_change();
     back_to_shared();
     return s;
   }
-  s = rename_swaps(fs_, swaps);
+  s = rename_swaps(fs_, swaps, durable_);
   if (!s.ok()) {
     end_change();
     return Status(kReplaceFile, s.reason() + "; the pack is finished at the next open");
   }
-  journal_.clear(false);
+  if (durable_) journal_.clear(false);
   end_change();
   return use_packed_files(packed);
 }
@@ -93,27 +100,35 @@ Status Table::build_packed_files(PackedFiles* packed) {
   std::vector<KeyTarget> targets;
   for (auto& ix : indexes_) targets.push_back(target_of(*ix));
   std::vector<KeyCollector> keys = key_collectors(targets);
-  Status s = write_live_records(packed, targets, keys);
+  // The data file is the first of the pack's files, its indexes follow.
+  const int files = 1 + int(indexes_.size());
+  Status s = write_live_records(packed, targets, keys, progress_of_pass(progress_, {path_, "records", 1, files}));
   for (size_t t = 0; s.ok() && t < indexes_.size(); ++t) {
-    s = keys[t].finish();
+    const PassProgress keys_written = progress_of_pass(progress_, {indexes_[t]->path(), "keys", 2 + int(t), files});
+    s = finish_keys(keys[t], keys_written);
     if (!s.ok()) break;
     std::unique_ptr<File> f;
     packed->made.push_back(aside_name(indexes_[t]->path()));
-    s = build_aside(*indexes_[t], keys[t], &f);
+    s = build_aside(*indexes_[t], keys[t], &f, keys_written);
     packed->indexes.push_back(std::move(f));
   }
   // Every new file on the disk before the journal names them; their
   // writing started as they were written, so this waits for what is left,
   // the data file's (the longest) first.
-  if (s.ok()) s = file_status(kReplaceFile, packed->data->sync());
-  for (size_t t = 0; s.ok() && t < packed->indexes.size(); ++t)
-    s = file_status(kReplaceFile, packed->indexes[t]->sync());
+  if (s.ok()) s = flush_file(*packed->data);
+  for (size_t t = 0; s.ok() && t < packed->indexes.size(); ++t) s = flush_file(*packed->indexes[t]);
   return s;
 }
 
 Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarget>& targets,
-                                 std::vector<KeyCollector>& keys) {
-  Status s = open_new_file(fs_, packed->aside, &packed->data);
+                                 std::vector<KeyCollector>& keys, const PassProgress& progress) {
+  // Before a new file is begun and a record read: a program that reaches
+  // the old files through another path, past the locks, and writes after
+  // this learns of it before its write is acknowledged; whatever it wrote
+  // before is read.
+  Status s = mark_table_replaced(true);
+  packed->marked = s.ok();
+  if (s.ok()) s = open_new_file(fs_, packed->aside, &packed->data);
   if (!s.ok()) return s;
   packed->made.push_back(packed->aside);
   File& out = *packed->data;
@@ -125,6 +140,7 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarge
   std::vector<uint8_t> buf(per_read * rl), kept;
   uint64_t write_at = header_.header_length;
   uint64_t unstarted = 0;   // bytes written since the disk was last set to work
+  tell(progress, 0, count_);
   for (uint32_t r = 1; s.ok() && r <= count_; r += per_read) {
     const uint32_t n = std::min(per_read, count_ - r + 1);
     s = read_records(r, n, &buf);
@@ -138,23 +154,24 @@ Status Table::write_live_records(PackedFiles* packed, const std::vector<KeyTarge
     }
     if (s.ok()) s = file_status(kWriteFile, out.write_at(write_at, kept));
     write_at += kept.size();
-    tell(progress_, r + n - 1, count_);
+    tell(progress, r + n - 1, count_);
     // The disk writes the new file while the records are still read and
     // the indexes built.
     unstarted += kept.size();
-    if (unstarted >= kStartSyncBytes) {
+    if (durable_ && unstarted >= kStartSyncBytes) {
       out.start_sync();
       unstarted = 0;
     }
   }
   if (s.ok()) {
+    std::fill_n(head.begin() + kDataMarkAt, kMarkSize, 0);   // the old file's mark is not the new file's
     stamp_date(clock_, head.data() + dbf::kYearAt);
     put_le32(head.data() + dbf::kCountAt, packed->live);
     s = file_status(kWriteFile, out.write_at(0, head));
   }
   const uint8_t eof = dbf::kEndOfFile;
   if (s.ok()) s = file_status(kWriteFile, out.write_at(write_at, std::span<const uint8_t>(&eof, 1)));
-  if (s.ok()) out.start_sync();
+  if (s.ok() && durable_) out.start_sync();
   return s;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/table/recipe_table.h"
 #include "xbase/files/endian.h"
 
 namespace xbase::test {
@@ -22,16 +23,7 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-std::vector<FieldSpec> recipe_fields() {
-  std::vector<FieldSpec> f = {{"NUMBER", 'N', 3, 0}, {"NAME", 'C', 30, 0}, {"CATAGORY", 'C', 20, 0}};
-  for (int k = 1; k <= 15; ++k) f.push_back({"ITEM" + std::to_string(k), 'C', 30, 0});
-  for (int k = 1; k <= 15; ++k) f.push_back({"HOW" + std::to_string(k), 'C', 70, 0});
-  f.push_back({"HINT1", 'C', 32, 0});
-  f.push_back({"HINT2", 'C', 32, 0});
-  f.push_back({"PREPTIME", 'N', 3, 0});
-  f.push_back({"REMARKS", 'C', 70, 0});
-  return f;
-}
+std::vector<FieldSpec> recipe_fields() { return data::recipe_file_fields(); }
 
 std::vector<FieldSpec> small_fields() { return {{"NUMBER", 'N', 3, 0}, {"NAME", 'C', 10, 0}, {"CATAGORY", 'C', 8, 0}}; }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/testing/faulty_file_system.h"
@@ -262,15 +263,16 @@ TEST_F(CrashTest, FailedWritesAreUndoneAtOnce) {
   }
 }
 
-// A change whose journal cannot be written or flushed is refused before it
-// touches the files: without its undo on the disk, a crash during it could
-// not be undone.
+// A change whose log entry cannot be written or flushed is refused before
+// it touches the files: without its new bytes on the disk, a power cut
+// after it could not redo it. (An entry of a log that neither begins nor
+// grows is flushed by a write through of its own bytes.)
 TEST(FailedJournal, StopsTheChangeAndIsTold) {
   using Fs = platform::FaultyFileSystem;
   TempDir dir;
   const std::string data = dir.path("T.DBF");
-  for (const Fs::Call failing : {Fs::kWrite, Fs::kSync}) {
-    SCOPED_TRACE(failing == Fs::kWrite ? "the journal's write fails" : "the journal's flush fails");
+  for (const Fs::Call failing : {Fs::kWrite, Fs::kWriteThrough}) {
+    SCOPED_TRACE(failing == Fs::kWrite ? "the journal's write fails" : "the journal's flushed write fails");
     Fs fs(failing);
     fs.spared = [](Fs::Call, const std::string& path) { return !path.ends_with(".jnl"); };
     std::unique_ptr<Table> t;
@@ -611,29 +613,270 @@ TEST(DiskOrder, AnInstallCommitsItsRenamesOnlyOverFlushedFiles) {
   EXPECT_TRUE(found.empty()) << found.front();
 }
 
-// A deletion, one record's or many's in one change, is on the disk when it
-// returns; so is a write, with each index it changed.
-TEST(DiskOrder, ADeletionOrAWriteIsOnTheDiskWhenItReturns) {
-  TempDir dir;
-  const std::string data = dir.path("T.DBF");
-  DiskOrder disk;
-  std::unique_ptr<Table> t;
-  ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{Sharing::kShared, &disk.fs}, &t).ok());
-  int n;
-  ASSERT_TRUE(t->create_index(dir.path("NAME.NTX"), "NAME", false, &n).ok());
-  for (int r = 1; r <= 5; ++r) {
-    test::fill_small(*t, r, "n" + std::to_string(r), "c");
-    bool not_unique;
-    ASSERT_TRUE(t->write(0, &not_unique).ok());
-    EXPECT_TRUE(disk.unflushed.empty()) << "after writing record " << r << ": " << *disk.unflushed.begin();
+// A power cut keeps of each file only what its last flush put on the disk
+// (here: the file as it was at that flush; a file never flushed is gone).
+// A child works through changes and a close and is killed at one call after
+// another; then every file goes back to what the disk held, or all but one
+// of them, whose later writes the system happened to put on the disk too,
+// and the table is opened on a system that started again. Every
+// acknowledged change is there, the interrupted one done or not, and the
+// files check clean.
+class PowerCut : public ::testing::Test {
+ protected:
+  using Fs = platform::FaultyFileSystem;
+  std::string data() { return dir_.path("T.DBF"); }
+  std::vector<std::string> files() { return {data(), dir_.path("T1.NTX"), dir_.path("T2.NTX"), journal_path(data())}; }
+  static std::string base(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+  std::string on_disk(const std::string& path) { return disk_.path(base(path)); }
+
+  // The table as CrashTest makes it, closed: on the disk as it is. Made
+  // once and copied afterwards.
+  void make_table() {
+    for (const std::string& f : files()) {
+      std::remove(f.c_str());
+      std::remove(on_disk(f).c_str());
+      if (posix_file_system().exists(made_.path(base(f)))) {
+        test::write_file(f, test::read_file(made_.path(base(f))));
+        test::write_file(on_disk(f), test::read_file(f));
+      }
+    }
+    if (posix_file_system().exists(data())) return;
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::create(data(), test::small_fields(), true, TableOptions{}, &t).ok());
+    for (int id = 0; id < kInitial; ++id) {
+      test::fill_small(*t, id, name_of(id), "c");
+      bool nu;
+      ASSERT_TRUE(t->write(0, &nu).ok());
+    }
+    int n;
+    ASSERT_TRUE(t->create_index(files()[1], "NUMBER", false, &n).ok());
+    ASSERT_TRUE(t->create_index(files()[2], "NAME", false, &n).ok());
+    ASSERT_TRUE(t->close().ok());
+    for (const std::string& f : files())
+      if (posix_file_system().exists(f)) {
+        test::write_file(on_disk(f), test::read_file(f));
+        test::write_file(made_.path(base(f)), test::read_file(f));
+      }
   }
-  bool exists = false;
-  ASSERT_TRUE(t->remove(2, &exists).ok());
-  ASSERT_TRUE(exists);
-  EXPECT_TRUE(disk.unflushed.empty()) << "after deleting one record: " << *disk.unflushed.begin();
-  const std::vector<uint32_t> records = {3, 4};
-  ASSERT_TRUE(t->remove_records(records).ok());
-  EXPECT_TRUE(disk.unflushed.empty()) << "after deleting two records: " << *disk.unflushed.begin();
+
+  // Appends, overwrites and deletes, acknowledged one by one, then a close.
+  static const std::vector<Op>& steps() {
+    static const std::vector<Op> s = {
+        {Op::kAppend, 30, 1},    {Op::kOverwrite, 3, 2}, {Op::kDelete, 5, 0},   {Op::kAppend, 31, 3},
+        {Op::kOverwrite, 30, 4}, {Op::kAppend, 32, 6},   {Op::kDelete, 31, 0},  {Op::kOverwrite, 1, 7},
+    };
+    return s;
+  }
+  int run_steps(Fs& fs, int ack) {
+    std::unique_ptr<Table> t;
+    if (!Table::open(data(), TableOptions{Sharing::kShared, &fs}, &t).ok()) return 3;
+    int n;
+    if (!t->open_index(files()[1], &n).ok() || !t->open_index(files()[2], &n).ok()) return 3;
+    t->select_index(1);
+    for (size_t step = 0; step < steps().size(); ++step) {
+      const Op& op = steps()[step];
+      bool nu = false, exists = false;
+      SeekResult found;
+      Status s;
+      if (op.kind != Op::kAppend && (!t->seek(name_of(op.id), &found).ok() || found != SeekResult::kEqual)) return 4;
+      if (op.kind == Op::kAppend) {
+        test::fill_small(*t, op.value, name_of(op.id), "c");
+        s = t->write(0, &nu);
+      } else if (op.kind == Op::kOverwrite) {
+        test::set_field(*t, "NUMBER", std::to_string(op.value));
+        s = t->write(t->record_number(), &nu);
+      } else {
+        s = t->remove(t->record_number(), &exists);
+      }
+      if (!s.ok()) return 5;
+      if (ack >= 0 && ::write(ack, &step, sizeof step) != sizeof step) return 6;
+    }
+    return t->close().ok() ? 0 : 7;
+  }
+
+  // The disk as the child's flushes leave it: a file is copied to disk_ once
+  // its flush is done (at the child's next call, or its end); a write
+  // through puts only its own bytes there.
+  void watch_flushes(Fs& fs, std::optional<std::string>* flushed) {
+    fs.spared = [this, flushed](Fs::Call call, const std::string& path) {
+      if (*flushed) test::write_file(on_disk(**flushed), test::read_file(**flushed));
+      flushed->reset();
+      if (call == Fs::kSync) *flushed = path;
+      if (call == Fs::kRemove) std::remove(on_disk(path).c_str());
+      return false;
+    };
+    fs.written_through = [this](const std::string& path, uint64_t offset, size_t length) {
+      std::vector<uint8_t> disk = posix_file_system().exists(on_disk(path)) ? test::read_file(on_disk(path)) : std::vector<uint8_t>();
+      const std::vector<uint8_t> now = test::read_file(path);
+      if (disk.size() < offset + length) disk.resize(offset + length, 0);
+      std::copy(now.begin() + std::ptrdiff_t(offset), now.begin() + std::ptrdiff_t(offset + length),
+                disk.begin() + std::ptrdiff_t(offset));
+      test::write_file(on_disk(path), disk);
+    };
+  }
+
+  State state_after_restart() {
+    State s;
+    Fs restarted(0);
+    restarted.start = "a start after the power cut";
+    std::unique_ptr<Table> t;
+    Status st = Table::open(data(), TableOptions{Sharing::kShared, &restarted}, &t);
+    EXPECT_TRUE(st.ok()) << st.reason();
+    if (!st.ok()) return s;
+    int n;
+    EXPECT_TRUE(t->open_index(files()[1], &n).ok());
+    EXPECT_TRUE(t->open_index(files()[2], &n).ok());
+    uint32_t count = 0;
+    EXPECT_TRUE(t->record_count(&count).ok());
+    for (uint32_t r = 1; r <= count; ++r) {
+      bool exists;
+      EXPECT_TRUE(t->go(r, &exists).ok());
+      s[test::get_field(*t, "NAME")] = {std::atoi(test::get_field(*t, "NUMBER").c_str()), t->record()[0] == '*'};
+    }
+    EXPECT_TRUE(t->close().ok());
+    std::vector<std::string> f;
+    check_data_file(posix_file_system(), data(), &f);
+    for (size_t k = 1; k <= 2; ++k) check_index(posix_file_system(), data(), files()[k], &f);
+    for (const std::string& finding : f) ADD_FAILURE() << finding;
+    return s;
+  }
+
+  TempDir dir_, disk_, killed_, made_;
+};
+
+TEST_F(PowerCut, EveryAcknowledgedChangeSurvivesWhateverOfTheCacheIsLost) {
+  make_table();
+  long total = 0;
+  {
+    Fs fs;
+    std::optional<std::string> flushed;
+    watch_flushes(fs, &flushed);
+    ASSERT_EQ(run_steps(fs, -1), 0);
+    total = fs.calls();
+  }
+  ASSERT_GT(total, 20);
+  long syncs = 0;
+  for (long call = 1; call <= total; ++call) {
+    make_table();
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      Fs fs;
+      std::optional<std::string> flushed;
+      watch_flushes(fs, &flushed);
+      fs.stop_halfway_at(call);
+      ::_exit(run_steps(fs, fds[1]));
+    }
+    ::close(fds[1]);
+    int acked = 0;
+    size_t step;
+    while (::read(fds[0], &step, sizeof step) == sizeof step) acked = int(step) + 1;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    State expect = initial_state();
+    for (int i = 0; i < acked; ++i) apply(expect, steps()[size_t(i)]);
+    State alternative = expect;
+    if (acked < int(steps().size())) apply(alternative, steps()[size_t(acked)]);
+    // The files as the kill left them, kept aside.
+    for (const std::string& f : files()) {
+      std::remove(killed_.path(base(f)).c_str());
+      if (posix_file_system().exists(f)) test::write_file(killed_.path(base(f)), test::read_file(f));
+    }
+    // Every file lost what was not flushed; or all but one of them.
+    for (int kept = -1; kept < int(files().size()); ++kept) {
+      for (int k = 0; k < int(files().size()); ++k) {
+        const std::string f = files()[size_t(k)];
+        const std::string from = k == kept ? killed_.path(base(f)) : on_disk(f);
+        std::remove(f.c_str());
+        if (posix_file_system().exists(from)) test::write_file(f, test::read_file(from));
+      }
+      if (!posix_file_system().exists(data())) {
+        ADD_FAILURE() << "call " << call << ": the data file is gone";
+        break;
+      }
+      State got = state_after_restart();
+      EXPECT_TRUE(got == expect || got == alternative)
+          << "power cut at call " << call << " after " << acked << " steps, kept " << kept;
+      if (HasFailure()) return;
+    }
+    ++syncs;
+  }
+  EXPECT_EQ(syncs, total);
+}
+
+// A write, with each index it changes, and a deletion, one record's or
+// many's in one change, are on the disk when they return: the power goes
+// the moment one returns, every file keeps only what was flushed, and the
+// table opened after the restart holds that change and every one before it.
+TEST_F(PowerCut, AWriteOrADeletionIsOnTheDiskWhenItReturns) {
+  struct Stage {
+    const char* what;
+    Op op;                        // as the state sees it
+    std::vector<uint32_t> gone;   // the records of a deletion of many
+  };
+  // Record r holds id r - 1 of the initial table.
+  const std::vector<Stage> stages = {
+      {"an append", {Op::kAppend, 30, 1}, {}},
+      {"a second append", {Op::kAppend, 31, 3}, {}},
+      {"an overwrite", {Op::kOverwrite, 3, 2}, {}},
+      {"a deletion", {Op::kDelete, 5, 0}, {}},
+      {"a deletion of two records", {Op::kDelete, 0, 0}, {8, 9}},
+  };
+  for (size_t last = 0; last < stages.size(); ++last) {
+    SCOPED_TRACE(std::string("the power gone after ") + stages[last].what);
+    make_table();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      Fs fs;
+      std::optional<std::string> flushed;
+      watch_flushes(fs, &flushed);
+      std::unique_ptr<Table> t;
+      int n;
+      if (!Table::open(data(), TableOptions{Sharing::kShared, &fs}, &t).ok() || !t->open_index(files()[1], &n).ok() ||
+          !t->open_index(files()[2], &n).ok())
+        ::_exit(3);
+      for (size_t k = 0; k <= last; ++k) {
+        const Stage& stage = stages[k];
+        const uint32_t record = uint32_t(stage.op.id + 1);
+        bool nu = false, exists = false;
+        Status s;
+        if (stage.op.kind == Op::kAppend) {
+          test::fill_small(*t, stage.op.value, name_of(stage.op.id), "c");
+          s = t->write(0, &nu);
+        } else if (stage.op.kind == Op::kOverwrite) {
+          s = t->go(record, &exists);
+          test::set_field(*t, "NUMBER", std::to_string(stage.op.value));
+          if (s.ok()) s = t->write(record, &nu);
+        } else if (stage.gone.empty()) {
+          s = t->remove(record, &exists);
+        } else {
+          s = t->remove_records(stage.gone);
+        }
+        if (!s.ok()) ::_exit(5);
+      }
+      // The last flush is done: what it flushed is on the disk. Then the
+      // power goes, the table left open.
+      if (flushed) test::write_file(on_disk(*flushed), test::read_file(*flushed));
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    State expect = initial_state();
+    for (size_t k = 0; k <= last; ++k) {
+      if (stages[k].gone.empty()) apply(expect, stages[k].op);
+      for (const uint32_t r : stages[k].gone) apply(expect, {Op::kDelete, int(r) - 1, 0});
+    }
+    for (const std::string& f : files()) {
+      std::remove(f.c_str());
+      if (posix_file_system().exists(on_disk(f))) test::write_file(f, test::read_file(on_disk(f)));
+    }
+    EXPECT_EQ(state_after_restart(), expect);
+  }
 }
 
 }  // namespace

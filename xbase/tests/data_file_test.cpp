@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/testing/fake_clock.h"
 #include "xbase/check/check.h"
 #include "xbase/data_file/dbf_format.h"
 #include "xbase/files/endian.h"

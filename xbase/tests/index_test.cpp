@@ -360,11 +360,16 @@ TEST(IndexWriting, AnOverwriteLeavesTheFilesOfIndexesThatKeepTheirKeyAlone) {
       calls.clear();
       Status s = t->write(7, &not_unique);
       ASSERT_TRUE(s.ok()) << s.reason();
-      EXPECT_TRUE(calls["T.DBF"].count(platform::FaultyFileSystem::kSync));
+      // The change is flushed once, in the journal; the files are written
+      // in place and flushed at a checkpoint.
+      EXPECT_TRUE(calls["T.DBF.jnl"].count(platform::FaultyFileSystem::kWriteThrough) ||
+                  calls["T.DBF.jnl"].count(platform::FaultyFileSystem::kSync));   // the first change begins the log
+      EXPECT_TRUE(calls["T.DBF"].count(platform::FaultyFileSystem::kWrite));
+      EXPECT_FALSE(calls["T.DBF"].count(platform::FaultyFileSystem::kSync));
       for (const auto& [file, expr] : indexes) {
         if (c.touched.count(file)) {
           EXPECT_TRUE(calls[file].count(platform::FaultyFileSystem::kWrite)) << file;
-          EXPECT_TRUE(calls[file].count(platform::FaultyFileSystem::kSync)) << file;
+          EXPECT_FALSE(calls[file].count(platform::FaultyFileSystem::kSync)) << file;
         } else {
           EXPECT_FALSE(calls.count(file)) << file << " keeps its key but was called " << calls[file].size() << " ways";
         }

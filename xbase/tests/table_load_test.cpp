@@ -98,6 +98,7 @@ TEST(TableLoad, ALoadIsOneChangeHoweverManyItsBatches) {
     const Files f = files_in(dir);
     platform::FaultyFileSystem counting(platform::FaultyFileSystem::kSync);
     auto t = make_table(f, 10, Sharing::kShared, &counting);
+    ASSERT_TRUE(t->checkpoint().ok());   // the appends' logged changes flushed: the load begins with that
     const long before = counting.calls();
     ASSERT_TRUE(load(*t, 10, 500, 500 / batches).ok());
     syncs[batches == 1 ? 0 : 1] = counting.calls() - before;

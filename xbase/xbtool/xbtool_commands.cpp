@@ -38,7 +38,7 @@ constexpr char kUsage[] =
     "  xbtool load SCHEMA DATA.tsv OUT.DBF      a table from tab-separated rows, then the schema's indexes\n"
     "  xbtool index FILE.DBF FILE.NTX EXPRESSION  a new index of the table\n"
     "  xbtool reindex FILE.DBF FILE.NTX ...     the indexes built again from the records\n"
-    "  xbtool pack FILE.DBF FILE.NTX ...        the deleted records removed, the indexes rebuilt\n"
+    "  xbtool pack FILE.DBF [FILE.NTX ...]      the deleted records removed, the indexes rebuilt\n"
     "\n"
     "  --help     this text\n"
     "  --version  the suite's version\n"
@@ -50,18 +50,13 @@ constexpr char kUsage[] =
 // Each command's operands: how many, and how they are told when wrong.
 struct Command {
   const char* name;
-  int (*work)(const Operands&);
+  int (*work)(const Operands&, const platform::ProgressOutput&);
   size_t fewest, most;
   const char* operands;
 };
 
 Status open_table(const std::string& path, Sharing sharing, std::unique_ptr<Table>* t) {
   return Table::open(path, TableOptions{sharing, nullptr}, t);
-}
-
-// A progress bar that the kit's operations tell.
-Progress shown_on(platform::ProgressBar& bar) {
-  return [&bar](uint64_t done, uint64_t all) { bar.update(done, all); };
 }
 
 // Field bytes as they are, but for the four that would make a line
@@ -95,7 +90,7 @@ void print_record(const Table& t, uint32_t r, const uint8_t* rec, std::string& l
 // Every record it can read is printed before a failure is told; a data
 // file that reads to its end but is damaged (cut short, a record count that
 // does not match, a bad deletion flag) is told too.
-int dump(const Operands& files) {
+int dump(const Operands& files, const platform::ProgressOutput&) {
   const Messages messages(platform::file_system(), "dump", files);
   // Checked as it is, before the table's opening and closing set its
   // record count right.
@@ -124,16 +119,15 @@ int dump(const Operands& files) {
 }
 
 // The records are read once, in file order, for the data file and every
-// index; then each index is walked.
-int check(const Operands& files) {
+// index; then each index is walked: the one progress line names the
+// records' pass, then each index's.
+int check(const Operands& files, const platform::ProgressOutput& progress) {
   TableCheck check(platform::file_system(), files[0], Operands(files.begin() + 1, files.end()), true);
   {
-    platform::ProgressBar bar("check " + files[0]);
-    check.read_records(shown_on(bar));
-  }
-  for (size_t i = 0; i < check.index_count(); ++i) {
-    platform::ProgressBar bar("check " + files[i + 1]);
-    check.walk_index(i, shown_on(bar));
+    platform::ProgressBar bar("check", progress);
+    const int all = int(files.size());
+    check.read_records(shown_on(bar, 1, all));
+    for (size_t i = 0; i < check.index_count(); ++i) check.walk_index(i, shown_on(bar, 2 + int(i), all));
   }
   std::vector<std::string> findings;
   check.take_findings(&findings);
@@ -142,12 +136,12 @@ int check(const Operands& files) {
   return findings.empty() ? 0 : 1;
 }
 
-int index(const Operands& files) {
+int index(const Operands& files, const platform::ProgressOutput& progress) {
   const Messages messages(platform::file_system(), "index", {files[0], files[1]});
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kShared, &t);
   if (!s.ok()) return messages.failed(files[0], s);
-  platform::ProgressBar bar("index " + files[1]);
+  platform::ProgressBar bar("index", progress);
   t->set_progress(shown_on(bar));
   int number;
   s = t->create_index(files[1], files[2], false, &number);
@@ -170,12 +164,12 @@ bool read_expression(const std::string& path, std::string* expression, bool* uni
   return !expression->empty();
 }
 
-int reindex(const Operands& files) {
+int reindex(const Operands& files, const platform::ProgressOutput& progress) {
   const Messages messages(platform::file_system(), "reindex", files);
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kShared, &t);
   if (!s.ok()) return messages.failed(files[0], s);
-  platform::ProgressBar bar("reindex " + files[0]);
+  platform::ProgressBar bar("reindex", progress);
   t->set_progress(shown_on(bar));
   for (size_t i = 1; i < files.size(); ++i) {
     int number;
@@ -221,7 +215,7 @@ std::vector<std::string> other_indexes(const std::vector<Field>& fields, const O
   return out;
 }
 
-int pack(const Operands& files) {
+int pack(const Operands& files, const platform::ProgressOutput& progress) {
   const Messages messages(platform::file_system(), "pack", files);
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kExclusive, &t);
@@ -231,7 +225,7 @@ int pack(const Operands& files) {
     s = t->open_index(files[i], &number);
     if (!s.ok()) return messages.failed(files[i], s);
   }
-  platform::ProgressBar bar("pack " + files[0]);
+  platform::ProgressBar bar("pack", progress);
   t->set_progress(shown_on(bar));
   s = t->pack();
   bar.finish();
@@ -258,7 +252,13 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-int run(int argc, char** argv) {
+Progress shown_on(platform::ProgressBar& bar, int first, int files) {
+  return [&bar, first, files](const ProgressPass& pass, uint64_t done, uint64_t all) {
+    bar.update({pass.file, pass.counted, first + pass.number - 1, files > 0 ? files : pass.count}, done, all);
+  };
+}
+
+int run(int argc, char** argv, const platform::ProgressOutput& progress) {
   const platform::ArgumentRules rules{"xbtool", kUsage, size_t(-1), 1};
   platform::ReadArguments read = platform::read_arguments(argc, argv, rules);
   if (read.exit_status) return *read.exit_status;
@@ -268,7 +268,7 @@ int run(int argc, char** argv) {
     const Operands files(read.operands.begin() + 1, read.operands.end());
     if (files.size() < c.fewest || files.size() > c.most)
       return platform::usage_error("xbtool", name + ": expected " + c.operands);
-    return c.work(files);
+    return c.work(files, progress);
   }
   return platform::usage_error("xbtool", "unknown command " + printable(name));
 }

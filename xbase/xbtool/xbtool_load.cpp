@@ -110,8 +110,10 @@ uint64_t count_lines(File& file) {
   return lines + (bytes > 0 && last != '\n');
 }
 
-// The rows read by `in` appended to `t` in batches; line `no` of `all`.
-Status append_rows(LineReader& in, Table& t, platform::ProgressBar& bar, uint64_t all) {
+// The rows read by `in` appended to `t` in batches, told on `bar` as the
+// pass `rows`: line `no` of `all`.
+Status append_rows(LineReader& in, Table& t, platform::ProgressBar& bar, const platform::ProgressPass& rows,
+                   uint64_t all) {
   const size_t rl = size_t(t.record_length());
   const uint32_t batch = 2048;
   std::vector<uint8_t> records;
@@ -120,6 +122,7 @@ Status append_rows(LineReader& in, Table& t, platform::ProgressBar& bar, uint64_
   int no = 0;
   uint32_t pending = 0;
   Status s;
+  bar.update(rows, 0, all);
   while (s.ok() && in.next(&row)) {
     ++no;
     if (!row.empty() && row.back() == '\r') row.pop_back();
@@ -129,17 +132,18 @@ Status append_rows(LineReader& in, Table& t, platform::ProgressBar& bar, uint64_
     if (s.ok() && ++pending == batch) {
       s = t.append_records(records, pending);
       pending = 0;
-      bar.update(uint64_t(no), all);
+      bar.update(rows, uint64_t(no), all);
     }
   }
   if (s.ok()) s = file_status(kReadFile, in.failure());
   if (s.ok() && pending) s = t.append_records(std::span<const uint8_t>(records.data(), pending * rl), pending);
+  if (s.ok()) bar.update(rows, uint64_t(no), all);
   return s;
 }
 
 }  // namespace
 
-int load(const std::vector<std::string>& files) {
+int load(const std::vector<std::string>& files, const platform::ProgressOutput& progress) {
   const std::string &schema_path = files[0], &rows_path = files[1], &out = files[2];
   Schema schema;
   if (std::string why = read_schema(schema_path, &schema); !why.empty())
@@ -165,21 +169,27 @@ int load(const std::vector<std::string>& files) {
     s = KeyExpression::parse(expression, t->fields(), &parsed);
     if (!s.ok()) return messages.failed(schema_path, "index " + file + ": " + s.reason());
   }
+  // The rows are the first of the load's files, the indexes follow. Rows
+  // that cannot be counted beforehand (from a pipe) show no progress.
+  const int all_files = 1 + int(index_paths.size());
   {
-    const bool counted = platform::is_terminal(2) && rows->regular();
-    platform::ProgressBar bar("load " + rows_path, counted);
+    const bool counted = progress.terminal && rows->regular();
+    platform::ProgressBar bar("load", progress, counted);
     LineReader lines(*rows);
-    s = append_rows(lines, *t, bar, counted ? count_lines(*rows) : 0);
+    s = append_rows(lines, *t, bar, {rows_path, "rows", 1, all_files}, counted ? count_lines(*rows) : 0);
   }
   if (!s.ok()) return messages.failed(s.number() == kBadArgument ? rows_path : out, s);
-  for (size_t k = 0; k < index_paths.size(); ++k) {
-    platform::ProgressBar bar("index " + index_paths[k]);
-    t->set_progress([&bar](uint64_t done, uint64_t all) { bar.update(done, all); });
-    int number;
-    s = t->create_index(index_paths[k], schema.indexes[k].second, false, &number);
-    if (!s.ok()) return messages.failed(index_paths[k], s);
+  size_t k = 0;
+  {
+    platform::ProgressBar bar("load", progress);
+    for (; s.ok() && k < index_paths.size(); ++k) {
+      t->set_progress(shown_on(bar, 2 + int(k), all_files));
+      int number;
+      s = t->create_index(index_paths[k], schema.indexes[k].second, false, &number);
+    }
+    t->set_progress({});
   }
-  t->set_progress({});
+  if (!s.ok()) return messages.failed(index_paths[k - 1], s);
   s = t->install();
   return s.ok() ? 0 : messages.failed(out, s);
 }

@@ -1,11 +1,11 @@
-// The help pair the build makes from help/pantrix.txt: compact, with a text
-// for every help number the menu and its help viewer ask for, shown on F1.
+// F1 in the menu shows the shipped help text of the place it is pressed
+// in, over the screen (the shipped pairs themselves are held to their
+// sources by help/tests/shipped_pairs_test.cpp).
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "help/store/help_pair_check.h"
 #include "help/store/help_store.h"
 #include "help/viewer/help_viewer.h"
 #include "menu/main_menu.h"
@@ -18,7 +18,7 @@ namespace {
 using platform::testing::read_file;
 using platform::testing::write_file;
 
-class ShippedHelpTest : public MenuTest {
+class HelpOnF1Test : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
@@ -26,34 +26,12 @@ class ShippedHelpTest : public MenuTest {
       write_file(scratch / name, read_file(std::string(SUITE_HELP_DIR) + "/" + name));
     }
   }
-  // The text of help number n as the store reads it, without its form feed.
-  static std::string stored_text(std::int16_t n) {
-    if (OPENHELP("pantrix", n) != 1) return "(no pair)";
-    std::string text = "(no text)";
-    if (READ_INDEX(n) == 1 && READ_HELP(H_NDX) == 1) text.assign(H_BUFFER, static_cast<std::size_t>(H_NDX.size - 1));
-    EAT_GARBAGE("pantrix");
-    return text;
-  }
 };
-
-TEST_F(ShippedHelpTest, ThePairIsCompactAndSound) {
-  EXPECT_EQ(help::check_compact_pair(read_file(scratch / "pantrix.hlp"), read_file(scratch / "pantrix.ndx")),
-            std::vector<std::string>{});
-}
-
-TEST_F(ShippedHelpTest, EveryHelpNumberInUseHasARealText) {
-  // 1: the main menu; 14: the editor selection of the help viewer.
-  for (const auto& [n, heading] : {std::pair{1, " THE MAIN MENU\r\n"}, std::pair{14, " EDITOR SELECTION\r\n"}}) {
-    const std::string text = stored_text(static_cast<std::int16_t>(n));
-    EXPECT_TRUE(text.starts_with(heading)) << n << ": " << text;
-    EXPECT_GT(text.size(), 200u) << n;
-  }
-}
 
 // F1 on every line of the menu asks for help number 1, and in the editor
 // selection window's name field for 14: each shows its text, not an empty
 // window.
-TEST_F(ShippedHelpTest, F1OnEveryMenuLineAndInTheEditorNameShowsItsText) {
+TEST_F(HelpOnF1Test, F1OnEveryMenuLineAndInTheEditorNameShowsItsText) {
   platform::testing::make_directory(scratch / "empty");
   ScopedVariable path("PATH", scratch / "empty");  // no editor found: Editor asks for one
   OPEN_HELP("VORNEX", "pantrix.hlp");
@@ -80,7 +58,7 @@ TEST_F(ShippedHelpTest, F1OnEveryMenuLineAndInTheEditorNameShowsItsText) {
   EXPECT_NE(name_help.find(" Editor Selection "), std::string::npos) << "over the name window";
 }
 
-TEST_F(ShippedHelpTest, F1OnTheMenuShowsTheMenuText) {
+TEST_F(HelpOnF1Test, F1OnTheMenuShowsTheMenuText) {
   OPEN_HELP("VORNEX", "pantrix.hlp");
   std::string shown;
   at_each_wait([&](int wait) {

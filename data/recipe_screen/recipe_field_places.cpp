@@ -1,4 +1,4 @@
-#include "data/recipe_screen/recipe_fields.h"
+#include "data/recipe_screen/recipe_field_places.h"
 
 #include <string>
 
