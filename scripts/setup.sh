@@ -35,7 +35,8 @@ packages=(
 # The tests, benchmarks and fuzzers: GoogleTest, SQLite (the kit's
 # benchmark), clang with libFuzzer, tmux and Python with pyte and dbf (the
 # end-to-end tests), lintian (the package held to Debian's rules), man-db
-# (the man pages' check), bindfs (a table shared on a user-space mount).
+# (the man pages' check), bindfs (a table shared on a user-space mount),
+# strace (the order of the system calls of real commands).
 if ! $programs_only; then
   packages+=(
     libgtest-dev libgmock-dev
@@ -43,7 +44,7 @@ if ! $programs_only; then
     clang libclang-rt-14-dev
     tmux python3 python3-pyte python3-dbf
     lintian man-db
-    bindfs
+    bindfs strace
   )
 fi
 missing=()

@@ -168,6 +168,24 @@ TEST_F(KeyedReadingTest, ADateIndexIsSearchedWithTheCenturyAndAPartialDate) {
   EXPECT_EQ(p.born[0], 0);
 }
 
+// The key text of a date: the century first, and a date given in part
+// padded with '0' up to its length (so that it finds the first date it
+// begins), while an empty date stays blank as the file stores it.
+TEST_F(KeyedReadingTest, TheKeyOfADateHasItsCenturyAndAPartialDateEndsInZeros) {
+  const std::int16_t handle = orchard();
+  ASSERT_EQ(TBL_SELINX(handle, 4), kTblOk);
+  const struct {
+    const char* born;
+    const char* key;
+  } cases[] = {{"900315", "19900315"}, {"90", "19900000"}, {"9003", "19900300"}, {"", "        "}};
+  for (const auto& c : cases) {
+    const Person p = person("", "", 0, c.born);
+    char key[kKeyTextSize];
+    ASSERT_EQ(TBL_KEY(handle, &p, key), 8) << c.born;
+    EXPECT_EQ(std::string(key, 9), std::string(c.key) + " ") << c.born;
+  }
+}
+
 TEST_F(KeyedReadingTest, DeletedRecordsAreNeverReturned) {
   const std::int16_t handle = orchard();
   delete_first(handle, "Apple", "Alta");

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/table/table_internal.h"
 #include "table_fixture.h"
 
 namespace data::testing {
@@ -75,6 +76,73 @@ TEST_F(TableTest, TrailingBlanksOfTheFileBecomeNulBytesAndAFullFieldHasNoTermina
   EXPECT_EQ(std::string(back.name, 6), std::string("Alta\0\0", 6));
   EXPECT_EQ(std::string(back.town, 20), "Twenty characters!!!");
   EXPECT_EQ(back.age, 0) << "the field after the town is its own";
+}
+
+// TBL_PACK writes every byte of each field: a short text over a record
+// that filled the field leaves blanks, not the old record's last bytes.
+TEST_F(TableTest, PackingOverAFullRecordBlanksTheRestOfEachField) {
+  Person full = person(kFullName, "Twenty characters!!!", 0, "991231");
+  const std::int16_t handle = people_with({full});
+  Person back{};
+  ASSERT_EQ(TBL_RESET(handle, &back), kTblOk);  // the kit's buffer holds the full record
+  const Person shorter = person("XY", "Z", 0, "85");
+  ASSERT_EQ(TBL_PACK(handle, &shorter), kTblOk);
+  const std::string buffer(reinterpret_cast<const char*>(data::kit().record_buffer()) + 1, 30 + 20 + 3 + 8);
+  EXPECT_EQ(buffer.substr(0, 30), padded("XY", 30));
+  EXPECT_EQ(buffer.substr(30, 20), padded("Z", 20));
+  EXPECT_EQ(buffer.substr(53, 8), "1985    ");
+  ASSERT_EQ(TBL_UPDREC(handle, &shorter), kTblOk);
+  EXPECT_EQ(raw_record("PEOPLE.DBF", 1).substr(1, 50), padded("XY", 30) + padded("Z", 20));
+}
+
+// A number wider than its memory field reads as the nearest value the
+// field holds: N(6,0) into 16 bits, N(12,0) into 32 bits.
+TEST_F(TableTest, NumbersBeyondTheMemoryFieldAreHeldAtItsEnds) {
+  struct Counts {
+    std::int16_t small;
+    std::int32_t large;
+  };
+  static const TBL_FIELD fields[2] = {
+      {"small", kInt16, 2, 6, 0, std::int16_t(offsetof(Counts, small))},
+      {"large", kInt32, 4, 12, 0, std::int16_t(offsetof(Counts, large))},
+  };
+  static const TBL_KEYSEG keys[2] = {{std::int16_t(offsetof(Counts, small)), 2, 0, kIntegerKey, 0},
+                                     {-1, 0, 0, 0, 0}};
+  const struct {
+    const char* small_text;
+    const char* large_text;
+    std::int16_t small;
+    std::int32_t large;
+  } cases[] = {
+      {" 40000", "  3000000000", 32767, 2147483647},
+      {"-40000", " -3000000000", -32768, -2147483648},
+      {" 99999", "999999999999", 32767, 2147483647},
+      {"-32768", " -2147483648", -32768, -2147483648},
+      {" 32767", "  2147483647", 32767, 2147483647},
+      {"  12.7", "        -3.9", 12, -3},  // the decimal part dropped
+  };
+  std::int16_t handle = TBL_OPEN("COUNTS", sizeof(Counts), kOpenOrCreate, keys, 2, fields);
+  ASSERT_GE(handle, 0);
+  const Counts zero{};
+  for (std::size_t i = 0; i < std::size(cases); ++i) ASSERT_EQ(TBL_ADDREC(handle, &zero), kTblOk);
+  ASSERT_EQ(TBL_CLOSE(handle), kTblOk);
+  std::string file = platform::testing::read_file("COUNTS.DBF");
+  const auto header = std::size_t(std::uint8_t(file[8]) | std::uint8_t(file[9]) << 8);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    file.replace(header + i * 19 + 1, 18, std::string(cases[i].small_text) + cases[i].large_text);
+  }
+  platform::testing::write_file("COUNTS.DBF", file);
+
+  handle = TBL_OPEN("COUNTS", sizeof(Counts), kOpenOrCreate, keys, 2, fields);
+  ASSERT_GE(handle, 0);
+  ASSERT_EQ(TBL_SELINX(handle, 1), kTblOk);  // the table is the kit's current one
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Counts read{};
+    ASSERT_EQ(data::kit().go(long(i + 1)), xbase::Kit::kDone);
+    ASSERT_EQ(TBL_UNPACK(handle, &read), kTblOk);
+    EXPECT_EQ(read.small, cases[i].small) << cases[i].small_text;
+    EXPECT_EQ(read.large, cases[i].large) << cases[i].large_text;
+  }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "platform/core/clock.h"
 
@@ -89,6 +91,25 @@ TEST(GivenDate, WeekdaysOfTheYears1970To1999) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(weekday_of_given_date(c.year, c.month, c.day), c.weekday) << c.year << "-" << c.month << "-" << c.day;
+  }
+}
+
+// Against the calendar: the first day of every month of a common year and
+// of a leap year, the leap day and the last day of the century.
+TEST(GivenDate, WeekdaysAgreeWithTheCalendar) {
+  std::vector<std::chrono::year_month_day> days;
+  for (const int year : {1990, 1992}) {
+    for (unsigned month = 1; month <= 12; ++month) {
+      days.push_back(std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{1});
+    }
+  }
+  days.push_back(std::chrono::year{1992} / std::chrono::February / std::chrono::day{29});
+  days.push_back(std::chrono::year{1999} / std::chrono::December / std::chrono::day{31});
+  for (const std::chrono::year_month_day& day : days) {
+    const auto weekday = std::chrono::weekday{std::chrono::sys_days{day}}.c_encoding();  // 0 Sunday
+    EXPECT_EQ(weekday_of_given_date(int(day.year()) % 100, int(unsigned(day.month())), int(unsigned(day.day()))),
+              int(weekday))
+        << int(day.year()) << "-" << unsigned(day.month()) << "-" << unsigned(day.day());
   }
 }
 

@@ -81,15 +81,13 @@ std::optional<std::string> start_of_file(const char* name, std::size_t limit, bo
   return bytes;
 }
 
-// FILETOBUF. The cut at the longest text is decided on the text with its
-// CR LF line ends, so that a file of bare line feeds does not lose its end
-// without the message.
-LoadedText load_text(const char* name) {
+// The bytes of an edited text into H_BUFFER, as FILETOBUF loads them:
+// `bytes` are at most the first kBufferSize bytes of the text (nothing when
+// it could not be read), `whole` whether that is all of it. The cut at the
+// longest text is decided on the text with its CR LF line ends, so that a
+// text of bare line feeds does not lose its end without the message.
+LoadedText text_into_buffer(std::optional<std::string> bytes, bool whole) {
   LoadedText loaded;
-  bool whole = false;
-  // A file longer than the buffer is longer than the longest text even
-  // without a final Ctrl+Z.
-  std::optional<std::string> bytes = start_of_file(name, format::kBufferSize, &whole);
   std::string text;
   if (bytes) {
     if (whole && !bytes->empty() && bytes->back() == format::kCtrlZ) bytes->pop_back();
@@ -110,20 +108,33 @@ LoadedText load_text(const char* name) {
   return loaded;
 }
 
+// FILETOBUF. A file longer than the buffer is longer than the longest text
+// even without a final Ctrl+Z.
+LoadedText load_text(const char* name) {
+  bool whole = false;
+  std::optional<std::string> bytes = start_of_file(name, format::kBufferSize, &whole);
+  return text_into_buffer(std::move(bytes), whole);
+}
+
+// The text loaded into H_BUFFER stored as the new text of H_NUM with the
+// current H_HEADER; whether the node was stored.
+bool store_loaded_text(const LoadedText& loaded) {
+  H_GARBAGE = count_after_replacing(H_GARBAGE, H_NDX.size);
+  WRITE_GARBAGE();
+  H_BUFFER[loaded.length] = kFormFeed;
+  H_NDX.size = static_cast<std::int16_t>(loaded.length + 1);
+  return append_node(open_pair.text, open_pair.index, H_NUM, H_NDX, H_HEADER, H_BUFFER);
+}
+
 }  // namespace
 }  // namespace help
 
 std::int16_t SAVE_EDIT() {
-  using help::open_pair;
   help::work_file_was_kept = false;
   if (!help::writable_or_told()) return 0;  // the work file stays
   const help::LoadedText loaded = help::load_text(help::kWorkFile);
   if (!loaded.read) return 0;  // nothing to store: the old text stays, the work file too
-  H_GARBAGE = help::count_after_replacing(H_GARBAGE, H_NDX.size);
-  WRITE_GARBAGE();
-  H_BUFFER[loaded.length] = help::kFormFeed;
-  H_NDX.size = static_cast<std::int16_t>(loaded.length + 1);
-  const bool stored = help::append_node(open_pair.text, open_pair.index, H_NUM, H_NDX, H_HEADER, H_BUFFER);
+  const bool stored = help::store_loaded_text(loaded);
   // The work file is the user's only copy of the edit until the pair holds
   // it whole: it stays when the text was cut or could not be stored.
   if (loaded.cut || !stored) {
@@ -140,6 +151,13 @@ std::int16_t FILETOBUF(const char* name) { return help::load_text(name).length; 
 namespace help {
 
 bool work_file_kept() { return work_file_was_kept; }
+
+std::int16_t store_text(std::string_view bytes) {
+  if (!writable_or_told()) return 0;
+  const std::size_t kept = std::min(bytes.size(), static_cast<std::size_t>(format::kBufferSize));
+  const LoadedText loaded = text_into_buffer(std::string(bytes.substr(0, kept)), kept == bytes.size());
+  return store_loaded_text(loaded) ? 1 : 0;
+}
 
 }  // namespace help
 

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // The arrangement of a help window, as stored in a node header: twenty
 // words of which the first nine are used and the rest are zero. Rows and
@@ -171,6 +172,13 @@ bool writable_or_told();
 
 // Whether the last SAVE_EDIT left the work files in place (a cut or unstored text).
 bool work_file_kept();
+
+// Stores `bytes`, an edited text held in memory, as SAVE_EDIT stores the
+// work file: the new text of H_NUM with the current H_HEADER, loaded as
+// FILETOBUF loads a file. No work file is read or removed, so that tools
+// building several pairs in one directory at once (helpbuild) share none.
+// 1 when stored, else 0.
+std::int16_t store_text(std::string_view bytes);
 
 // Whether a pair is open, i.e. a help request is running (a nested request
 // must not disturb it).

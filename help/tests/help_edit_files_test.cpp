@@ -105,6 +105,29 @@ TEST_F(HelpEditFilesTest, TheCutIsDecidedOnTheTextWithItsCarriageReturns) {
   }
 }
 
+// A text held in memory is stored as an edited file is, and the work
+// files (another edit's, another build's) are neither read nor removed.
+TEST_F(HelpEditFilesTest, ATextFromMemoryIsStoredAsAnEditWithoutTheWorkFiles) {
+  open_pair(compact_pair(kThreeTexts));
+  put_file("prochelp.txt", "another edit\n");
+  put_file("prochelp.bak", "its backup\n");
+  read_node(2);
+  H_NUM = 2;
+  ASSERT_EQ(store_text("line 1\n\tline 2\x07\n"), 1);
+  EXPECT_EQ(text_of(2), "line 1\r\n\tline 2 \r\n\f");
+  std::string long_text;
+  for (int i = 0; i < 9000; ++i) long_text.push_back(static_cast<char>('a' + i % 26));
+  read_node(3);
+  H_NUM = 3;
+  ASSERT_EQ(store_text(long_text), 1);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"cannot read more than 8191 bytes, read truncated"}));
+  EXPECT_EQ(text_of(3), long_text.substr(0, 8191) + "\f");
+  EXPECT_EQ(file("prochelp.txt"), "another edit\n");
+  EXPECT_EQ(file("prochelp.bak"), "its backup\n");
+  EAT_GARBAGE("pantrix");
+  for (const std::string& finding : check_pair(file("pantrix.hlp"), file("pantrix.ndx"))) ADD_FAILURE() << finding;
+}
+
 TEST_F(HelpEditFilesTest, AnEditedTextThatWasCutKeepsTheWorkFilesForEditingAgain) {
   open_pair(compact_pair(kThreeTexts));
   read_node(2);

@@ -115,6 +115,10 @@ TEST_F(HelpNodesTest, ADamagedEntryGivesTheFailureAndItsMessageOrATextThatFitsTh
       {"header of other characters", std::string(40, '~') + "x\f", entry_record(45, 2), 1, 1, "x\f", {}},
       {"oversized size", header + std::string(9000, 'q'), entry_record(45, 30000), 1, 1,
        std::string(8191, 'q') + "\f", {"cannot read more than 8191 bytes, read truncated"}},
+      // The largest size, 8192 bytes, and none of them a form feed: the
+      // form feed takes the last byte of H_BUFFER, never the one after it.
+      {"largest size without its form feed", header + std::string(9000, 'q'), entry_record(45, 8192), 1, 1,
+       std::string(8191, 'q') + "\f", {}},
   };
   // The screen the user was on when asking for help.
   CREATE_W(1, 1, 24, 80);

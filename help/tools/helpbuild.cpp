@@ -10,13 +10,13 @@
 // reason: a full disk, a file size limit), 2 on a wrong command line.
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,6 +29,8 @@
 #include "platform/core/file_size_signal.h"
 #include "platform/keys/keys_in_use.h"
 #include "platform/core/program_arguments.h"
+#include "platform/files/file_system.h"
+#include "platform/files/whole_file.h"
 #include "platform/video/headless_display.h"
 #include "runtime/core/fatal_exit.h"
 #include "runtime/services/record_files.h"
@@ -50,21 +52,12 @@ constexpr const char* kUsage =
     "\n"
     "See helpbuild(1).\n";
 
-using help::format::kWorkFile;  // what SAVE_EDIT stores
 constexpr int kMessageRow = 23;
 
-std::string contents_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// The folder of the build's own, beside the pair, where the store works
-// (its work files, prochelp.txt among them, are then this build's alone,
-// whatever other builds run beside it); empty until it is made. A build
-// that fails removes it with everything in it, and no part of a pair is
-// left; the old pair stays as it was.
+// The folder of the build's own, beside the pair, where the store makes the
+// pair (whatever other builds run beside it); empty until it is made. A
+// build that fails removes it with everything in it, and no part of a pair
+// is left; the old pair stays as it was.
 std::string work_folder;
 
 void remove_work_folder() {
@@ -78,6 +71,13 @@ void remove_work_folder() {
   std::fprintf(stderr, "helpbuild: %s\n", why.c_str());
   remove_work_folder();
   std::exit(1);
+}
+
+// The bytes of a file, through the file door; the build fails without them.
+std::string contents_of(const std::string& path) {
+  const platform::Result<std::string> bytes = platform::read_whole_file(path);
+  if (!bytes.ok()) fail(bytes.error().reason);
+  return bytes.value();
 }
 
 // The store's own words for a failed write end in the system's error
@@ -125,10 +125,21 @@ void enter_work_folder(const fs::path& folder) {
 // text file without its index gets one rebuilt at its next opening.
 void install_pair(const std::string& base, const fs::path& folder) {
   const help::PairNames names = help::pair_names(base);
+  platform::FileSystem& files = platform::file_system();
+  // Both files on the disk before either takes its name, and the names on
+  // the disk before the build is done.
   for (const std::string& name : {names.text, names.index}) {
-    std::error_code failed;
-    fs::rename(fs::path(work_folder) / name, folder / name, failed);
-    if (failed) fail("cannot put " + (folder / name).string() + " in place: " + failed.message());
+    std::unique_ptr<platform::File> file;
+    platform::Status flushed = files.open(work_folder + "/" + name, platform::OpenMode::kReadOnly, &file);
+    if (flushed.ok()) flushed = file->sync();
+    if (!flushed.ok()) fail("cannot write the help pair " + base + ": " + flushed.error().reason);
+  }
+  for (const std::string& name : {names.text, names.index}) {
+    const platform::Status moved = files.rename(work_folder + "/" + name, (folder / name).string());
+    if (!moved.ok()) fail("cannot put " + (folder / name).string() + " in place: " + moved.error().reason);
+  }
+  if (const platform::Status named = files.sync_directory((folder / names.index).string()); !named.ok()) {
+    fail("cannot write the help pair " + base + ": " + named.error().reason);
   }
   remove_work_folder();
 }
@@ -143,16 +154,14 @@ void create_empty_pair(const std::string& base, std::int16_t highest) {
   if (OPENHELP(base.c_str(), highest) != 1 || CREATE_NODE(highest) != 1) fail("cannot open the new pair " + base);
 }
 
-// Stores `text` as help number n, the way an edited text is stored.
+// Stores `text` as help number n, the way an edited text is stored, from
+// memory: no work file, which builds of other pairs in the same directory
+// at the same time would share.
 void store_text(const help::SourceText& text) {
   if (READ_INDEX(text.number) != 1) fail("no entry for help number " + std::to_string(text.number));
   H_NUM = text.number;
   H_HEADER = DEFAULT_HEADER;
-  std::ofstream work(kWorkFile, std::ios::binary | std::ios::trunc);
-  work << text.text;
-  work.close();
-  if (!work) fail(std::string("cannot write ") + kWorkFile + ": " + std::strerror(errno));
-  if (SAVE_EDIT() != 1) fail("cannot store help number " + std::to_string(text.number));
+  if (help::store_text(text.text) != 1) fail("cannot store help number " + std::to_string(text.number));
 }
 
 }  // namespace
@@ -163,8 +172,8 @@ int main(int argc, char** argv) {
   if (arguments.exit_status) return *arguments.exit_status;
   const fs::path source_path = fs::absolute(arguments.operands[0]);
   const fs::path base_path = fs::absolute(arguments.operands[1]);
-  const std::string source = contents_of(source_path);
-  if (source.empty()) fail("cannot read " + source_path.string() + ", or it is empty");
+  const std::string source = contents_of(source_path.string());
+  if (source.empty()) fail(source_path.string() + " is empty");
   const auto parsed = help::parse_help_source(source);
   if (const auto* error = std::get_if<help::SourceError>(&parsed)) {
     fail(source_path.string() + ":" + std::to_string(error->line) + ": " + error->reason);

@@ -48,7 +48,6 @@ std::string base_of(const std::string& name) {
 using help::format::kHeaderLength;
 using help::format::kIndexRecordLength;
 
-
 // The first characters of a text, control characters shown as ^X.
 std::string preview(std::string_view text) {
   std::string shown;

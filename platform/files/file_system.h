@@ -7,6 +7,7 @@
 // what a failure means to them.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -81,6 +82,15 @@ class File {
   virtual ~File() = default;
   // Reads up to buf.size() bytes at `offset`; *got is less at the end of the file.
   virtual Status read_at(uint64_t offset, std::span<uint8_t> buf, size_t* got) = 0;
+  // Reads up to buf.size() bytes where the file stands, from its start on
+  // (the next bytes of a pipe or device, which have no offsets); *got is
+  // less only at the end. A file that reads only at offsets (a stand-in of
+  // a test) fails with ESPIPE.
+  virtual Status read(std::span<uint8_t> buf, size_t* got) {
+    (void)buf;
+    *got = 0;
+    return system_error(ESPIPE, "reading where the file stands");
+  }
   // Writes all of `data` at `offset` (a short write is an error).
   virtual Status write_at(uint64_t offset, std::span<const uint8_t> data) = 0;
   // Writes all of `data` where the file stands: at its end when opened to

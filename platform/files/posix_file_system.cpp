@@ -45,6 +45,13 @@ class PosixFile final : public File {
     return error == 0 ? Status() : failed(error, "reading", path_);
   }
 
+  Status read(std::span<uint8_t> buf, size_t* got) override {
+    const int error = transfer_fully(
+        Direction::kReading, buf.size(), [&](size_t done) { return ::read(fd_, buf.data() + done, buf.size() - done); },
+        got);
+    return error == 0 ? Status() : failed(error, "reading", path_);
+  }
+
   Status write_at(uint64_t offset, std::span<const uint8_t> data) override {
     size_t put = 0;
     const int error = transfer_fully(

@@ -17,6 +17,10 @@ class FaultyFile final : public File {
     Status s = fs_.tick(FaultyFileSystem::kRead, path_);
     return s.ok() ? inner_->read_at(offset, buf, got) : s;
   }
+  Status read(std::span<uint8_t> buf, size_t* got) override {
+    Status s = fs_.tick(FaultyFileSystem::kRead, path_);
+    return s.ok() ? inner_->read(buf, got) : s;
+  }
   Status write_at(uint64_t offset, std::span<const uint8_t> data) override {
     Status s = fs_.tick(FaultyFileSystem::kWrite, path_, data,
                         [&](std::span<const uint8_t> part) { inner_->write_at(offset, part); });

@@ -250,6 +250,7 @@ TEST_F(BuiltinsTest, LabelRunsTheRelabelToolOfARemovableFatMediumOnly) {
       {"LABEL Q:DISK", stick("vfat", true), {}, "Invalid drive specification"},
       {"LABEL DISK", stick("vfat", true), {}, "Invalid drive specification"},
       {"LABEL A:", stick("vfat", true), {}, "Volume label required"},
+      {"LABEL A:ELEVEN CHRS", stick("vfat", true), {{"fatlabel", "/dev/sdb1", "ELEVEN CHRS"}}, ""},  // the longest
       {"LABEL A:TWELVECHARSX", stick("vfat", true), {}, "Too many characters in volume label"},
       {"LABEL A:A.B", stick("vfat", true), {}, "Invalid characters in volume label"},
   };

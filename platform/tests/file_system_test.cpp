@@ -120,6 +120,31 @@ TEST(PosixFileSystem, ReadsStopAtTheEndAndRemovingAMissingFileIsNoError) {
   EXPECT_EQ(fs.rename(dir / "short", dir / "other").error().system_error, ENOENT);
 }
 
+// Reading where the file stands goes on from the last read, in a file and
+// in a pipe (which has no offsets), and comes back short only at the end.
+TEST(PosixFileSystem, ReadingWhereTheFileStandsTakesAFileOrAPipeInTurn) {
+  ScratchDirectory dir;
+  write_file(dir / "text", "abcdefghij");
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::write(ends[1], "abcdefghij", 10), 10);
+  ::close(ends[1]);
+  std::unique_ptr<File> sources[2];
+  ASSERT_TRUE(posix_file_system().open(dir / "text", OpenMode::kReadOnly, &sources[0]).ok());
+  sources[1] = posix_file_of_descriptor(ends[0], "the pipe");
+  for (const std::unique_ptr<File>& source : sources) {
+    uint8_t buf[4];
+    std::string read;
+    size_t got = 0;
+    do {
+      ASSERT_TRUE(source->read(buf, &got).ok());
+      read.append(reinterpret_cast<char*>(buf), got);
+    } while (got == sizeof buf);
+    EXPECT_EQ(read, "abcdefghij");
+    EXPECT_EQ(got, 2u);
+  }
+}
+
 TEST(PosixFileSystem, ADeviceOpensAndIsNoRegularFile) {
   std::unique_ptr<File> file;
   ASSERT_TRUE(posix_file_system().open("/dev/full", OpenMode::kReadWrite, &file).ok());

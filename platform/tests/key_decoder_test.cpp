@@ -76,6 +76,29 @@ TEST_P(KeysOfTerminal, EveryBuiltinSequenceGivesItsPair) {
   }
 }
 
+// A whole sequence is a key as soon as it has arrived, before any pause
+// (else every arrow key would lag by the Esc delay); only a sequence that
+// begins a longer one waits.
+TEST_P(KeysOfTerminal, EveryWholeSequenceIsAKeyWithoutWaitingForThePause) {
+  std::vector<std::string> sequences;
+  for (const SequenceKey& row : builtin_sequences()) sequences.emplace_back(row.bytes);
+  for (const CapabilityKey& row : capability_keys()) {
+    if (const auto value = capabilities_.find(row.capability); value != capabilities_.end() && value->second.size() > 1)
+      sequences.push_back(value->second);
+  }
+  for (const char* with_modifier : {"\x1b[1;5A", "\x1b[1;2B", "\x1b[5;3~", "\x1b[1;5P", "\x1bO5D"})
+    sequences.emplace_back(with_modifier);
+  for (const std::string& bytes : sequences) {
+    const bool begins_a_longer_one = std::any_of(sequences.begin(), sequences.end(), [&](const std::string& other) {
+      return other.size() > bytes.size() && other.starts_with(bytes);
+    });
+    if (begins_a_longer_one) continue;
+    const Decoded decoded = decoder_.decode(bytes, false);
+    EXPECT_EQ(decoded.kind, Decoded::Kind::key) << visible(bytes);
+    EXPECT_EQ(decoded.length, bytes.size()) << visible(bytes);
+  }
+}
+
 TEST_P(KeysOfTerminal, EveryControlByteGivesItsPair) {
   for (const ControlByteKey& row : control_byte_keys()) {
     const std::string byte(1, static_cast<char>(row.byte));

@@ -133,6 +133,18 @@ TEST_P(WriterTest, RepaintAfterForgettingClearsAndPrintsOnlyWhatIsNotBlank) {
   }
 }
 
+// The right edge of a frame in the last column stays when the rest of its
+// row turns blank: a clear to the line's end would take it too.
+TEST_P(WriterTest, AFrameEdgeInTheLastColumnOutlivesTheBlanksBeforeIt) {
+  for (int row = 3; row <= 6; ++row) {
+    text(row, 10, 0x1F, std::string(69, 'x'));
+    text(row, 79, 0x1F, "\xBA");
+  }
+  update();
+  for (int row = 3; row <= 6; ++row) text(row, 10, row % 2 == 0 ? 0x1F : 0x07, std::string(69, ' '));
+  update();  // compares every cell with what the terminal shows
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, WriterTest, ::testing::Values("xterm-256color", "screen-256color", "vt100", "linux"),
                          [](const auto& info) {
                            std::string name = info.param;

@@ -275,6 +275,10 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string* why_not) {
 
   std::unique_ptr<TerminalDisplay> display(
       new TerminalDisplay(output_fd, input_fd, owns_fd, std::move(caps), std::move(glyphs), monochrome));
+  // A resize from now on is noticed: one between taking the size and the
+  // program's other handlers would be lost, and a program started too small
+  // would wait with its notice for good.
+  install_handler(SIGWINCH, &on_resize_signal, SA_RESTART);
   display->take_size();
   display->enter_program_modes();
   if (display->too_small_) display->show_size_notice();

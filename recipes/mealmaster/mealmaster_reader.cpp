@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "recipes/mealmaster/measure_units.h"
 #include "recipes/mealmaster/text_lines.h"
 
 namespace recipes {
@@ -138,12 +139,15 @@ bool unit_character(char c) {
   const auto code = static_cast<unsigned char>(c);
   return c == ' ' || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
 }
+bool letter(char c) { return c != ' ' && unit_character(c); }
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 // One ingredient column read as amount, unit and text (views of the
 // line); nothing when the column is not laid out that way. `continues` is
 // set for a continuation line: no amount, no unit, "-" where the text
-// begins.
+// begins. A unit written wider than its two columns ("tbs") runs on into
+// the blank before the text: the word is read as the unit it names
+// (wide_unit_code) and the text follows it.
 struct ColumnIngredient {
   std::string_view amount;
   std::string_view unit;
@@ -153,15 +157,25 @@ struct ColumnIngredient {
 
 std::optional<ColumnIngredient> ingredient_in(std::string_view text) {
   const auto at = [text](std::size_t i) { return i < text.size() ? text[i] : ' '; };
-  if (at(7) != ' ' || at(10) != ' ') return std::nullopt;
+  if (at(7) != ' ') return std::nullopt;
   for (std::size_t i = 0; i < 7; ++i) {
     if (!amount_character(at(i))) return std::nullopt;
   }
-  if (!unit_character(at(8)) || !unit_character(at(9))) return std::nullopt;
   ColumnIngredient read;
+  std::size_t text_from = kTextColumn;
+  if (at(10) == ' ') {
+    if (!unit_character(at(8)) || !unit_character(at(9))) return std::nullopt;
+    read.unit = text.size() > 8 ? trimmed_view(text.substr(8, 2)) : std::string_view();
+  } else {
+    const std::string_view word = text.substr(8, text.find(' ', 8) - 8);
+    if (!std::all_of(word.begin(), word.end(), letter)) return std::nullopt;
+    const std::optional<std::string_view> code = wide_unit_code(word);
+    if (!code) return std::nullopt;
+    read.unit = *code;
+    text_from = 8 + word.size();
+  }
   read.amount = trimmed_view(text.substr(0, std::min<std::size_t>(7, text.size())));
-  read.unit = text.size() > 8 ? trimmed_view(text.substr(8, 2)) : std::string_view();
-  read.text = text.size() > kTextColumn ? trimmed_view(text.substr(kTextColumn)) : std::string_view();
+  read.text = text.size() > text_from ? trimmed_view(text.substr(text_from)) : std::string_view();
   if (read.amount.empty() && read.unit.empty() && read.text.empty()) return std::nullopt;
   read.continues = read.amount.empty() && read.unit.empty() && at(kTextColumn) == '-';
   return read;

@@ -125,4 +125,17 @@ std::optional<std::string> unit_code(std::string_view word) {
   return std::nullopt;
 }
 
+std::optional<std::string_view> wide_unit_code(std::string_view word) {
+  for (const Unit& unit : kUnits) {
+    if (word == unit.singular || word == unit.plural) return unit.code;
+  }
+  if (word.size() < 3) return std::nullopt;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const char start[2] = {lower(word[0]), lower(word[1])};
+  for (const Unit& unit : kUnits) {
+    if (same(std::string_view(start, 2), unit.code)) return unit.code;
+  }
+  return std::nullopt;
+}
+
 }  // namespace recipes

@@ -19,6 +19,13 @@ std::string_view unit_word(std::string_view code, std::string_view amount);
 // are "c"); nothing for a word that is no unit of the table.
 std::optional<std::string> unit_code(std::string_view word);
 
+// The code of a unit written wider than the unit column, as other programs
+// write some ("2 tbs butter", "1 lbs"): a word of the table, singular or
+// plural, or a word that begins with a two-letter code whatever the case
+// of its letters ("tbs" and "Tbs" are "tb", "tsp" is "ts"). Nothing for any
+// other word. The code is a view of the unit table.
+std::optional<std::string_view> wide_unit_code(std::string_view word);
+
 // The value of an amount as MealMaster writes it: "2", "1 1/2", "3/4",
 // ".5", a range "2-3" (its upper end); nothing when it is none of these.
 std::optional<double> amount_value(std::string_view amount);

@@ -68,6 +68,27 @@ TEST(MealMasterReader, TwoColumnsReadDownTheLeftThenTheRightWithContinuationsInT
   EXPECT_EQ(paragraphs_of(recipe), std::vector<std::string>{"Cream the butter and sugar."});
 }
 
+// A unit wider than its two columns, as other programs write some, runs
+// into the blank before the text: read as the unit it names, the text after
+// it. A word there that names no unit is no ingredient line: the directions
+// begin with it.
+TEST(MealMasterReader, AUnitWiderThanItsColumnsIsTheUnitItNames) {
+  const std::string text =
+      "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Wide Units\r\n\r\n"
+      "      2 tbs butter\r\n"
+      "      1 Lbs Ground beef\r\n"
+      "      3 cups Flour, sifted\r\n"
+      "  1 1/2 tsp Salt                              2 c  Rice\r\n"
+      "      1 c  Milk\r\n"
+      "      2 eggs whites\r\n"
+      "\r\n  Mix.\r\nMMMMM\r\n";
+  const std::vector<MealMasterRecipe> recipes = read_mealmaster(text);
+  ASSERT_EQ(recipes.size(), 1u);
+  EXPECT_EQ(ingredients_of(recipes[0]), (std::vector<std::string>{"2|tb|butter", "1|lb|Ground beef", "3|c|Flour, sifted",
+                                                                 "1 1/2|ts|Salt", "1|c|Milk", "2|c|Rice"}));
+  EXPECT_EQ(paragraphs_of(recipes[0]), (std::vector<std::string>{"2 eggs whites", "Mix."}));
+}
+
 struct TextCase {
   const char* name;
   const char* text;

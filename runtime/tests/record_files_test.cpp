@@ -69,6 +69,31 @@ TEST_F(RecordFilesTest, WritingPastTheEndExtendsTheFile) {
   EXPECT_EQ(content.substr(0, 36), read_file(file_of("fresh.rec", 36)));
 }
 
+// A record's offset is its number times the record length in full, past
+// the bytes 32,767 and 65,535 that 16 bits would wrap at.
+TEST_F(RecordFilesTest, RecordsFarIntoTheFileLieAtTheirNumberTimesTheLength) {
+  const struct {
+    std::int16_t length;
+    std::int16_t record;
+  } cases[] = {{6, 5462}, {100, 400}, {100, 700}, {40, 32767}};
+  for (const auto& c : cases) {
+    const std::uint64_t offset = std::uint64_t(c.length) * std::uint64_t(c.record);
+    SCOPED_TRACE("record " + std::to_string(c.record) + " of " + std::to_string(c.length) + " bytes at " +
+                 std::to_string(offset));
+    const std::int16_t handle = open_existing(file_of("far.rec", 0), c.length);
+    std::string written(std::size_t(c.length), '\0');
+    for (std::size_t i = 0; i < written.size(); ++i) written[i] = char('A' + (c.record + i) % 26);
+    ASSERT_EQ(PUT_REC(handle, c.record, written.data()), c.length);
+    std::string read(std::size_t(c.length), '\0');
+    ASSERT_EQ(GET_REC(handle, c.record, read.data()), c.length);
+    EXPECT_EQ(read, written);
+    CLOSEF(handle);
+    const std::string content = read_file(scratch / "far.rec");
+    ASSERT_EQ(content.size(), offset + std::uint64_t(c.length));
+    EXPECT_EQ(content.substr(std::size_t(offset)), written);
+  }
+}
+
 TEST_F(RecordFilesTest, ModeTwoKeepsAnExistingFileAndWritesOnlyItsRecord) {
   const std::string path = file_of("keep.rec", 100);
   const std::string before = read_file(path);

@@ -225,6 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"LeftFromTheFirstWrapsToTheEnd", 6, 1, "abc", {kLeft, "X"}, "abcX", "abcX__"},
         EditCase{"LeftFromTheFirstOfAFullField", 3, 1, "abc", {kLeft, kDel}, "ab", "ab_"},
         EditCase{"RightAtTheEndWrapsToTheFirst", 6, 1, "", {"abc", kRight, "X"}, "Xabc", "Xabc__"},
+        EditCase{"RightFromTheLastCharacterWrapsToTheFirst", 6, 0, "abc", {kRight, kRight, kRight, "X"}, "Xbc",
+                 "Xbc___"},
         EditCase{"HomeAndEnd", 6, 1, "abc", {kEnd, "X", kHome, "Y"}, "YabcX", "YabcX_"},
         EditCase{"EndOfAFullField", 3, 0, "abc", {kEnd, "Z"}, "abZ", "abZ"},
         EditCase{"UpBringsBackTheStart", 8, 1, "pie", {kEnd, "s", kDown, "xyz", kUp}, "pie", "pie_____"},

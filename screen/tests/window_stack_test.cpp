@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/video/video.h"
+#include "screen/core/drawing.h"
 #include "screen/core/screen_state.h"
 #include "screen/testing/screen_fixture.h"
 
@@ -155,6 +156,31 @@ INSTANTIATE_TEST_SUITE_P(Moves, OffScreenTest,
                                            OffScreenMove{"RightOfColumn80", 0, 72},
                                            OffScreenMove{"LeftOfColumn0", 0, -30}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A window that crosses the right edge shows its columns up to 80 and
+// nothing beyond: the cells of the rows it covers left of it keep the text
+// under it, and deleting it restores every cell.
+TEST_F(WindowStackTest, AWindowCrossingTheRightEdgeShowsItsColumnsUpTo80) {
+  background();
+  const platform::CellMemory text = cells();
+  CREATE_W(5, 71, 3, 20);  // screen columns 70-89
+  for (std::int16_t row = 1; row <= 3; ++row) DISP_W(row, 1, 2, "WWWWWWWWWWXXXXXXXXXX");
+  FLUSHSCR();
+  for (int row = 4; row <= 6; ++row) {
+    EXPECT_EQ(screen_text(row, 70, 10), "WWWWWWWWWW") << "row " << row;
+    for (int col = 0; col < 70; ++col) {
+      EXPECT_EQ(cells()[std::size_t(row * 80 + col)], text[std::size_t(row * 80 + col)]) << row << "," << col;
+    }
+  }
+  EXPECT_EQ(differing(cells(), text), 3 * 10);
+  DISP_W(2, 1, 2, "wwwwwwwwwwxxxxxxxxxx");  // shown line by line once the window is on the screen
+  MOVETO_W(1, 1);
+  EXPECT_EQ(screen_text(5, 70, 10), "wwwwwwwwww");
+  EXPECT_EQ(differing(cells(), text), 3 * 10);
+  DELETE_W();
+  FLUSHSCR();
+  EXPECT_EQ(differing(cells(), text), 0);
+}
 
 TEST_F(WindowStackTest, Row23ShowsTheStatusLineOfTheHigherWindow) {
   CREATE_W(1, 1, 23, 80);

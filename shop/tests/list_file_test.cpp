@@ -166,7 +166,11 @@ INSTANTIATE_TEST_SUITE_P(Answers, PrintOfferTest,
                                            PrintCase{"first_letter_counts", "xp\r", false, false}),
                          [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ListFileTest, AListThatCannotBeWrittenIsToldAndTheOldListStays) {
+// A failed write of the new list, at its end or (a list longer than what
+// is written at once) in its middle, while later writes would succeed.
+class ListWriteFailureTest : public ListFileTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ListWriteFailureTest, IsToldAndTheOldListStays) {
   write_file(scratch / "grocery.lst", "the list of last week\r\n");
   platform::FaultyFileSystem disk(platform::FaultyFileSystem::kWrite);
   disk.spared = [](platform::FaultyFileSystem::Call, const std::string& path) {
@@ -175,7 +179,7 @@ TEST_F(ListFileTest, AListThatCannotBeWrittenIsToldAndTheOldListStays) {
   disk.fail_at(1);
   platform::services().files = &disk;
   open_shop_screen();
-  LIST_ADD("Flour");
+  for (int line = 1; line <= GetParam(); ++line) LIST_ADD(("Flour, bag number " + std::to_string(line)).c_str());
   std::vector<std::string> told;
   at_each_wait([&](int wait) {
     if (wait == 2) told = {console_row(10), console_row(11), console_row(12)};
@@ -190,6 +194,11 @@ TEST_F(ListFileTest, AListThatCannotBeWrittenIsToldAndTheOldListStays) {
   EXPECT_EQ(read_file(scratch / "grocery.lst"), "the list of last week\r\n");
   EXPECT_TRUE(printer.jobs().empty()) << "no offer to print the old list";
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, ListWriteFailureTest, ::testing::Values(1, 400),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Lines" + std::to_string(info.param);
+                         });
 
 TEST_F(ListFileTest, TheOldListStaysUntilTheNewOneIsFinished) {
   write_file(scratch / "grocery.lst", "the list of last week\r\n");

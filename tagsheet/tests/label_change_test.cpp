@@ -57,6 +57,17 @@ TEST_F(LabelChangeTest, ANewLabelIsTypedInUpperCaseAndGivenToLabel) {
   EXPECT_EQ(screen_text(), "");
 }
 
+// The field takes the eleven characters a label may have, all of them: a
+// twelfth typed replaces the last.
+TEST_F(LabelChangeTest, ALabelOfElevenCharactersIsGivenWhole) {
+  stick_session_.settings.volume = "no label";
+  type("eleven chrsx\r");
+  offer_label_change(stick_session_);
+  EXPECT_EQ(stick_processes_.runs(),
+            (std::vector<std::vector<std::string>>{{"fatlabel", "/dev/sdb1", "ELEVEN CHRX"}}));
+  EXPECT_EQ(stick_session_.settings.volume, "ELEVEN CHRX");
+}
+
 TEST_F(LabelChangeTest, AnEmptyAnswerOrEscChangesNothing) {
   for (const char* keys : {"\x7f\x7f\x7f\x7f\x7f\x7f\r", "\x1b"}) {
     stick_session_.settings.volume = "OLD";

@@ -106,6 +106,28 @@ TEST_F(CaptureTest, NoFileAtAllGivesNoRecordsAndThreeBells) {
   EXPECT_NE(screen_text().find("\n Nor  TMPDIR.$$."), std::string::npos) << screen_text();
 }
 
+// A record that cannot be added ends the loading with the failure: a
+// sheet with files missing is never printed as if it were whole.
+TEST_F(CaptureTest, AFailedAppendEndsTheLoadingWithItsFailure) {
+  for (const char* name : {"ONE.TXT", "TWO.TXT", "THREE.TXT"}) put_on_disk(name);
+  session_.settings.target = "a:";
+  ASSERT_FALSE(capture_directory(session_));
+  platform::FaultyFileSystem faulty(platform::FaultyFileSystem::kWrite);
+  // Writes of the data file are counted (as it is being made, TMPDIR.DBF.new).
+  faulty.spared = [](platform::FaultyFileSystem::Call, const std::string& path) {
+    return path.find("TMPDIR.DBF") == std::string::npos || path.ends_with(".jnl");
+  };
+  platform::services().files = &faulty;
+  ASSERT_TRUE(table_.set_up().ok());
+  faulty.fail_at(faulty.calls() + 3);  // two writes for each record: the second record's
+  const StepEnd loaded = load_listing(session_);
+  platform::services().files = nullptr;
+  ASSERT_TRUE(loaded) << "the loading ends the run";
+  EXPECT_EQ(loaded->exit_code, 1);
+  EXPECT_NE(loaded->message.find("TMPDIR.DBF"), std::string::npos) << loaded->message;
+  table_.close();
+}
+
 TEST_F(CaptureTest, EraseRemovesTheUtilitysOwnFilesOnly) {
   for (const char* name : {"TMPDIR.$$$", "tmpdir.$", "tmpdir.$$", "TMPDIR.DBF", "tmpdirx.tix", "TMPDIR2.TXT",
                            "tmpdir.bak", "TMPDIRS.DBF"}) {

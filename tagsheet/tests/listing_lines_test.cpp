@@ -68,6 +68,7 @@ TEST(ListingLines, EachKindOfLine) {
       {"", Kind::skipped, "", ""},
       {"   ", Kind::skipped, "", ""},
       {" Volume in drive A is BACKUP 1", Kind::volume, "BACKUP 1", "A:"},
+      {" Volume in drive B is ELEVEN CHRS", Kind::volume, "ELEVEN CHRS", "B:"},  // the longest label
       {" Volume in drive A has no label", Kind::volume, "no label", "A:"},
       {" Directory of  A:\\UTIL", Kind::directory, "A:\\UTIL", ""},
       // The path keeps its end, which names the folder: 50 characters at most.

@@ -1,6 +1,11 @@
 #include "xbase/check/check.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
 
 #include "xbase/data_file/data_header.h"
 #include "xbase/data_file/dbf_format.h"
@@ -59,20 +64,40 @@ bool open_data(FileSystem& fs, const std::string& path, DataFile* d, Report& rep
   return true;
 }
 
-// The walk over one index file for check_index(): its header and key, the
-// pages seen so far (in the tree or on the free chain), how often each
-// record is indexed, and the key before the one visited.
+// The digest of a key: what a walk compares an index's key with, so that
+// the records need not be read again in the index's order.
+uint64_t digest_of(const uint8_t* key, size_t size) {
+  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(key), size));
+}
+
+// One index file of a check: its header and key, the digest of the key
+// each record has (taken while the records are read in file order), then
+// the walk in key order: the pages seen so far (in the tree or on the free
+// chain), how often each record is indexed, and the key before the one
+// visited.
 class IndexCheck {
  public:
-  IndexCheck(Report& report, const DataFile& data, const std::string& path, const Progress& progress)
-      : report_(report), data_(data), path_(path), progress_(progress_of_pass(progress, {path, "keys", 1, 1})) {}
+  IndexCheck(const DataFile& data, std::string path, std::vector<std::string>* findings)
+      : report_(findings), data_(data), path_(std::move(path)) {}
   // The header and key expression; false after a finding that ends the check.
   bool open(FileSystem& fs);
-  // The tree in key order: page links, balance, fill, order, keys.
-  void walk_tree() {
+  bool opened() const { return opened_; }
+  const std::string& path() const { return path_; }
+  // Takes the key of record `recno`, read in file order.
+  void take_record(uint32_t recno, const uint8_t* record) {
+    expression_.make_key(record, key_.data());
+    digests_[recno] = digest_of(key_.data(), key_.size());
+  }
+  // The records from `recno` on were not read: their keys are not compared.
+  void records_unread_from(uint32_t recno) { digested_ = std::min(digested_, recno - 1); }
+  // The tree in key order: page links, balance, fill, order, keys;
+  // `progress` is told the keys visited of the records the data file holds.
+  void walk_tree(PassProgress progress) {
+    progress_ = std::move(progress);
     tell(progress_, 0, data_.count);
     walk(header_.root, 0, true);
     tell(progress_, keys_, data_.count);
+    progress_ = {};
   }
   void follow_free_chain();
   void count_orphans();
@@ -96,19 +121,22 @@ class IndexCheck {
     return header_.descending ? -c : c;
   }
 
-  Report& report_;
+  Report report_;
   const DataFile& data_;
-  const std::string& path_;
-  const PassProgress progress_;   // keys visited of the records the data file holds
+  std::string path_;
+  PassProgress progress_;   // during the walk
+  bool opened_ = false;
   uint64_t keys_ = 0;   // visited so far
   std::unique_ptr<File> file_;
   uint64_t size_ = 0;
   uint64_t pages_ = 0;
   IndexHeader header_;
   KeyExpression expression_;
-  std::vector<uint8_t> seen_;    // per page
-  std::vector<uint8_t> times_;   // per record, up to 2
-  std::vector<uint8_t> prev_key_, want_, record_;
+  std::vector<uint8_t> seen_;      // per page
+  std::vector<uint8_t> times_;     // per record, up to 2
+  std::vector<uint64_t> digests_;  // per record, the digest of the key its fields make
+  uint32_t digested_ = 0;          // the records whose digests were taken
+  std::vector<uint8_t> prev_key_, key_;
   bool have_prev_ = false;
   int leaf_depth_ = -1;
 };
@@ -140,8 +168,10 @@ bool IndexCheck::open(FileSystem& fs) {
   pages_ = size_ / ntx::kPageSize;
   seen_.assign(size_t(pages_), kUnseen);
   times_.assign(size_t(data_.count) + 1, 0);
-  want_.resize(header_.key_size);
-  record_.resize(data_.header.record_length);
+  digests_.assign(size_t(data_.count) + 1, 0);
+  digested_ = data_.count;
+  key_.resize(header_.key_size);
+  opened_ = true;
   return true;
 }
 
@@ -209,11 +239,7 @@ void IndexCheck::visit_key(const uint8_t* key, uint32_t recno, uint32_t page_at)
     return;
   }
   if (times_[recno] < 2) ++times_[recno];
-  size_t n = 0;
-  const uint64_t offset = data_.header.header_length + uint64_t(recno - 1) * data_.header.record_length;
-  if (!data_.file->read_at(offset, record_, &n).ok() || n < record_.size()) return;
-  expression_.make_key(record_.data(), want_.data());
-  if (std::memcmp(want_.data(), key, header_.key_size) != 0)
+  if (recno <= digested_ && digest_of(key, header_.key_size) != digests_[recno])
     add("key of record " + std::to_string(recno) + " differs from its fields");
 }
 
@@ -250,13 +276,42 @@ void IndexCheck::count_records() {
   }
 }
 
-}  // namespace
+// The records read once, in file order: each checked for the data file's
+// findings (when `report` is given) and its keys taken for each open index.
+// `progress` is told the records read of all.
+void read_in_file_order(const DataFile& d, const std::string& path, Report* report, std::vector<IndexCheck*>& indexes,
+                        const PassProgress& progress) {
+  const DataHeader& h = d.header;
+  const size_t rl = h.record_length;
+  const uint32_t per_read = uint32_t(std::max<size_t>(1, 262144 / rl));
+  std::vector<uint8_t> buf(per_read * rl);
+  tell(progress, 0, d.count);
+  for (uint32_t r = 1; r <= d.count; r += per_read) {
+    uint32_t n = std::min(per_read, d.count - r + 1);
+    size_t got = 0;
+    if (!d.file->read_at(h.header_length + uint64_t(r - 1) * rl, std::span<uint8_t>(buf.data(), n * rl), &got).ok() ||
+        got < n * rl) {
+      if (report) report->add(path + ": records from " + std::to_string(r) + " cannot be read");
+      for (IndexCheck* index : indexes) index->records_unread_from(r);
+      return;
+    }
+    for (uint32_t k = 0; k < n; ++k) {
+      const uint8_t* rec = buf.data() + k * rl;
+      for (IndexCheck* index : indexes) index->take_record(r + k, rec);
+      if (!report) continue;
+      if (rec[0] != dbf::kLive && rec[0] != dbf::kDeleted)
+        report->add(path + ": record " + std::to_string(r + k) + " has deletion flag " + std::to_string(rec[0]));
+      for (const Field& f : h.fields) {
+        const std::string fault = field_content_fault(f, rec + f.offset);
+        if (!fault.empty()) report->add(path + ": record " + std::to_string(r + k) + ", field " + f.name + ": " + fault);
+      }
+    }
+    tell(progress, r + n - 1, d.count);
+  }
+}
 
-void check_data_file(FileSystem& fs, const std::string& path, std::vector<std::string>* findings,
-                     const Progress& progress) {
-  Report report(findings);
-  DataFile d;
-  if (!open_data(fs, path, &d, report)) return;
+// The data file's findings but for its records'.
+void check_data_header(FileSystem& fs, const DataFile& d, const std::string& path, Report& report) {
   const DataHeader& h = d.header;
   {
     Journal journal(fs, journal_path(path));
@@ -282,43 +337,83 @@ void check_data_file(FileSystem& fs, const std::string& path, std::vector<std::s
     if (!(d.size == expected + 1 && got == 1 && last == dbf::kEndOfFile))
       report.add(path + ": " + std::to_string(d.size - expected) + " bytes after the last whole record");
   }
-  const size_t rl = h.record_length;
-  const uint32_t per_read = uint32_t(std::max<size_t>(1, 262144 / rl));
-  std::vector<uint8_t> buf(per_read * rl);
-  const PassProgress records_read = progress_of_pass(progress, {path, "records", 1, 1});
-  tell(records_read, 0, d.count);
-  for (uint32_t r = 1; r <= d.count; r += per_read) {
-    uint32_t n = std::min(per_read, d.count - r + 1);
-    size_t got = 0;
-    if (!d.file->read_at(h.header_length + uint64_t(r - 1) * rl, std::span<uint8_t>(buf.data(), n * rl), &got).ok() ||
-        got < n * rl) {
-      report.add(path + ": records from " + std::to_string(r) + " cannot be read");
-      return;
-    }
-    for (uint32_t k = 0; k < n; ++k) {
-      const uint8_t* rec = buf.data() + k * rl;
-      if (rec[0] != dbf::kLive && rec[0] != dbf::kDeleted)
-        report.add(path + ": record " + std::to_string(r + k) + " has deletion flag " + std::to_string(rec[0]));
-      for (const Field& f : h.fields) {
-        const std::string fault = field_content_fault(f, rec + f.offset);
-        if (!fault.empty()) report.add(path + ": record " + std::to_string(r + k) + ", field " + f.name + ": " + fault);
-      }
-    }
-    tell(records_read, r + n - 1, d.count);
+}
+
+}  // namespace
+
+struct TableCheck::Parts {
+  DataFile data;
+  bool data_open = false;
+  std::vector<std::string> data_findings;
+  std::unique_ptr<Report> data_report;   // into data_findings
+  std::vector<std::unique_ptr<IndexCheck>> indexes;
+  std::vector<std::vector<std::string>> index_findings;
+};
+
+TableCheck::TableCheck(FileSystem& fs, const std::string& data_path, const std::vector<std::string>& index_paths,
+                       bool check_data)
+    : fs_(fs), data_path_(data_path), check_data_(check_data), parts_(std::make_unique<Parts>()) {
+  Parts& p = *parts_;
+  p.index_findings.resize(index_paths.size());
+  p.data_report = std::make_unique<Report>(&p.data_findings);
+  p.data_open = open_data(fs, data_path, &p.data, *p.data_report);
+  if (!p.data_open) return;
+  for (size_t i = 0; i < index_paths.size(); ++i) {
+    p.indexes.push_back(std::make_unique<IndexCheck>(p.data, index_paths[i], &p.index_findings[i]));
+    p.indexes.back()->open(fs);
   }
+}
+
+TableCheck::~TableCheck() = default;
+
+void TableCheck::read_records(const Progress& progress) {
+  Parts& p = *parts_;
+  if (!p.data_open) return;
+  std::vector<IndexCheck*> open;
+  for (auto& index : p.indexes)
+    if (index->opened()) open.push_back(index.get());
+  if (!check_data_ && open.empty()) return;
+  if (check_data_) check_data_header(fs_, p.data, data_path_, *p.data_report);
+  read_in_file_order(p.data, data_path_, check_data_ ? p.data_report.get() : nullptr, open,
+                     progress_of_pass(progress, {data_path_, "records", 1, 1}));
+}
+
+void TableCheck::walk_index(size_t i, const Progress& progress) {
+  IndexCheck& index = *parts_->indexes.at(i);
+  if (!index.opened()) return;
+  index.walk_tree(progress_of_pass(progress, {index.path(), "keys", 1, 1}));
+  index.follow_free_chain();
+  index.count_orphans();
+  index.count_records();
+}
+
+size_t TableCheck::index_count() const { return parts_->indexes.size(); }
+
+void TableCheck::take_findings(std::vector<std::string>* findings) {
+  Parts& p = *parts_;
+  p.data_report.reset();   // each report is complete once it is gone
+  p.indexes.clear();
+  findings->insert(findings->end(), p.data_findings.begin(), p.data_findings.end());
+  p.data_findings.clear();
+  for (std::vector<std::string>& f : p.index_findings) {
+    findings->insert(findings->end(), f.begin(), f.end());
+    f.clear();
+  }
+}
+
+void check_data_file(FileSystem& fs, const std::string& path, std::vector<std::string>* findings,
+                     const Progress& progress) {
+  TableCheck check(fs, path, {}, true);
+  check.read_records(progress);
+  check.take_findings(findings);
 }
 
 void check_index(FileSystem& fs, const std::string& data_path, const std::string& index_path,
                  std::vector<std::string>* findings, const Progress& progress) {
-  Report report(findings);
-  DataFile d;
-  if (!open_data(fs, data_path, &d, report)) return;
-  IndexCheck check(report, d, index_path, progress);
-  if (!check.open(fs)) return;
-  check.walk_tree();
-  check.follow_free_chain();
-  check.count_orphans();
-  check.count_records();
+  TableCheck check(fs, data_path, {index_path}, false);
+  check.read_records({});
+  check.walk_index(0, progress);
+  check.take_findings(findings);
 }
 
 }  // namespace xbase

@@ -7,21 +7,31 @@
 
 namespace xbase {
 
-Status parse_index_header(std::span<const uint8_t> bytes, uint64_t file_size, IndexHeader* header) {
+IndexHeader decode_index_header(std::span<const uint8_t, ntx::kPageSize> page) {
   using namespace ntx;
-  auto bad = [](const std::string& why) { return Status(kNotIndexFile, "not an index file: " + why); };
-  if (bytes.size() < size_t(kPageSize) || file_size < uint64_t(kPageSize)) return bad("shorter than a header page");
-  const uint8_t* p = bytes.data();
+  const uint8_t* p = page.data();
   IndexHeader h;
   h.signature = get_le16(p + kSignatureAt);
   h.version = get_le16(p + kVersionAt);
   h.root = get_le32(p + kRootAt);
   h.free_head = get_le32(p + kFreeAt);
-  uint16_t item_size = get_le16(p + kItemSizeAt);
+  h.item_size = get_le16(p + kItemSizeAt);
   h.key_size = get_le16(p + kKeySizeAt);
   h.key_decimals = get_le16(p + kKeyDecimalsAt);
   h.max_items = get_le16(p + kMaxItemsAt);
   h.half_page = get_le16(p + kHalfPageAt);
+  const char* expression = reinterpret_cast<const char*>(p + kExpressionAt);
+  h.expression.assign(expression, strnlen(expression, kExpressionSize));
+  h.unique = p[kUniqueAt] != 0;
+  h.descending = p[kDescendingAt] != 0;
+  return h;
+}
+
+Status parse_index_header(std::span<const uint8_t> bytes, uint64_t file_size, IndexHeader* header) {
+  using namespace ntx;
+  auto bad = [](const std::string& why) { return Status(kNotIndexFile, "not an index file: " + why); };
+  if (bytes.size() < size_t(kPageSize) || file_size < uint64_t(kPageSize)) return bad("shorter than a header page");
+  IndexHeader h = decode_index_header(bytes.first<kPageSize>());
   bool summer87 = h.signature == 3;
   int core = h.signature & ~(kForCondition | kPartial | kExtendedLocks);
   if (!summer87 && core != kSignature) {
@@ -30,19 +40,14 @@ Status parse_index_header(std::span<const uint8_t> bytes, uint64_t file_size, In
     return bad("signature " + std::to_string(h.signature));
   }
   if (h.key_size < 1 || h.key_size > kMaxKeySize) return bad("key size " + std::to_string(h.key_size));
-  if (item_size != h.key_size + kItemOverhead) return bad("item size does not match the key size");
-  if (h.max_items < 2 || 2 + 2 * (h.max_items + 1) + (h.max_items + 1) * item_size > kPageSize)
+  if (h.item_size != h.key_size + kItemOverhead) return bad("item size does not match the key size");
+  if (h.max_items < 2 || 2 + 2 * (h.max_items + 1) + (h.max_items + 1) * h.item_size > kPageSize)
     return bad("max items " + std::to_string(h.max_items) + " do not fit a page");
   if (h.root < uint32_t(kPageSize) || h.root % kPageSize != 0 || h.root >= file_size)
     return bad("root page " + std::to_string(h.root) + " outside the file");
   if (h.free_head % kPageSize != 0 || (h.free_head != 0 && (h.free_head < uint32_t(kPageSize) || h.free_head >= file_size)))
     return bad("free page " + std::to_string(h.free_head) + " outside the file");
-  const char* expr = reinterpret_cast<const char*>(p + kExpressionAt);
-  size_t len = strnlen(expr, kExpressionSize);
-  if (len == 0 || len == size_t(kExpressionSize)) return bad("no key expression");
-  h.expression.assign(expr, len);
-  h.unique = p[kUniqueAt] != 0;
-  h.descending = p[kDescendingAt] != 0;
+  if (h.expression.empty() || h.expression.size() == size_t(kExpressionSize)) return bad("no key expression");
   if (!summer87 && (h.signature & (kForCondition | kPartial)))
     return Status(kUnsupportedIndex, "index with a FOR condition or partial index is not handled");
   *header = std::move(h);

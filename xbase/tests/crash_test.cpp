@@ -263,6 +263,42 @@ TEST_F(CrashTest, FailedWritesAreUndoneAtOnce) {
   }
 }
 
+// A change whose log entry cannot be written or flushed is refused before
+// it touches the files: without its new bytes on the disk, a power cut
+// after it could not redo it. (An entry of a log that neither begins nor
+// grows is flushed by a write through of its own bytes.)
+TEST(FailedJournal, StopsTheChangeAndIsTold) {
+  using Fs = platform::FaultyFileSystem;
+  TempDir dir;
+  const std::string data = dir.path("T.DBF");
+  for (const Fs::Call failing : {Fs::kWrite, Fs::kWriteThrough}) {
+    SCOPED_TRACE(failing == Fs::kWrite ? "the journal's write fails" : "the journal's flushed write fails");
+    Fs fs(failing);
+    fs.spared = [](Fs::Call, const std::string& path) { return !path.ends_with(".jnl"); };
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{Sharing::kShared, &fs}, &t).ok());
+    int n;
+    ASSERT_TRUE(t->create_index(dir.path("NAME.NTX"), "NAME", false, &n).ok());
+    test::fill_small(*t, 1, "first", "c");
+    bool not_unique;
+    ASSERT_TRUE(t->write(0, &not_unique).ok());
+    const test::Snapshot before = test::snapshot(*t);
+    fs.fail_at(fs.calls() + 1);
+    test::fill_small(*t, 2, "second", "c");
+    EXPECT_FALSE(t->write(0, &not_unique).ok()) << "an append";
+    EXPECT_EQ(test::snapshot(*t), before);
+    fs.fail_at(fs.calls() + 1);
+    test::fill_small(*t, 3, "third", "c");
+    EXPECT_FALSE(t->write(1, &not_unique).ok()) << "an overwrite";
+    EXPECT_EQ(test::snapshot(*t), before);
+    ASSERT_TRUE(t->close().ok());
+    std::vector<std::string> found;
+    check_data_file(posix_file_system(), data, &found);
+    check_index(posix_file_system(), data, dir.path("NAME.NTX"), &found);
+    EXPECT_TRUE(found.empty()) << found.front();
+  }
+}
+
 // A reader has the table open, its index pages cached, while a writer is
 // killed at one moment after another of its changes (the write there half
 // done). The reader's next look, without reopening, is the table as it was
@@ -441,31 +477,87 @@ TEST(Recovery, AJournalThatCannotBeReplayedIsAnErrorWithAReason) {
   EXPECT_TRUE(f.empty()) << f[0];
 }
 
-// A kill leaves what was written in the system's cache; a power cut keeps
-// only what reached the disk. A pack renames its new files in over the
-// table's only once each of them, and the journal that names them, has
-// been flushed since it was last written: after a cut at any rename the
-// files the names lead to are whole.
-TEST(DiskOrder, APackRenamesInOnlyFilesFlushedSinceTheirLastWrite) {
-  using Fs = platform::FaultyFileSystem;
+// A journal entry naming a file past the journal's list of files (the
+// number equal to the count, or above it) makes the journal no journal: it
+// is never replayed, and the table opens as its files are.
+TEST(Recovery, AJournalNamingAFileItDoesNotListIsNone) {
   TempDir dir;
   const std::string data = dir.path("T.DBF");
-  Fs watch(Fs::kWrite | Fs::kTruncate | Fs::kSync | Fs::kRename | Fs::kRemove);
-  std::set<std::string> written;   // written or cut since they were last flushed
+  {
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{}, &t).ok());
+    test::fill_small(*t, 1, "a", "c");
+    bool nu;
+    ASSERT_TRUE(t->write(0, &nu).ok());
+  }
+  const std::vector<uint8_t> before = test::read_file(data);
+  for (const uint8_t file : {uint8_t(1), uint8_t(2), uint8_t(255)}) {
+    SCOPED_TRACE("file number " + std::to_string(file));
+    Journal journal(posix_file_system(), journal_path(data));
+    JournalContents j;
+    j.files = {posix_file_system().absolute(data)};
+    j.entries.push_back({JournalEntry::kSize, 0, 10, {}});
+    j.entries.push_back({JournalEntry::kBytes, file, 0, {'X', 'X'}});
+    ASSERT_TRUE(journal.commit(j).ok());
+    bool valid = true;
+    JournalContents read;
+    ASSERT_TRUE(journal.read(&valid, &read).ok());
+    EXPECT_FALSE(valid);
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::open(data, TableOptions{}, &t).ok());
+    ASSERT_TRUE(t->close().ok());
+    EXPECT_EQ(test::read_file(data), before) << "nothing of the journal was replayed";
+  }
+}
+
+// A kill leaves what was written in the system's cache; a power cut keeps
+// only what reached the disk. DiskOrder watches every change of the files
+// through the file door: which files were written or cut since they were
+// last flushed, at each moment a test asks, at each rename and at the
+// flush of the journal (a commit).
+class DiskOrder {
+ public:
+  using Fs = platform::FaultyFileSystem;
+  DiskOrder() : fs(Fs::kWrite | Fs::kTruncate | Fs::kSync | Fs::kRename | Fs::kRemove) {
+    // Watches every call of those kinds and spares none.
+    fs.spared = [this](Fs::Call call, const std::string& path) {
+      if (call == Fs::kWrite || call == Fs::kTruncate) unflushed.insert(path);
+      if (call == Fs::kRename) {
+        ++renames;
+        for (const std::string& f : unflushed) unflushed_at_renames.insert(f);
+      }
+      if (call == Fs::kSync && path.ends_with(".jnl")) {
+        ++commits;
+        for (const std::string& f : unflushed)
+          if (f != path) unflushed_at_commits.insert(f);
+      }
+      if (call == Fs::kSync || call == Fs::kRemove) unflushed.erase(path);
+      return false;
+    };
+  }
+  void restart() {
+    renames = commits = 0;
+    unflushed_at_renames.clear();
+    unflushed_at_commits.clear();
+  }
+
+  Fs fs;
+  std::set<std::string> unflushed;   // written or cut since they were last flushed
   int renames = 0;
+  int commits = 0;
   std::set<std::string> unflushed_at_renames;
-  // Watches every call of those kinds and spares none.
-  watch.spared = [&](Fs::Call call, const std::string& path) {
-    if (call == Fs::kWrite || call == Fs::kTruncate) written.insert(path);
-    if (call == Fs::kSync || call == Fs::kRemove) written.erase(path);
-    if (call == Fs::kRename) {
-      ++renames;
-      unflushed_at_renames.insert(written.begin(), written.end());
-    }
-    return false;
-  };
+  std::set<std::string> unflushed_at_commits;   // but the journal itself
+};
+
+// A pack renames its new files in over the table's only once each of them,
+// and the journal that names them, has been flushed since it was last
+// written: after a cut at any rename the files the names lead to are whole.
+TEST(DiskOrder, APackRenamesInOnlyFilesFlushedSinceTheirLastWrite) {
+  TempDir dir;
+  const std::string data = dir.path("T.DBF");
+  DiskOrder disk;
   std::unique_ptr<Table> t;
-  ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{Sharing::kShared, &watch}, &t).ok());
+  ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{Sharing::kShared, &disk.fs}, &t).ok());
   int n;
   for (const char* key : {"NUMBER", "NAME", "CATAGORY"})
     ASSERT_TRUE(t->create_index(dir.path(std::string(key) + ".NTX"), key, false, &n).ok());
@@ -480,16 +572,44 @@ TEST(DiskOrder, APackRenamesInOnlyFilesFlushedSinceTheirLastWrite) {
   std::vector<uint32_t> gone;
   for (uint32_t r = 3; r <= 600; r += 7) gone.push_back(r);
   ASSERT_TRUE(t->remove_records(gone).ok());
-  renames = 0;
-  unflushed_at_renames.clear();
+  disk.restart();
   ASSERT_TRUE(t->pack().ok());
-  EXPECT_EQ(renames, 4) << "the data file and its three indexes";
-  for (const std::string& path : unflushed_at_renames) ADD_FAILURE() << path << " was renamed in unflushed";
+  EXPECT_EQ(disk.renames, 4) << "the data file and its three indexes";
+  for (const std::string& path : disk.unflushed_at_renames) ADD_FAILURE() << path << " was renamed in unflushed";
   ASSERT_TRUE(t->close().ok());
   std::vector<std::string> found;
   check_data_file(posix_file_system(), data, &found);
   for (const char* key : {"NUMBER", "NAME", "CATAGORY"})
     check_index(posix_file_system(), data, dir.path(std::string(key) + ".NTX"), &found);
+  EXPECT_TRUE(found.empty()) << found.front();
+}
+
+// A table made aside is installed by a journal of renames: the new data
+// file and indexes are on the disk before that journal is, and before any
+// of them takes its name.
+TEST(DiskOrder, AnInstallCommitsItsRenamesOnlyOverFlushedFiles) {
+  TempDir dir;
+  const std::string data = dir.path("T.DBF");
+  DiskOrder disk;
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(
+      Table::create_aside(data, test::small_fields(), true, TableOptions{Sharing::kShared, &disk.fs}, &t).ok());
+  int n;
+  ASSERT_TRUE(t->create_index(dir.path("NAME.NTX"), "NAME", false, &n).ok());
+  for (int r = 1; r <= 50; ++r) {
+    test::fill_small(*t, r, "n" + std::to_string(r), "c");
+    bool not_unique;
+    ASSERT_TRUE(t->write(0, &not_unique).ok());
+  }
+  disk.restart();
+  ASSERT_TRUE(t->install().ok());
+  EXPECT_EQ(disk.commits, 1) << "the journal of the renames";
+  EXPECT_EQ(disk.renames, 2) << "the data file and its index";
+  for (const std::string& path : disk.unflushed_at_commits) ADD_FAILURE() << path << " was unflushed at the commit";
+  for (const std::string& path : disk.unflushed_at_renames) ADD_FAILURE() << path << " was renamed in unflushed";
+  std::vector<std::string> found;
+  check_data_file(posix_file_system(), data, &found);
+  check_index(posix_file_system(), data, dir.path("NAME.NTX"), &found);
   EXPECT_TRUE(found.empty()) << found.front();
 }
 
@@ -686,6 +806,77 @@ TEST_F(PowerCut, EveryAcknowledgedChangeSurvivesWhateverOfTheCacheIsLost) {
     ++syncs;
   }
   EXPECT_EQ(syncs, total);
+}
+
+// A write, with each index it changes, and a deletion, one record's or
+// many's in one change, are on the disk when they return: the power goes
+// the moment one returns, every file keeps only what was flushed, and the
+// table opened after the restart holds that change and every one before it.
+TEST_F(PowerCut, AWriteOrADeletionIsOnTheDiskWhenItReturns) {
+  struct Stage {
+    const char* what;
+    Op op;                        // as the state sees it
+    std::vector<uint32_t> gone;   // the records of a deletion of many
+  };
+  // Record r holds id r - 1 of the initial table.
+  const std::vector<Stage> stages = {
+      {"an append", {Op::kAppend, 30, 1}, {}},
+      {"a second append", {Op::kAppend, 31, 3}, {}},
+      {"an overwrite", {Op::kOverwrite, 3, 2}, {}},
+      {"a deletion", {Op::kDelete, 5, 0}, {}},
+      {"a deletion of two records", {Op::kDelete, 0, 0}, {8, 9}},
+  };
+  for (size_t last = 0; last < stages.size(); ++last) {
+    SCOPED_TRACE(std::string("the power gone after ") + stages[last].what);
+    make_table();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      Fs fs;
+      std::optional<std::string> flushed;
+      watch_flushes(fs, &flushed);
+      std::unique_ptr<Table> t;
+      int n;
+      if (!Table::open(data(), TableOptions{Sharing::kShared, &fs}, &t).ok() || !t->open_index(files()[1], &n).ok() ||
+          !t->open_index(files()[2], &n).ok())
+        ::_exit(3);
+      for (size_t k = 0; k <= last; ++k) {
+        const Stage& stage = stages[k];
+        const uint32_t record = uint32_t(stage.op.id + 1);
+        bool nu = false, exists = false;
+        Status s;
+        if (stage.op.kind == Op::kAppend) {
+          test::fill_small(*t, stage.op.value, name_of(stage.op.id), "c");
+          s = t->write(0, &nu);
+        } else if (stage.op.kind == Op::kOverwrite) {
+          s = t->go(record, &exists);
+          test::set_field(*t, "NUMBER", std::to_string(stage.op.value));
+          if (s.ok()) s = t->write(record, &nu);
+        } else if (stage.gone.empty()) {
+          s = t->remove(record, &exists);
+        } else {
+          s = t->remove_records(stage.gone);
+        }
+        if (!s.ok()) ::_exit(5);
+      }
+      // The last flush is done: what it flushed is on the disk. Then the
+      // power goes, the table left open.
+      if (flushed) test::write_file(on_disk(*flushed), test::read_file(*flushed));
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    State expect = initial_state();
+    for (size_t k = 0; k <= last; ++k) {
+      if (stages[k].gone.empty()) apply(expect, stages[k].op);
+      for (const uint32_t r : stages[k].gone) apply(expect, {Op::kDelete, int(r) - 1, 0});
+    }
+    for (const std::string& f : files()) {
+      std::remove(f.c_str());
+      if (posix_file_system().exists(on_disk(f))) test::write_file(f, test::read_file(on_disk(f)));
+    }
+    EXPECT_EQ(state_after_restart(), expect);
+  }
 }
 
 }  // namespace

@@ -291,6 +291,107 @@ TEST(ForeignIndex, UnusableSpareTableEntriesAreRenewedBeforeAnInsertion) {
   EXPECT_TRUE(findings.empty()) << findings[0];
 }
 
+// A descending index as another program writes it: the descending flag
+// in its header and its keys in descending byte order, here in one root
+// leaf of NAME keys (C 10) with the other writers' max items of 50.
+std::vector<uint8_t> descending_name_index(std::vector<std::pair<std::string, uint32_t>> entries) {
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  constexpr int kKeySize = 10, kItemSize = kKeySize + 8, kMaxItems = 50;
+  std::vector<uint8_t> file(2 * 1024, 0);
+  put_le16(&file[0], 6);      // signature
+  put_le16(&file[2], 1);      // update counter
+  put_le32(&file[4], 1024);   // root page
+  put_le16(&file[12], kItemSize);
+  put_le16(&file[14], kKeySize);
+  put_le16(&file[18], kMaxItems);
+  put_le16(&file[20], kMaxItems / 2);
+  std::memcpy(&file[22], "NAME", 4);
+  file[280] = 1;   // descending
+  uint8_t* page = &file[1024];
+  put_le16(page, uint16_t(entries.size()));
+  for (int i = 0; i <= kMaxItems; ++i) put_le16(page + 2 + 2 * i, uint16_t((kMaxItems + 2) * 2 + i * kItemSize));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    uint8_t* item = page + (kMaxItems + 2) * 2 + i * kItemSize;
+    put_le32(item + 4, entries[i].second);
+    std::memset(item + 8, ' ', kKeySize);
+    std::memcpy(item + 8, entries[i].first.data(), entries[i].first.size());
+  }
+  return file;
+}
+
+// Such an index opens, seeks, takes new keys in its own order through many
+// page splits, and walks both ways in descending order; the checker finds
+// it sound.
+TEST(ForeignIndex, ADescendingIndexIsReadAndKeptInItsOrder) {
+  TempDir dir;
+  const std::string data = dir.path("T.DBF"), index = dir.path("T.NTX");
+  const std::vector<std::string> first_names = {"Apple", "Bacon", "Banana", "Cherry", "Ba", "Date"};
+  std::vector<std::pair<std::string, uint32_t>> entries;
+  {
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::create(data, test::small_fields(), true, TableOptions{}, &t).ok());
+    for (const std::string& name : first_names) {
+      test::fill_small(*t, 1, name, "c");
+      bool nu;
+      ASSERT_TRUE(t->write(0, &nu).ok());
+      entries.emplace_back(name, t->record_number());
+    }
+  }
+  test::write_file(index, descending_name_index(entries));
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::open(data, TableOptions{}, &t).ok());
+  int n;
+  ASSERT_TRUE(t->open_index(index, &n).ok());
+  EXPECT_FALSE(t->rebuilt_at_open(n)) << "the records agree with it";
+  ASSERT_TRUE(t->select_index(n).ok());
+  const struct {
+    const char* text;
+    SeekResult result;
+    const char* found;
+  } seeks[] = {
+      {"Banana", SeekResult::kEqual, "Banana"}, {"Ba", SeekResult::kEqual, "Ba"},
+      {"Bac", SeekResult::kPrefix, "Bacon"},    {"Car", SeekResult::kAfter, "Banana"},
+      {"Bad", SeekResult::kAfter, "Bacon"},     {"A", SeekResult::kPrefix, "Apple"},
+      {"0", SeekResult::kNone, ""},
+  };
+  for (const auto& seek : seeks) {
+    SeekResult result;
+    ASSERT_TRUE(t->seek(seek.text, &result).ok()) << seek.text;
+    EXPECT_EQ(result, seek.result) << seek.text;
+    if (seek.result != SeekResult::kNone) {
+      EXPECT_EQ(test::get_field(*t, "NAME"), seek.found) << seek.text;
+    }
+  }
+  std::vector<std::string> names(first_names);
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "k" + std::to_string((i * 7919) % 1000);
+    test::fill_small(*t, 1, name, "c");
+    bool nu;
+    ASSERT_TRUE(t->write(0, &nu).ok());
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), std::greater<>());
+  const auto walk = [&t](int direction) {
+    std::vector<std::string> seen;
+    bool found = false;
+    EXPECT_TRUE((direction > 0 ? t->first(&found) : t->last(&found)).ok());
+    for (SkipResult r = SkipResult::kMoved; found && r == SkipResult::kMoved;) {
+      seen.insert(direction > 0 ? seen.end() : seen.begin(), test::get_field(*t, "NAME"));
+      EXPECT_TRUE(t->skip(direction, &r).ok());
+    }
+    return seen;
+  };
+  EXPECT_EQ(walk(1), names);
+  EXPECT_EQ(walk(-1), names);
+  ASSERT_TRUE(t->reindex().ok());   // built again from the records, still descending
+  EXPECT_EQ(walk(1), names);
+  ASSERT_TRUE(t->close().ok());
+  std::vector<std::string> findings;
+  check_index(posix_file_system(), data, index, &findings);
+  EXPECT_TRUE(findings.empty()) << findings[0];
+  EXPECT_EQ(test::read_file(index)[280], 1) << "still descending";
+}
+
 TEST(DamagedData, TheCheckerReportsCountsSizesAndFlags) {
   TempDir dir;
   std::string path = dir.path("T.DBF");

@@ -231,6 +231,68 @@ TEST(DataFile, AFileWithoutTheEndByteOpens) {
   EXPECT_EQ(n, 1u);
 }
 
+// Alone with the file, every way of appending leaves the end-of-file byte
+// right after the last record and nothing beyond it, whatever another
+// program left after its records: nothing, the end byte, the end byte and
+// a stray byte, or the start of a record it did not finish.
+TEST(DataFile, AnExclusiveAppendEndsTheFileWithOneEndByteAfterTheLastRecord) {
+  TempDir dir;
+  const std::string path = dir.path("T.DBF");
+  std::vector<uint8_t> three;   // the file with three records and no tail
+  uint64_t records_end = 0;
+  {
+    auto t = make(path, test::small_fields());
+    for (int i = 1; i <= 3; ++i) {
+      test::fill_small(*t, i, "n" + std::to_string(i), "c");
+      bool nu;
+      ASSERT_TRUE(t->write(0, &nu).ok());
+    }
+    ASSERT_TRUE(t->close().ok());
+    records_end = test::file_size(path) - 1;
+    three = test::read_file(path);
+    three.resize(size_t(records_end));
+  }
+  const std::vector<std::vector<uint8_t>> tails = {
+      {}, {0x1A}, {0x1A, 'x'}, {0x1A, 0x00}, std::vector<uint8_t>(21, 'z')};
+  enum class Way { kWrite, kAppendRecords, kBulkLoad };
+  for (const Way way : {Way::kWrite, Way::kAppendRecords, Way::kBulkLoad}) {
+    for (const std::vector<uint8_t>& tail : tails) {
+      SCOPED_TRACE("way " + std::to_string(int(way)) + ", a tail of " + std::to_string(tail.size()) + " bytes");
+      std::vector<uint8_t> file = three;
+      file.insert(file.end(), tail.begin(), tail.end());
+      test::write_file(path, file);
+      std::unique_ptr<Table> t;
+      ASSERT_TRUE(Table::open(path, TableOptions{Sharing::kExclusive, nullptr}, &t).ok());
+      test::fill_small(*t, 9, "added", "c");
+      std::vector<uint8_t> records(t->record(), t->record() + t->record_length());
+      records.insert(records.end(), t->record(), t->record() + t->record_length());
+      uint32_t added = 2;
+      bool nu = false;
+      switch (way) {
+        case Way::kWrite:
+          ASSERT_TRUE(t->write(0, &nu).ok());
+          added = 1;
+          break;
+        case Way::kAppendRecords:
+          ASSERT_TRUE(t->append_records(records, 2).ok());
+          break;
+        case Way::kBulkLoad:
+          ASSERT_TRUE(t->begin_load().ok());
+          ASSERT_TRUE(t->load_records(records, 2).ok());
+          ASSERT_TRUE(t->end_load().ok());
+          break;
+      }
+      ASSERT_TRUE(t->close().ok());
+      const std::vector<uint8_t> after = test::read_file(path);
+      ASSERT_EQ(after.size(), records_end + added * uint64_t(t->record_length()) + 1);
+      EXPECT_EQ(after.back(), 0x1A);
+      std::vector<std::string> found;
+      check_data_file(posix_file_system(), path, &found);
+      EXPECT_TRUE(found.empty()) << found.front();
+    }
+  }
+}
+
 // Files of other programs carry flags other than blank and '*': such a
 // record reads as live whichever way it is reached, and the checker still
 // names it.

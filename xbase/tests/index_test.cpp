@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -87,7 +88,7 @@ TEST_F(IndexTest, ANewKeyGoesAfterItsEquals) {
 // key ends a leaf other than the last, the lookup climbs out of the leaf
 // and steps back into it, which is no page reached twice.
 TEST_F(IndexTest, AnIndexOpensWhenTheLastRecordsKeyEndsALeaf) {
-  char name[8];
+  char name[16];
   for (int i = 0; i < 300; ++i) {
     std::snprintf(name, sizeof name, "k%03d", i);
     append(i, name);
@@ -379,6 +380,47 @@ TEST(IndexWriting, AnOverwriteLeavesTheFilesOfIndexesThatKeepTheirKeyAlone) {
       EXPECT_TRUE(findings.empty()) << findings[0];
     }
   }
+}
+
+// One change whose index pages outnumber the table's page pool: every
+// changed page stays until the change is written, so that after closing
+// and opening again the index is sound and holds every key.
+TEST(IndexWriting, AChangeLargerThanThePagePoolKeepsEveryChangedPage) {
+  TempDir dir;
+  const std::vector<FieldSpec> fields = {{"NAME", 'C', 100, 0}};
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::create(dir.path("T.DBF"), fields, true, TableOptions{Sharing::kExclusive, nullptr}, &t).ok());
+  int n = -1;
+  ASSERT_TRUE(t->create_index(dir.path("T.NTX"), "NAME", false, &n).ok());
+  // Keys of 100 bytes: eight to a page, so 60,000 of them in random order
+  // fill far more than the pool's 6,144 pages.
+  constexpr uint32_t kCount = 60000;
+  const size_t length = size_t(t->record_length());
+  std::vector<uint8_t> records(kCount * length, ' ');
+  std::mt19937 rng(7);
+  std::vector<std::string> names;
+  for (uint32_t i = 0; i < kCount; ++i) {
+    names.push_back("name " + std::to_string(rng()) + " " + std::to_string(i));
+    std::memcpy(&records[i * length + 1], names.back().data(), names.back().size());
+  }
+  ASSERT_TRUE(t->append_records(records, kCount).ok());
+  ASSERT_GT(test::file_size(dir.path("T.NTX")) / ntx::kPageSize, 6144u);
+  ASSERT_TRUE(t->close().ok());
+  t.reset();
+
+  std::vector<std::string> f;
+  check_index(posix_file_system(), dir.path("T.DBF"), dir.path("T.NTX"), &f);
+  EXPECT_TRUE(f.empty()) << f[0];
+  ASSERT_TRUE(Table::open(dir.path("T.DBF"), TableOptions{Sharing::kExclusive, nullptr}, &t).ok());
+  ASSERT_TRUE(t->open_index(dir.path("T.NTX"), &n).ok());
+  ASSERT_TRUE(t->select_index(n).ok());
+  size_t missing = 0;
+  for (const std::string& name : names) {
+    SeekResult r;
+    ASSERT_TRUE(t->seek(name, &r).ok());
+    missing += r != SeekResult::kEqual;
+  }
+  EXPECT_EQ(missing, 0u);
 }
 
 TEST(KeyCollector, SortsThroughRunsStablyWhenKeysOutgrowItsMemory) {

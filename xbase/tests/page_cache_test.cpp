@@ -59,5 +59,30 @@ TEST(PagePool, SharedCapacitySecondChanceAndChangedPagesKept) {
   EXPECT_EQ(pool.size(), 0u);
 }
 
+// Changed pages that nothing marks used since the hand passed them are
+// still kept: three changed pages in a pool of two, trimmed twice (the
+// first trim clears their use marks, the second finds them unmarked).
+TEST(PagePool, ChangedPagesStayWhenNothingMarksThemUsed) {
+  PagePool pool(2);
+  PageCache cache(1024);
+  cache.share(pool);
+  for (uint8_t n = 1; n <= 3; ++n) {
+    PageCache::Entry* e = cache.add(uint32_t(n) * 1024);
+    e->data.fill(n);
+    cache.make_dirty(e);
+  }
+  cache.trim();
+  cache.trim();
+  EXPECT_EQ(pool.size(), 3u);
+  ASSERT_EQ(cache.dirty_pages().size(), 3u);
+  for (uint8_t n = 1; n <= 3; ++n) {
+    const PageCache::Entry* e = cache.find(uint32_t(n) * 1024);
+    ASSERT_NE(e, nullptr) << "page " << int(n);
+    PageCache::Bytes written;
+    written.fill(n);
+    EXPECT_EQ(e->data, written) << "page " << int(n);
+  }
+}
+
 }  // namespace
 }  // namespace xbase

@@ -50,8 +50,8 @@ int pack_then_append(const std::string& data, const std::vector<std::string>& in
   char go;
   if (::read(start, &go, 1) != 0) return 3;
   for (int i = 0; i < 20; ++i) {
-    char name[16] = {};
-    std::snprintf(name, sizeof name, "new%d-%d", p, i);
+    char name[16] = {};   // as the parent reads them from the pipe
+    std::snprintf(name, sizeof name, "new%d-%d", p % 10, i % 100);
     Status s = t->pack();   // done, refused (the other has the table open), or lost
     for (int tries = 0;; ++tries) {
       if (s.ok() || s.number() == kLock) {

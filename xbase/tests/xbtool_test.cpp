@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/testing/faulty_file_system.h"
 #include "xbase/files/endian.h"
 #include "xbase/testing/test_support.h"
+#include "xbase/xbtool/xbtool_commands.h"
 
 namespace xbase {
 namespace {
@@ -138,6 +140,70 @@ TEST_F(XbtoolTest, BadInputIsRefusedWithAReason) {
   write_text(dir_.path("bad.schema"), "field NAME X 10\n");
   EXPECT_EQ(xbtool("load " + dir_.path("bad.schema") + " " + dir_.path("rows.tsv") + " " + dir_.path("B.DBF"), &out), 1);
   EXPECT_EQ(xbtool("frobnicate"), 2);
+}
+
+// A check reads the data file once, in file order and in large reads,
+// however many indexes it checks against it: never a record at a time in
+// an index's order, which costs a read from the disk per key once the file
+// outgrows the memory.
+TEST(XbtoolCheck, ReadsTheRecordsOnceInFileOrder) {
+  using Fs = platform::FaultyFileSystem;
+  TempDir dir;
+  std::string rows;
+  for (int i = 0; i < 3000; ++i) rows += std::to_string(i % 997) + "\tname" + std::to_string((i * 7) % 3000) + "\tc\n";
+  write_text(dir.path("t.schema"), "field NUMBER N 3 0\nfield NAME C 10\nfield CATAGORY C 8\n"
+                                    "index T1.NTX NUMBER\nindex T2.NTX NAME\nindex T3.NTX CATAGORY\n");
+  write_text(dir.path("rows.tsv"), rows);
+  const std::string data = dir.path("T.DBF");
+  ASSERT_EQ(xbtool("load " + dir.path("t.schema") + " " + dir.path("rows.tsv") + " " + data), 0);
+  Fs fs(Fs::kRead);
+  fs.spared = [&data](Fs::Call, const std::string& path) { return path != data; };
+  std::vector<std::string> args = {"xbtool", "check", data, dir.path("T1.NTX"), dir.path("T2.NTX"), dir.path("T3.NTX")};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  int status;
+  {
+    platform::UsingFileSystem using_it(fs);
+    status = xbtool::run(int(argv.size()), argv.data());
+  }
+  EXPECT_EQ(status, 0);
+  // The header, the records (22 bytes each: one read of 256 KiB holds
+  // them), the end byte.
+  EXPECT_LE(fs.calls(), 4);
+}
+
+// Every file a command reads it reads through the file door, so that a
+// failing disk there fails the command: the schema and the rows of a load,
+// the index a check walks, the header of an index a reindex makes again.
+TEST_F(XbtoolTest, EveryFileACommandReadsComesThroughTheFileDoor) {
+  using Fs = platform::FaultyFileSystem;
+  test::patch_le16(ix(1), 14, 4);   // a key length the kit refuses: the reindex reads its header itself
+  struct Case {
+    std::vector<std::string> args;
+    std::string failing;   // the file whose reads fail
+    unsigned calls;
+    long at;               // the counted call that fails
+  } cases[] = {
+      {{"load", dir_.path("t.schema"), dir_.path("rows.tsv"), dir_.path("U.DBF")}, dir_.path("t.schema"), Fs::kRead, 1},
+      {{"load", dir_.path("t.schema"), dir_.path("rows.tsv"), dir_.path("U.DBF")}, dir_.path("rows.tsv"), Fs::kRead, 1},
+      {{"check", data(), ix(2)}, ix(2), Fs::kRead, 1},
+      {{"reindex", data(), ix(1)}, ix(1), Fs::kOpen, 2},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " with " + c.failing + " failing");
+    Fs fs(c.calls);
+    fs.spared = [&c](Fs::Call, const std::string& path) { return path != c.failing; };
+    fs.fail_at(c.at, EIO);
+    std::vector<char*> argv = {const_cast<char*>("xbtool")};
+    for (std::string& a : c.args) argv.push_back(a.data());
+    int status;
+    {
+      platform::UsingFileSystem using_it(fs);
+      status = xbtool::run(int(argv.size()), argv.data());
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(fs.calls(), c.at) << "the failing call was made and the command went no further on that file";
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // detail lives in the kit.
 #include "xbase/xbtool/xbtool_commands.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/core/standard_output.h"
 #include "platform/devices/progress_bar.h"
 #include "xbase/check/check.h"
+#include "xbase/index/index_header.h"
 #include "xbase/index/key_expression.h"
 #include "xbase/index/ntx_format.h"
 #include "xbase/table/table.h"
@@ -93,9 +95,11 @@ void print_record(const Table& t, uint32_t r, const uint8_t* rec, std::string& l
 // it, is told too, with how to mend it. A dump only reads: it changes no
 // file of the table, damaged or not.
 int dump(const Operands& files, const platform::ProgressOutput&) {
-  const Messages messages(posix_file_system(), "dump", files);
+  const Messages messages(platform::file_system(), "dump", files);
+  // Checked as it is, before the table's opening and closing set its
+  // record count right.
   std::vector<std::string> findings;
-  check_data_file(posix_file_system(), files[0], &findings);
+  check_data_file(platform::file_system(), files[0], &findings);
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kShared, &t, Access::kReadOnly);
   if (!s.ok()) return messages.failed(files[0], s);
@@ -129,29 +133,41 @@ int dump(const Operands& files, const platform::ProgressOutput&) {
   return findings.empty() && t->damage().empty() ? 0 : 1;
 }
 
-// Each finding is told as a failure is, about the file it was found in;
-// "clean" on standard output when there is none.
+// The file a finding of the check is about: the one its text begins with
+// (the data file when none does).
+const std::string& file_of_finding(const Operands& files, const std::string& finding) {
+  const std::string* about = &files[0];
+  for (const std::string& file : files) {
+    const bool named = finding.compare(0, file.size(), file) == 0 && finding.size() > file.size() &&
+                       (finding[file.size()] == ':' || finding[file.size()] == ' ');
+    if (named && file.size() > about->size()) about = &file;
+  }
+  return *about;
+}
+
+// The records are read once, in file order, for the data file and every
+// index; then each index is walked: the one progress line names the
+// records' pass, then each index's. Each finding is told as a failure is,
+// about the file it was found in; "clean" on standard output when there is
+// none.
 int check(const Operands& files, const platform::ProgressOutput& progress) {
-  const Messages messages(posix_file_system(), "check", files);
-  std::vector<std::vector<std::string>> findings(files.size());
+  const Messages messages(platform::file_system(), "check", files);
+  TableCheck check(platform::file_system(), files[0], Operands(files.begin() + 1, files.end()), true);
   {
     platform::ProgressBar bar("check", progress);
     const int all = int(files.size());
-    check_data_file(posix_file_system(), files[0], &findings[0], shown_on(bar, 1, all));
-    for (size_t i = 1; i < files.size(); ++i)
-      check_index(posix_file_system(), files[0], files[i], &findings[i], shown_on(bar, 1 + int(i), all));
+    check.read_records(shown_on(bar, 1, all));
+    for (size_t i = 0; i < check.index_count(); ++i) check.walk_index(i, shown_on(bar, 2 + int(i), all));
   }
-  bool found = false;
-  for (size_t i = 0; i < files.size(); ++i) {
-    for (const std::string& f : findings[i]) messages.note(files[i], f);
-    found |= !findings[i].empty();
-  }
-  if (!found) std::printf("clean\n");
-  return found ? 1 : 0;
+  std::vector<std::string> findings;
+  check.take_findings(&findings);
+  for (const std::string& f : findings) messages.note(file_of_finding(files, f), f);
+  if (findings.empty()) std::printf("clean\n");
+  return findings.empty() ? 0 : 1;
 }
 
 int index(const Operands& files, const platform::ProgressOutput& progress) {
-  const Messages messages(posix_file_system(), "index", {files[0], files[1]});
+  const Messages messages(platform::file_system(), "index", {files[0], files[1]});
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kShared, &t);
   if (!s.ok()) return messages.failed(files[0], s);
@@ -167,20 +183,19 @@ int index(const Operands& files, const platform::ProgressOutput& progress) {
 // The key expression and unique flag stored in an index header, read even
 // from an index the kit would not open.
 bool read_expression(const std::string& path, std::string* expression, bool* unique) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  uint8_t head[ntx::kPageSize] = {};
-  size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  if (n < size_t(ntx::kUniqueAt + 1)) return false;
-  const char* e = reinterpret_cast<const char*>(head + ntx::kExpressionAt);
-  *expression = std::string(e, strnlen(e, ntx::kExpressionSize));
-  *unique = head[ntx::kUniqueAt] != 0;
+  std::unique_ptr<File> file;
+  if (!open_file(platform::file_system(), path, OpenMode::kReadOnly, &file).ok()) return false;
+  std::array<uint8_t, ntx::kPageSize> page{};
+  size_t got = 0;
+  if (!file->read_at(0, page, &got).ok() || got < size_t(ntx::kUniqueAt + 1)) return false;
+  const IndexHeader header = decode_index_header(page);
+  *expression = header.expression;
+  *unique = header.unique;
   return !expression->empty();
 }
 
 int reindex(const Operands& files, const platform::ProgressOutput& progress) {
-  const Messages messages(posix_file_system(), "reindex", files);
+  const Messages messages(platform::file_system(), "reindex", files);
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kShared, &t);
   if (!s.ok()) return messages.failed(files[0], s);
@@ -231,7 +246,7 @@ std::vector<std::string> other_indexes(const std::vector<Field>& fields, const O
 }
 
 int pack(const Operands& files, const platform::ProgressOutput& progress) {
-  const Messages messages(posix_file_system(), "pack", files);
+  const Messages messages(platform::file_system(), "pack", files);
   std::unique_ptr<Table> t;
   Status s = open_table(files[0], Sharing::kExclusive, &t);
   if (!s.ok()) return messages.failed(files[0], s);
