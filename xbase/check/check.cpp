@@ -379,7 +379,8 @@ void TableCheck::read_records(const Progress& progress) {
 }
 
 void TableCheck::walk_index(size_t i, const Progress& progress) {
-  IndexCheck& index = *parts_->indexes.at(i);
+  if (i >= parts_->indexes.size()) return;   // the data file did not open: its findings say why
+  IndexCheck& index = *parts_->indexes[i];
   if (!index.opened()) return;
   index.walk_tree(progress_of_pass(progress, {index.path(), "keys", 1, 1}));
   index.follow_free_chain();

@@ -414,6 +414,18 @@ TEST(DamagedData, TheCheckerReportsCountsSizesAndFlags) {
   EXPECT_EQ(f.size(), 3u);
 }
 
+// An index checked against a file that is no data file (three bytes, as
+// the fuzzer found it) gives the data file's finding, and no crash.
+TEST(DamagedData, AnIndexCheckedAgainstNoDataFileTellsWhy) {
+  TempDir dir;
+  const std::string path = dir.path("T.DBF");
+  test::write_file(path, std::vector<uint8_t>{0x0a, 0x08, 0x0a});
+  std::vector<std::string> f;
+  check_index(posix_file_system(), path, dir.path("T.NTX"), &f);
+  ASSERT_FALSE(f.empty());
+  EXPECT_NE(f[0].find(path), std::string::npos) << f[0];
+}
+
 // What the format refuses and the checker must report, one damage at a
 // time over a sound table (fields C, N, D and L; an index): a type letter
 // the format has not, field bytes that are no value of their type, an
