@@ -226,4 +226,11 @@ if __name__ == "__main__":
     XBTOOL, HELPBUILD, HELP_SOURCE = (os.path.abspath(a) for a in sys.argv[1:4])
     if shutil.which("strace") is None:
         sys.exit("strace is not installed (scripts/setup.sh installs it)")
+    # A machine whose sandbox forbids tracing (ptrace) cannot show the calls:
+    # said, and the tests are skipped there.
+    probe = subprocess.run(["strace", "-f", "-qq", "-o", os.devnull, "true"], capture_output=True)
+    if probe.returncode != 0:
+        print("disk order: strace cannot trace on this machine (%s); the tests are skipped"
+              % probe.stderr.decode(errors="replace").strip())
+        sys.exit(0)
     unittest.main(argv=sys.argv[:1])
