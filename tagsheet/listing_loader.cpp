@@ -7,6 +7,7 @@
 #include "platform/dos/dos_file_names.h"
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
+#include "platform/video/cp437.h"
 #include "tagsheet/listing_capture.h"
 #include "tagsheet/listing_lines.h"
 
@@ -100,13 +101,16 @@ StepEnd load_listing(Session& session) {
   int number = 0;
   for (const std::string& line : lines_of(text)) {
     ++number;
-    session.testing_note("Line *" + std::to_string(number) + "* " + line.substr(0, kListingLineWidth), false);
+    session.testing_note(
+        "Line *" + std::to_string(number) + "* " + platform::utf8_text_of_cp437(line.substr(0, kListingLineWidth)),
+        false);
     const ListingLine read = read_listing_line(line);
     switch (read.kind) {
       case ListingLine::Kind::skipped:
         break;
       case ListingLine::Kind::directory:
-        session.settings.target = read.directory;
+        // The listing's text is code page 437; the setting is the Linux name.
+        session.settings.target = platform::utf8_text_of_cp437(read.directory);
         break;
       case ListingLine::Kind::volume:
         session.settings.drive = read.drive;

@@ -94,13 +94,13 @@ StepEnd to_file(Session& session, const std::vector<std::string>& lines) {
   return std::nullopt;
 }
 
-// The listing as console text: the lines are the program's, their line
-// ends its own.
+// The listing as console text: the lines are the program's code page 437
+// text, without control codes; their line ends are its own.
 StepEnd to_screen(Session& session, const std::vector<std::string>& lines) {
   CellScreen& screen = session.screen;
   screen.clear();
   std::string text;
-  for (const std::string& line : lines) text += platform::cp437_text_of(line) + "\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
   screen.say_at_cursor(text);
   screen.clear_area(24, 10, 24, 60);
   screen.say(24, 15, " Please tap a key to continue ");

@@ -7,7 +7,9 @@
 namespace tagsheet {
 
 struct RunSettings {
-  std::string target;      // directory and file pattern for DIR; then the directory DIR named
+  // Directory and file pattern for DIR; then the directory DIR named. Text
+  // of the Linux world (UTF-8), made code page 437 where it is shown.
+  std::string target;
   char dest = 'P';         // 'P' printer, 'S' screen, 'F' file
   std::string out_file;    // the file of destination 'F'
   int columns = 3;         // file names per printed row
@@ -21,7 +23,7 @@ struct RunSettings {
   int testing = 0;         // 1: show each step's values and wait for a key
   char preview = 'N';      // menu only, 'Y': a wide DIR of the target first
 
-  std::string volume;      // the volume label from the DIR header (up to 15 characters)
+  std::string volume;      // the volume label from the DIR header (up to 15 characters, code page 437)
   std::string drive;       // the drive from the DIR header, such as "A:"
 };
 

@@ -51,8 +51,9 @@ struct Session {
   int run_dos(std::string_view line);
   // Waits for any key; false when no key will come.
   bool wait_for_key();
-  // In testing mode: `text` on a new line, then a wait for a key when
-  // `wait`; false when that wait found no key.
+  // In testing mode: `text` (Linux text, shown in code page 437) on a new
+  // line, then a wait for a key when `wait`; false when that wait found no
+  // key.
   bool testing_note(std::string_view text, bool wait);
 };
 

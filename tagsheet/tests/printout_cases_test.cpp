@@ -103,6 +103,22 @@ const PrintoutCase kCases[] = {
      [](const std::string&, const std::string& listing) {
        EXPECT_NE(listing.find("Dir: A:\\caf\x82\r\n"), std::string::npos) << "code page 437, as the listing is";
      }},
+    // "\xC3\x9F\xC3\xA9\xC3\xA8" is UTF-8 for three letters whose code page
+    // 437 bytes E1 82 8A read as UTF-8 again would be one character the
+    // code page lacks: the name is converted once, on the screen and in
+    // the file alike.
+    {"ANameWhoseCodePageBytesLookLikeUtf8OnTheScreen",
+     [](TagsheetTest& t) { static_cast<PrintoutCases&>(t).put("\xC3\x9F\xC3\xA9\xC3\xA8/ONE.TXT"); }, "-s",
+     "a:\xC3\x9F\xC3\xA9\xC3\xA8", " ", 0, "",
+     [](const std::string& shown, const std::string&) {
+       EXPECT_NE(shown.find("Dir: A:\\\xE1\x82\x8A\n"), std::string::npos) << shown;
+     }},
+    {"ANameWhoseCodePageBytesLookLikeUtf8InTheFile",
+     [](TagsheetTest& t) { static_cast<PrintoutCases&>(t).put("\xC3\x9F\xC3\xA9\xC3\xA8/ONE.TXT"); },
+     "-flist.txt", "a:\xC3\x9F\xC3\xA9\xC3\xA8", "", 0, "",
+     [](const std::string&, const std::string& listing) {
+       EXPECT_NE(listing.find("Dir: A:\\\xE1\x82\x8A\r\n"), std::string::npos) << listing;
+     }},
     {"ALongPathKeepsItsEnd", [](TagsheetTest& t) { static_cast<PrintoutCases&>(t).put(kLongPath + "/ONE.TXT"); },
      "-flist.txt", "a:" + kLongPath, "", 0, "",
      [](const std::string&, const std::string& listing) {
