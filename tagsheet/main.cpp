@@ -44,10 +44,12 @@ constexpr const char* kUsage =
     "See tagsheet(1).\n";
 
 // The answer to --help and --version, or a refused command line: the exit
-// status to end with before the terminal is taken; nothing to go on.
+// status to end with before the terminal is taken; nothing to go on. After
+// "--" a word is the target, whatever it looks like.
 std::optional<int> answered_on_the_command_line(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
+    if (word == "--") break;
     if (word == "--help") {
       std::fputs(kUsage, stdout);
       return platform::close_standard_output("tagsheet", 0);

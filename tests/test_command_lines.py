@@ -107,7 +107,7 @@ class MannersTest(unittest.TestCase):
     def test_tagsheet_lists_into_a_file_without_a_terminal_and_refuses_what_it_cannot_do(self):
         tagsheet = tool("tagsheet")
         with tempfile.TemporaryDirectory() as folder:
-            for name in ("disk/A.TXT", "disk/B.COM", "-name/X.TXT", "locked/Y.TXT"):
+            for name in ("disk/A.TXT", "disk/B.COM", "-name/X.TXT", "--help/Z.TXT", "locked/Y.TXT"):
                 os.makedirs(os.path.join(folder, os.path.dirname(name)), exist_ok=True)
                 open(os.path.join(folder, name), "w").close()
             os.chmod(os.path.join(folder, "locked"), 0o700)
@@ -123,9 +123,10 @@ class MannersTest(unittest.TestCase):
             self.assertEqual((status, told), (0, b""))
             self.assertIn(b" A       .txt   B       .com   \r\n  2 files  as of", text)
             # After "--" a word is the target, whatever it begins with.
-            status, told, text = listed("-fOUT.TXT", "--", "-name")
-            self.assertEqual((status, told), (0, b""))
-            self.assertIn(b" X       .txt", text)
+            for target, listed_file in (("-name", b" X       .txt"), ("--help", b" Z       .txt")):
+                status, told, text = listed("-fOUT.TXT", "--", target)
+                self.assertEqual((status, told), (0, b""), target)
+                self.assertIn(listed_file, text)
             for words, status, told in (
                     (("a", "b", "c"), 2, b"tagsheet: one directory and file pattern at most, not also b\n"),
                     (("-fOUT.TXT", "nowhere/*.*"), 1, b"tagsheet: cannot list 'nowhere/*.*': Path not found\n"),
@@ -134,7 +135,7 @@ class MannersTest(unittest.TestCase):
                 done = run(tagsheet, *words, cwd=folder)
                 self.assertEqual(done.returncode, status, words)
                 self.assertTrue(done.stderr.startswith(told), done.stderr)
-            self.assertEqual(sorted(os.listdir(folder)), ["-name", "disk", "locked"], "no work file left")
+            self.assertEqual(sorted(os.listdir(folder)), ["--help", "-name", "disk", "locked"], "no work file left")
 
     @unittest.skipUnless(os.geteuid() == 0, "running as another user (setpriv) needs root")
     def test_tagsheet_tells_a_folder_it_may_not_read(self):
