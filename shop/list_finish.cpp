@@ -8,6 +8,7 @@
 #include "platform/video/console.h"
 #include "platform/keys/console_input.h"
 #include "platform/core/clock.h"
+#include "platform/core/status.h"
 #include "runtime/services/message_line.h"
 #include "screen/core/keyboard.h"
 #include "screen/core/screen_state.h"
@@ -75,11 +76,10 @@ bool report_list_error() {
   if (error.ok()) return false;
   // The reason first, then the list's name, its end kept: whatever their
   // length, each line fits the screen and the reason is seen.
-  const std::string& reason = error.error().reason;  // "cannot write NAME: why"
-  const std::size_t last = reason.rfind(": ");
   platform::console_clear();
   console_move_to(10, 4);
-  console_print("\aThe grocery list could not be written: " + (last == std::string::npos ? reason : reason.substr(last + 2)),
+  // "cannot write NAME: why": the name stands on the next line.
+  console_print("\aThe grocery list could not be written: " + platform::bare_reason(error.error().reason),
                 kConsoleBright);
   console_move_to(11, 4);
   console_print(runtime::path_in(run().list_name, kReportWidth));

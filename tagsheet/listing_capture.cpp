@@ -1,6 +1,7 @@
 #include "tagsheet/listing_capture.h"
 
 #include "platform/command/command_words.h"
+#include "platform/core/status.h"
 #include "platform/dos/directory_entries.h"
 #include "platform/dos/dos_file_names.h"
 #include "platform/dos/listing_place.h"
@@ -37,9 +38,7 @@ std::string why_not_listed(Session& session, const std::string& target) {
   if (!place.ok()) return place.error().reason;
   const auto entries = platform::read_directory_entries(place.value().directory);
   if (entries.ok()) return {};
-  const std::string& reason = entries.error().reason;  // "cannot read the directory X: Permission denied"
-  const std::size_t last = reason.rfind(": ");
-  return last == std::string::npos ? reason : reason.substr(last + 2);
+  return platform::bare_reason(entries.error().reason);  // "cannot read the directory X: Permission denied"
 }
 
 }  // namespace

@@ -26,9 +26,7 @@ ListingTable::~ListingTable() { close(); }
 platform::Status ListingTable::failure(std::string_view doing) const {
   // The kit's reason names the file it was at (at times the one it builds
   // beside the table's): the words after it.
-  const std::string& reason = kit_.last_status().reason();
-  const std::size_t last = reason.rfind(": ");
-  return platform::Error{0, std::string(doing) + ": " + (last == std::string::npos ? reason : reason.substr(last + 2))};
+  return platform::Error{0, std::string(doing) + ": " + platform::bare_reason(kit_.last_status().reason())};
 }
 
 platform::Status ListingTable::set_up() {

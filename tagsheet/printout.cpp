@@ -22,18 +22,12 @@ std::string trimmed(std::string_view text) {
 
 constexpr std::size_t kLineRoom = 78;
 
-// The reason of a failure without the file it names: "cannot write
-// /srv/OUT.TXT: File too large" gives "File too large".
-std::string bare_reason(std::string_view reason) {
-  const std::size_t last = reason.rfind(": ");
-  return std::string(last == std::string_view::npos ? reason : reason.substr(last + 2));
-}
-
 // A failure on row 24 with the bell, until a key is tapped; the run's
 // exit status becomes 1. False when no key came.
 bool tell_failure(Session& session, std::string_view what, const platform::Error& error, std::string_view name) {
-  const std::string line = failure_line(what, bare_reason(error.reason), name);
-  session.failure = "tagsheet: " + std::string(what) + " " + std::string(name) + ": " + bare_reason(error.reason);
+  const std::string reason = platform::bare_reason(error.reason);
+  const std::string line = failure_line(what, reason, name);
+  session.failure = "tagsheet: " + std::string(what) + " " + std::string(name) + ": " + reason;
   session.screen.clear_area(24, 0, 24, 79);
   session.screen.say(24, 1, line);
   session.screen.say_at_cursor("\a");

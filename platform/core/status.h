@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -18,6 +19,11 @@ struct Error {
 // An Error from the errno of a failed call: the reason is `what` followed by
 // the system's text for `errno_value`.
 Error system_error(int errno_value, const std::string& what);
+
+// A reason without what it names, for a message that names it apart: the
+// words after its last ": " ("cannot write /srv/OUT.TXT: File too large"
+// gives "File too large"); a reason without one as it is.
+std::string bare_reason(std::string_view reason);
 
 // Success, or an Error.
 class Status {
