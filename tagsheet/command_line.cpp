@@ -3,16 +3,12 @@
 #include <cctype>
 #include <optional>
 
+#include "tagsheet/trimmed.h"
+
 namespace tagsheet {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // The line as typed and its lower-cased copy, blanked out together.
 class SwitchLine {

@@ -4,18 +4,13 @@
 
 #include "platform/command/command_words.h"
 #include "tagsheet/form.h"
+#include "tagsheet/trimmed.h"
 
 namespace tagsheet {
 namespace {
 
 constexpr int kLabelWidth = 11;
 constexpr std::size_t kStartingWidth = 12;
-
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // The label the disk has: the volume text, except DIR's words for none.
 std::string current_label(const RunSettings& settings) {

@@ -3,26 +3,16 @@
 #include "platform/command/command_words.h"
 #include "platform/core/status.h"
 #include "platform/dos/directory_entries.h"
-#include "platform/dos/dos_file_names.h"
 #include "platform/dos/listing_place.h"
 #include "platform/files/file_system.h"
 #include "platform/keys/unicode_to_cp437.h"
+#include "tagsheet/trimmed.h"
+#include "tagsheet/work_file_path.h"
 
 namespace tagsheet {
 namespace {
 
 constexpr std::uint8_t kDoubleBar = 186;
-
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-std::string path_of(std::string_view name) {
-  const platform::Result<std::string> path = platform::linux_path_of(name, platform::Settings());
-  return path.ok() ? path.value() : std::string(name);
-}
 
 // Something stands under the name: a file, a folder, or a link (which
 // exists() follows, and may lead nowhere).
@@ -56,7 +46,7 @@ StepEnd capture_directory(Session& session) {
     return input_ended();
   }
   // Made afresh, never through what stands under the name.
-  const std::string capture = path_of(kCaptureFile);
+  const std::string capture = work_file_path(kCaptureFile);
   if (taken(capture)) platform::file_system().remove(capture);
   session.run_dos(command);
   const std::string why = why_not_listed(session, session.settings.target);
@@ -70,7 +60,7 @@ StepEnd capture_directory(Session& session) {
 
 void erase_temporary_files(Session& session) {
   for (std::string_view name : kTemporaryFiles) {
-    const std::string path = path_of(name);
+    const std::string path = work_file_path(name);
     if (!taken(path)) continue;
     session.run_dos("ERASE " + std::string(name));
     if (taken(path)) platform::file_system().remove(path);  // a link ERASE passed over

@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "tagsheet/trimmed.h"
+
 namespace tagsheet {
 namespace {
 
@@ -12,12 +14,6 @@ constexpr std::size_t kExtensionColumn = 9;  // 0-based: columns 10-12
 constexpr std::size_t kExtensionWidth = 3;
 constexpr std::size_t kVolumeWidth = 15;
 constexpr std::size_t kDirectoryWidth = 50;
-
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 std::string lower(std::string_view text) {
   std::string result(text);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos_file_names.h"
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
 #include "platform/video/cp437.h"
 #include "tagsheet/listing_capture.h"
 #include "tagsheet/listing_lines.h"
+#include "tagsheet/work_file_path.h"
 
 namespace tagsheet {
 namespace {
@@ -27,13 +27,8 @@ constexpr Fallback kFallbacks[] = {
 };
 constexpr std::string_view kNoneLeft = "\a Nor  TMPDIR.$$. ";
 
-std::string path_of(std::string_view name) {
-  const platform::Result<std::string> path = platform::linux_path_of(name, platform::Settings());
-  return path.ok() ? path.value() : std::string(name);
-}
-
 std::optional<std::string> read_file(std::string_view name) {
-  const platform::Result<std::string> content = platform::read_whole_file(path_of(name));
+  const platform::Result<std::string> content = platform::read_whole_file(work_file_path(name));
   if (!content.ok()) return std::nullopt;
   return content.value();
 }
@@ -41,7 +36,7 @@ std::optional<std::string> read_file(std::string_view name) {
 // The captured text, found as the loading finds it; an end when the
 // capture made again ended the run.
 StepEnd captured_text(Session& session, std::string* text) {
-  if (platform::file_system().exists(path_of(kCaptureFile))) {
+  if (platform::file_system().exists(work_file_path(kCaptureFile))) {
     session.screen.clear_area(22, 9, 22, 65);
     session.screen.say(22, 10, "Opening the temporary file: TMPDIR.$$$ ");
     *text = read_file(kCaptureFile).value_or("");

@@ -2,18 +2,13 @@
 
 #include <cstring>
 
-#include "platform/dos/dos_file_names.h"
 #include "platform/files/file_system.h"
+#include "tagsheet/work_file_path.h"
 
 namespace tagsheet {
 namespace {
 
 constexpr char kNameField[] = "NAME";
-
-std::string path_of(std::string_view name) {
-  const platform::Result<std::string> path = platform::linux_path_of(name, platform::Settings());
-  return path.ok() ? path.value() : std::string(name);
-}
 
 }  // namespace
 
@@ -30,8 +25,8 @@ platform::Status ListingTable::failure(std::string_view doing) const {
 }
 
 platform::Status ListingTable::set_up() {
-  const std::string table = path_of(kTableFile);
-  const std::string index = path_of(kIndexFile);
+  const std::string table = work_file_path(kTableFile);
+  const std::string index = work_file_path(kIndexFile);
   if (!platform::file_system().exists(table)) {
     const xbase::FieldSpec fields[] = {{kNameField, 'C', kNameWidth, 0}};
     data_ = kit_.create_data(table, fields, false);

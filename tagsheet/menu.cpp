@@ -7,6 +7,7 @@
 #include "platform/keys/unicode_to_cp437.h"
 #include "platform/video/cp437.h"
 #include "tagsheet/listing_capture.h"
+#include "tagsheet/trimmed.h"
 
 namespace tagsheet {
 namespace {
@@ -36,12 +37,6 @@ constexpr const char* kHints[] = {
     "6 columns matches a 5 1/4\" disk full width",
     "9 columns matches a 8 1/2\" wide page.  ",
 };
-
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // A one-letter answer: X ends the program; only Y and N are taken.
 Check yes_no(FormField& field) {

@@ -8,17 +8,12 @@
 #include "platform/files/text_file_replacement.h"
 #include "platform/keys/unicode_to_cp437.h"
 #include "tagsheet/listing_text.h"
+#include "tagsheet/trimmed.h"
 
 namespace tagsheet {
 namespace {
 
 constexpr std::string_view kPrinterDevices[] = {"PRN", "LPT1", "LPT2"};
-
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 constexpr std::size_t kLineRoom = 78;
 
