@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -289,7 +290,9 @@ TEST_F(ReportOutputTest, ADiskFileThatCannotBeWrittenWholeLeavesTheOldFileAndIsT
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].starts_with("Printing Error ... ")) << messages[0];
   EXPECT_EQ(scratch_file("OUT.TXT"), "the report before\r\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1) << "nothing left beside it";
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"OUT.TXT", "bin"})) << "nothing left beside it (bin holds the fixture's pantrix)";
 }
 
 TEST_F(ReportOutputTest, EscInTheDestinationWindowCancelsAndOffersTheScreenNext) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,6 @@
 namespace dishbook::testing {
 namespace {
 
-using platform::testing::make_directory;
-using platform::testing::write_script;
 
 // Screen rows and column of the menu's choices (window rows 9-17, column 30).
 constexpr int kPrintRow = 8;
@@ -32,13 +29,6 @@ constexpr int kChoiceColumn = 29;
 
 class ReportProgramTest : public ReportTest {
  protected:
-  void SetUp() override {
-    ReportTest::SetUp();
-    make_directory(scratch / "bin");
-    write_script(scratch / "bin/pantrix", "exit 0\n");
-    path_.emplace("PATH", scratch / "bin");
-  }
-
   // MAIN until it chains: the program it replaced itself with.
   std::string run_program() {
     try {
@@ -48,9 +38,6 @@ class ReportProgramTest : public ReportTest {
     }
     return "";
   }
-
- private:
-  std::optional<ScopedVariable> path_;
 };
 
 TEST_F(ReportProgramTest, TheStartUpShowsTheFrameTitleAndMenu) {
