@@ -6,7 +6,6 @@
 
 #include "help/store/help_store.h"
 #include "help/viewer/help_viewer.h"
-#include "shop/shop_program.h"
 #include "shop_fixture.h"
 
 namespace shop::testing {
@@ -32,11 +31,7 @@ TEST_F(HelpOnF1Test, F1OnTheTopMenuShowsItsTextOverTheScreen) {
     for (int row = 0; row < 24; ++row) shown += screen_text(row) + "\n";
   });
   press({kF1, kEsc, kEsc, "\r", "x\r"});
-  try {
-    const char* argv[] = {"shop"};
-    SHOP_MAIN(1, argv);
-  } catch (const platform::ProgramReplaced&) {
-  }
+  EXPECT_EQ(chain_of(), scratch / "bin/pantrix");
   EXPECT_NE(shown.find("MAKING A SHOPPING LIST"), std::string::npos) << shown;
   EXPECT_NE(shown.find("PANTRIX -  Making A Shopping List"), std::string::npos) << "over the screen";
 }

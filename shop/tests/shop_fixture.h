@@ -50,6 +50,10 @@ class ShopTest : public data::testing::ProgramTest {
   // Closes the list and gives its bytes.
   std::string finished_list();
 
+  // The whole program (SHOP_MAIN) with these arguments until it chains:
+  // the program it chains to, or "exit status N" when it ends instead.
+  std::string chain_of(std::vector<const char*> arguments = {});
+
   // The text of window (row, col) of the main window, as the screen shows it.
   std::string window_text(int row, int col, int count) const;
   std::uint8_t window_attribute(int row, int col) const;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "data/table/table_access.h"
-#include "platform/testing/fake_processes.h"
 #include "shop/shopping_run.h"
 #include "shop_fixture.h"
 
@@ -18,19 +17,7 @@ namespace {
 using platform::testing::read_file;
 using platform::testing::write_file;
 
-class ShopProgramTest : public ShopTest {
- protected:
-  // SHOP_MAIN with these arguments until it chains; the program it chains to.
-  std::string chain_of(std::vector<const char*> arguments = {}) {
-    arguments.insert(arguments.begin(), "shop");
-    try {
-      const int status = SHOP_MAIN(static_cast<int>(arguments.size()), arguments.data());
-      return "exit status " + std::to_string(status);
-    } catch (const platform::ProgramReplaced& replaced) {
-      return replaced.path;
-    }
-  }
-};
+using ShopProgramTest = ShopTest;
 
 TEST_F(ShopProgramTest, TheTopMenuStandsOnTheFrame) {
   std::vector<std::string> first;
