@@ -80,8 +80,9 @@ bool runs_without_a_terminal(std::string_view tail, bool target_given) {
   return settings.dest == 'F' && settings.run_once == 'Y' && settings.testing == 0;
 }
 
-// A message for the error stream, which shows UTF-8: the program's text is
-// code page 437 (as the screen shows it), without control codes.
+// A message for the error stream, which shows UTF-8: the names in it as the
+// screen shows them (a character code page 437 lacks and every control code
+// as '?'), so that no name can end the line or ring the bell.
 std::string for_error_stream(const std::string& message) {
   return platform::utf8_text_of_cp437(platform::cp437_text_of(message));
 }
