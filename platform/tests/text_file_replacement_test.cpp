@@ -247,15 +247,19 @@ TEST(TextFileReplacement, AFailureKeepsTheOldFileAndNamesTheFileTheCallerNamed) 
 TEST(TextFileReplacement, ADirectoryOrAMissingFolderCannotBeReplaced) {
   ScratchDirectory dir;
   make_directory(dir / "FOLDER");
+  ASSERT_EQ(::symlink("loop.b", (dir / "loop.a").c_str()), 0);
+  ASSERT_EQ(::symlink("loop.a", (dir / "loop.b").c_str()), 0);
   struct Refusal {
     std::string path;
     const char* told;
   };
   for (const Refusal& refusal : {Refusal{dir / "FOLDER", "it is a folder"},
-                                 Refusal{dir / "MISSING/OUT.TXT", "No such file or directory"}}) {
+                                 Refusal{dir / "MISSING/OUT.TXT", "No such file or directory"},
+                                 Refusal{dir / "loop.a", "Too many levels of symbolic links"}}) {
     EXPECT_EQ(replaced(refusal.path, "x"), "cannot write " + refusal.path + ": " + refusal.told);
   }
-  EXPECT_EQ(entries_in(dir.path()), 1u);
+  EXPECT_EQ(entries_in(dir.path()), 3u);
+  EXPECT_TRUE(S_ISLNK(status_of(dir / "loop.a").st_mode)) << "a link stays a link";
 }
 
 }  // namespace
