@@ -7,8 +7,9 @@ could send) and for the test that holds them to recorded figures
 A step is keys typed and the screen they lead to. It ends when the program
 waits for the next key again (it sits in the key reader's idle poll, seen
 in /proc/PID/syscall on x86-64, elsewhere after a quiet while; and every
-byte it wrote has been read) and the screen shows what the step expects. The bytes are played into a CellTerminal, so that each step has
-the screen, cursor and rendition before it and the screen after it.
+byte it wrote has been read) and the screen shows what the step expects.
+The bytes are played into a CellTerminal, so that each step has the
+screen, cursor and rendition before it and the screen after it.
 
 A step may pass through screens of its own on the way (the "Opening Files"
 window that shop and recipes show while they open the table): `through`
