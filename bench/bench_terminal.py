@@ -12,7 +12,6 @@ Exit code 1 when a screen does not look as it must or the program fails.
 """
 import json
 import os
-import re
 import select
 import struct
 import subprocess
@@ -25,54 +24,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests"))
 import term_bound  # noqa: E402
+from cell_terminal import CellTerminal  # noqa: E402
 from pty_screen import Screen, colour_name  # noqa: E402
 
 ROWS, COLS = 25, 80
 GOAL = 1.25
-
-
-class RenditionTracker:
-    """The rendition (fg, bg, flags) the terminal is in, from the SGR sequences sent."""
-
-    CODES = {1: ("+", "B"), 4: ("+", "U"), 5: ("+", "K"), 7: ("+", "R"),
-             22: ("-", "B"), 24: ("-", "U"), 25: ("-", "K"), 27: ("-", "R")}
-
-    def __init__(self):
-        self.fg, self.bg, self.flags = -1, -1, set()
-
-    def feed(self, data):
-        for params in re.findall(rb"\x1b\[([0-9;]*)m", data):
-            codes = [int(p) if p else 0 for p in params.split(b";")] if params else [0]
-            i = 0
-            while i < len(codes):
-                c = codes[i]
-                if c == 0:
-                    self.fg, self.bg, self.flags = -1, -1, set()
-                elif c in self.CODES:
-                    sign, flag = self.CODES[c]
-                    (self.flags.add if sign == "+" else self.flags.discard)(flag)
-                elif 30 <= c <= 37:
-                    self.fg = c - 30
-                elif c == 39:
-                    self.fg = -1
-                elif 40 <= c <= 47:
-                    self.bg = c - 40
-                elif c == 49:
-                    self.bg = -1
-                elif 90 <= c <= 97:
-                    self.fg = c - 90 + 8
-                elif 100 <= c <= 107:
-                    self.bg = c - 100 + 8
-                elif c in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
-                    if c == 38:
-                        self.fg = codes[i + 2]
-                    else:
-                        self.bg = codes[i + 2]
-                    i += 2
-                i += 1
-
-    def rendition(self):
-        return (self.fg, self.bg, "".join(sorted(self.flags)))
 
 
 def as_pyte(cell):
@@ -135,7 +91,7 @@ def run(program, term):
     child, master, control, answer = spawn(program, term)
     screen = Screen(COLS, ROWS)
     stream = pyte.ByteStream(screen)
-    tracker = RenditionTracker()
+    tracker = CellTerminal(ROWS, COLS)   # for the rendition the terminal is in
     received = bytearray()
     fed = 0
     previous_picture = None

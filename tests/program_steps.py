@@ -7,8 +7,9 @@ could send) and for the test that holds them to recorded figures
 A step is keys typed and the screen they lead to. It ends when the program
 waits for the next key again (it sits in the key reader's idle poll, seen
 in /proc/PID/syscall on x86-64, elsewhere after a quiet while; and every
-byte it wrote has been read) and the screen shows what the step expects. The bytes are played into a CellTerminal, so that each step has
-the screen, cursor and rendition before it and the screen after it.
+byte it wrote has been read) and the screen shows what the step expects.
+The bytes are played into a CellTerminal, so that each step has the
+screen, cursor and rendition before it and the screen after it.
 
 A step may pass through screens of its own on the way (the "Opening Files"
 window that shop and recipes show while they open the table): `through`
@@ -17,16 +18,12 @@ where the screen first passes it (see Step.screens).
 """
 import os
 import platform
-import select
-import struct
 import subprocess
-import tempfile
 import time
-import fcntl
-import termios
 from dataclasses import dataclass, field
 
 from cell_terminal import CellTerminal
+from pty_screen import read_within, set_size, start_on
 
 ROWS, COLS = 25, 80
 ESC, ENTER, TAB, BACKSPACE = b"\x1b", b"\r", b"\t", b"\x7f"
@@ -84,26 +81,15 @@ class ProgramOnTerminal:
     def __init__(self, argv, folder, term, env):
         self.term = term
         self.master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
-        environment = dict(os.environ, TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        for name in ("NO_COLOR", "SUITE_TERMLOG", "ED", "VISUAL", "EDITOR", "COMSPEC"):
-            environment.pop(name, None)
-        environment.update(env)
+        set_size(slave, ROWS, COLS)
         self.terminal = CellTerminal(ROWS, COLS, bce="bce" in capabilities(term))
-        self.child = subprocess.Popen(argv, cwd=folder, stdin=slave, stdout=slave, stderr=slave, env=environment,
-                                      start_new_session=True, preexec_fn=_take_as_controlling)
+        self.child = start_on(slave, argv, term, env, unset=("ED", "VISUAL", "EDITOR", "COMSPEC"), cwd=folder)
         os.close(slave)
         self.chunks = []   # the bytes as they were read, unplayed yet
         self.known = False
 
     def _read(self, timeout):
-        ready, _, _ = select.select([self.master], [], [], timeout)
-        if not ready:
-            return False
-        try:
-            data = os.read(self.master, 65536)
-        except OSError:
-            return False
+        data = read_within(self.master, timeout)
         if data:
             self.chunks.append(data)
         return bool(data)
@@ -202,6 +188,3 @@ def _chunk_ends(chunks, start):
         if total > start:
             yield total
 
-
-def _take_as_controlling():
-    fcntl.ioctl(0, termios.TIOCSCTTY, 0)

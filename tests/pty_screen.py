@@ -92,14 +92,7 @@ class PtySession:
         self.master, self.slave = os.openpty()
         self.resize(rows, cols)
         self.modes_before = termios.tcgetattr(self.slave)
-        environment = dict(os.environ, TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        for name in ("NO_COLOR", "SUITE_TERMLOG", *unset):
-            environment.pop(name, None)
-        environment.update(env or {})
-        # The terminal is the program's controlling terminal, as in a terminal
-        # window: a resize sends SIGWINCH, a hang-up SIGHUP.
-        self.child = subprocess.Popen(argv, cwd=cwd, stdin=self.slave, stdout=self.slave, stderr=self.slave,
-                                      env=environment, start_new_session=True, preexec_fn=_take_as_controlling)
+        self.child = start_on(self.slave, argv, term, env, unset, cwd)
         self.screen = Screen(cols, rows, g1_line_drawing)
         self.stream = pyte.ByteStream(self.screen)
         # Outside UTF-8 the emulator must follow the charset switches of line drawing.
@@ -107,7 +100,7 @@ class PtySession:
         self.received = bytearray()
 
     def resize(self, rows, cols):
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        set_size(self.slave, rows, cols)
 
     def resize_window(self, rows, cols):
         """The terminal window made rows x cols, as a user drags it: the
@@ -118,13 +111,7 @@ class PtySession:
 
     def pump(self, timeout):
         """Reads what the program sent within `timeout` seconds; False when nothing came."""
-        ready, _, _ = select.select([self.master], [], [], timeout)
-        if not ready:
-            return False
-        try:
-            data = os.read(self.master, 65536)
-        except OSError:
-            return False
+        data = read_within(self.master, timeout)
         self.received.extend(data)
         self.stream.feed(data)
         return bool(data)
@@ -217,6 +204,38 @@ class PtySession:
         if self.master is not None:
             os.close(self.master)
         os.close(self.slave)
+
+
+def set_size(slave, rows, cols):
+    """The pseudo-terminal made rows x cols (a program on it learns of a
+    change by SIGWINCH)."""
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+
+def start_on(slave, argv, term, env=None, unset=(), cwd=None):
+    """`argv` started in `cwd` on the pseudo-terminal `slave` (its standard
+    input, output and error), of type `term` in a UTF-8 locale, with
+    NO_COLOR, SUITE_TERMLOG and the names in `unset` removed from the
+    environment and `env` added. The terminal is its controlling terminal,
+    as in a terminal window: a resize sends SIGWINCH, a hang-up SIGHUP."""
+    environment = dict(os.environ, TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    for name in ("NO_COLOR", "SUITE_TERMLOG", *unset):
+        environment.pop(name, None)
+    environment.update(env or {})
+    return subprocess.Popen(argv, cwd=cwd, stdin=slave, stdout=slave, stderr=slave, env=environment,
+                            start_new_session=True, preexec_fn=_take_as_controlling)
+
+
+def read_within(master, timeout):
+    """What the program on the pseudo-terminal sent within `timeout`
+    seconds: b"" when nothing came or the terminal is gone."""
+    ready, _, _ = select.select([master], [], [], timeout)
+    if not ready:
+        return b""
+    try:
+        return os.read(master, 65536)
+    except OSError:
+        return b""
 
 
 def _take_as_controlling():

@@ -29,6 +29,24 @@ SAMPLE_LIST = (b"\t*> \t\t\t Today's Grocery List \r\n\t*" + DASHES + b"\r\n\r\n
                b"\r\n\t*> Filename: grocery.lst               Created:  10:00:00  06/14/91\r\n\r\n\r\n")
 
 
+# The first screen of each program, ready for a key (a test of a session:
+# anything with row(n) and shows(text)).
+def menu_ready(s):
+    return "PANTRIX 1.0" in s.row(0) and "SELECT" in s.row(23)
+
+
+def shop_ready(s):
+    return "Making A Shopping List" in s.row(0) and "SELECT" in s.row(23)
+
+
+def report_ready(s):
+    return "PANTRIX Recipes" in s.row(0) and s.shows("PRINT THE REPORT") and "SELECT" in s.row(23)
+
+
+def editor_ready(s):
+    return "Keeping The Recipe Box" in s.row(0) and "SELECT" in s.row(23)
+
+
 class Suite:
     """Where the built suite is: build/bin (the programs and the tools
     xbtool and helpdump among them); and the source tree."""

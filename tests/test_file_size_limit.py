@@ -14,7 +14,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from suite_programs import SAMPLE_LIST, TABLE, Suite  # noqa: E402
+from suite_programs import SAMPLE_LIST, TABLE, Suite, editor_ready, menu_ready, shop_ready  # noqa: E402
 from test_tmux_road import Tmux  # noqa: E402
 
 SUITE = None
@@ -68,18 +68,18 @@ class FileSizeLimitTest(unittest.TestCase):
 
     def test_the_grocery_list(self):
         tmux = self.under_limit(0, "shop")
-        tmux.wait_for(lambda: "Making A Shopping List" in tmux.row(0) and "SELECT" in tmux.row(23), "shop")
+        tmux.wait_for(lambda: shop_ready(tmux), "shop")
         tmux.press(["x"], lambda: tmux.shows("Tap Enter on a blank line"), "the notes")
         tmux.press(["Enter"], lambda: tmux.shows(TOO_LARGE), "the failure told as the list is finished")
         self.assertTrue(tmux.shows("could not be written"))
-        tmux.press(["Enter"], lambda: "PANTRIX 1.0" in tmux.row(0) and "SELECT" in tmux.row(23), "the menu program")
+        tmux.press(["Enter"], lambda: menu_ready(tmux), "the menu program")
         with open(os.path.join(self.folder, "grocery.lst"), "rb") as f:
             self.assertEqual(f.read(), SAMPLE_LIST)
         self.assert_nothing_left()
 
     def test_the_export_from_the_recipe_editor(self):
         tmux = self.under_limit(4, "recipes")
-        tmux.wait_for(lambda: "Keeping The Recipe Box" in tmux.row(0) and "SELECT" in tmux.row(23), "the editor")
+        tmux.wait_for(lambda: editor_ready(tmux), "the editor")
         tmux.press(["p"], lambda: tmux.shows("Export To MealMaster"), "the export window")
         tmux.press(["C-u"], lambda: True, "the name cleared")
         tmux.keys("-l", "big.mmf")
@@ -113,7 +113,7 @@ class FileSizeLimitTest(unittest.TestCase):
         for extension in (".hlp", ".ndx"):
             os.remove(os.path.join(self.folder, "pantrix" + extension))
         tmux = self.under_limit(0, "pantrix")
-        tmux.wait_for(lambda: "PANTRIX 1.0" in tmux.row(0) and "SELECT" in tmux.row(23), "the menu")
+        tmux.wait_for(lambda: menu_ready(tmux), "the menu")
         tmux.press(["F1"], lambda: tmux.shows("THE MAIN MENU"), "help, from the shipped pair")
         self.assertFalse(os.path.exists(os.path.join(self.folder, "pantrix.hlp")))
         self.assert_nothing_left()

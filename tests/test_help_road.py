@@ -17,7 +17,8 @@ import unittest
 from dataclasses import dataclass
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from suite_programs import ENTER, ESC, F1, F2, F10, LEFT, UP, Suite  # noqa: E402
+from suite_programs import (ENTER, ESC, F1, F2, F10, LEFT, UP, Suite, editor_ready, menu_ready,  # noqa: E402
+                            report_ready, shop_ready)
 
 SUITE = None
 
@@ -46,21 +47,17 @@ class Helped:
     leave: list
 
 
-def back_in_the_menu(s):
-    return "PANTRIX 1.0" in s.row(0) and "SELECT" in s.row(23)
-
-
 PROGRAMS = [
-    Helped("pantrix", back_in_the_menu, 1, [(ESC, None)]),
-    Helped("shop", lambda s: "Making A Shopping List" in s.row(0) and "SELECT" in s.row(23), 25,
+    Helped("pantrix", menu_ready, 1, [(ESC, None)]),
+    Helped("shop", shop_ready, 25,
            [(b"x", lambda s: "Now please enter any Notes" in s.row(0)),
             (ENTER, lambda s: "(X) to eXit:" in s.row(12)),
-            (b"X" + ENTER, back_in_the_menu),
+            (b"X" + ENTER, menu_ready),
             (ESC, None)]),
-    Helped("dishbook", lambda s: "PANTRIX Recipes" in s.row(0) and s.shows("PRINT THE REPORT"), 1,
-           [(b"x", back_in_the_menu), (ESC, None)]),
-    Helped("recipes", lambda s: "Keeping The Recipe Box" in s.row(0) and "SELECT" in s.row(23), 25,
-           [(b"x", back_in_the_menu), (ESC, None)]),
+    Helped("dishbook", report_ready, 1,
+           [(b"x", menu_ready), (ESC, None)]),
+    Helped("recipes", editor_ready, 25,
+           [(b"x", menu_ready), (ESC, None)]),
 ]
 
 # Where the window goes: two rows up and ten columns narrower, two rows

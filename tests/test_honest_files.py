@@ -18,7 +18,7 @@ import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from suite_programs import ENTER, SAMPLE_LIST, TABLE, Suite  # noqa: E402
+from suite_programs import ENTER, SAMPLE_LIST, TABLE, Suite, menu_ready, report_ready, shop_ready  # noqa: E402
 
 SUITE = None
 AS_ROOT = os.geteuid() == 0
@@ -27,18 +27,6 @@ AS_ROOT = os.geteuid() == 0
 def read(path):
     with open(path, "rb") as f:
         return f.read()
-
-
-def shop_ready(s):
-    return "Making A Shopping List" in s.row(0) and "SELECT" in s.row(23)
-
-
-def report_ready(s):
-    return "PANTRIX Recipes" in s.row(0) and s.shows("PRINT THE REPORT") and "SELECT" in s.row(23)
-
-
-def menu_ready(s):
-    return "PANTRIX 1.0" in s.row(0) and "SELECT" in s.row(23)
 
 
 # The text outputs: how each is written under a name in the data directory,

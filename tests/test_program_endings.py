@@ -16,7 +16,7 @@ import unittest
 from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from suite_programs import ENTER, ESC, F1, Suite  # noqa: E402
+from suite_programs import ENTER, ESC, F1, Suite, editor_ready, menu_ready, report_ready, shop_ready  # noqa: E402
 
 SUITE = None
 
@@ -32,22 +32,6 @@ class Program:
     busy: list = field(default_factory=list)
     # A key on the first screen, and how its answer shows.
     still_alive: tuple = None
-
-
-def menu_ready(s):
-    return "PANTRIX 1.0" in s.row(0) and "SELECT" in s.row(23)
-
-
-def shop_ready(s):
-    return "Making A Shopping List" in s.row(0) and "SELECT" in s.row(23)
-
-
-def report_ready(s):
-    return "PANTRIX Recipes" in s.row(0) and s.shows("PRINT THE REPORT")
-
-
-def editor_ready(s):
-    return "Keeping The Recipe Box" in s.row(0) and "SELECT" in s.row(23)
 
 
 def tagsheet_ready(s):

@@ -22,7 +22,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pty_screen import PtySession  # noqa: E402
-from suite_programs import ENTER, ESC, F10, TABLE, Suite  # noqa: E402
+from suite_programs import ENTER, ESC, F10, TABLE, Suite, editor_ready, shop_ready  # noqa: E402
 
 SUITE = None
 READER = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]  # nobody, no groups
@@ -78,7 +78,7 @@ class ReadersTest(unittest.TestCase):
         told = []
         session.wait_for(lambda: session.shows("CR to Continue") or "SELECT" in session.row(23), "shop", timeout=30)
         self.answer_messages(session, told)
-        session.wait_for(lambda: "Making A Shopping List" in session.row(0) and "SELECT" in session.row(23), "shop")
+        session.wait_for(lambda: shop_ready(session), "shop")
         session.press(b"i", lambda: session.shows("nAme"), "the keys")
         session.press(b"a", lambda: session.shows("Type of Key Match"), "the match")
         session.press(b"p", lambda: "Enter Select" in session.row(23), "the value")
@@ -145,8 +145,7 @@ class ReadOnlyUserTest(ReadersTest):
         self.assertEqual((reindexed.returncode, reindexed.stderr),
                          (1, b"xbtool: reindex: RECIPES.DBF: may not be written: Permission denied\n"))
         session = self.start("recipes")
-        session.wait_for(lambda: "Keeping The Recipe Box" in session.row(0) and "SELECT" in session.row(23),
-                         "the editor", timeout=30)
+        session.wait_for(lambda: editor_ready(session), "the editor", timeout=30)
         session.press(b"a", lambda: "F10 Store" in session.row(23), "a new recipe's form")
         os.write(session.master, ENTER + b"Toast" + ENTER)
         session.press(F10, lambda: session.shows("CR to Continue"), "the refusal")

@@ -33,17 +33,26 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> entry_ignoring_case(const std::string& directory, std::string_view name) {
-  const std::string where = directory.empty() ? "." : directory;
-  if (exists(joined(where, name))) return std::string(name);
-  DIR* listing = ::opendir(where.c_str());
-  if (listing == nullptr) return std::nullopt;
+  return EntriesIgnoringCase().entry(directory, name);
+}
+
+std::optional<std::string> EntriesIgnoringCase::entry(const std::string& directory, std::string_view name) {
+  if (exists(joined(directory.empty() ? "." : directory, name))) return std::string(name);
   std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string_view candidate = entry->d_name;
-    if (same_ignoring_case(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
+  for (const std::string& candidate : names_in(directory)) {
+    if (same_ignoring_case(candidate, name) && (!best || candidate < *best)) best = candidate;
   }
-  ::closedir(listing);
   return best;
+}
+
+const std::vector<std::string>& EntriesIgnoringCase::names_in(const std::string& directory) {
+  auto [at, added] = names_.try_emplace(directory);
+  if (!added) return at->second;
+  if (DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str())) {
+    while (const dirent* entry = ::readdir(listing)) at->second.emplace_back(entry->d_name);
+    ::closedir(listing);
+  }
+  return at->second;
 }
 
 Result<std::string> linux_path_of(std::string_view name, const Settings& settings) {

@@ -327,12 +327,12 @@ std::string this_system_start() {
     const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return id;
     char buf[64];
-    ssize_t n;
-    do {
-      n = ::read(fd, buf, sizeof buf);
-    } while (n < 0 && errno == EINTR);
+    size_t got = 0;
+    transfer_fully(
+        Direction::kReading, sizeof buf, [&](size_t done) { return ::read(fd, buf + done, sizeof buf - done); },
+        &got);
     ::close(fd);
-    if (n > 0) id.assign(buf, size_t(n));
+    id.assign(buf, got);
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
     return id;
   }();

@@ -86,42 +86,11 @@ class PosixFileView final : public FileView {
   uint64_t length() const override { return length_; }
 
   Status read(uint64_t offset, std::span<uint8_t> out) override {
-    if (offset > length_ || out.size() > length_ - offset)
-      return system_error(EINVAL, "reading past the view of " + path_);
-    Guard guard{base_, base_ + length_, {}};
-    Guard* const outer = guarded;
-    if (sigsetjmp(guard.back, 0) != 0) {
-      guarded = outer;
-      return cut_short();
-    }
-    guarded = &guard;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(out.data(), base_ + offset, out.size());
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    guarded = outer;
-    return Status();
+    return under_guard(offset, out.size(), [&](const uint8_t* at) { std::memcpy(out.data(), at, out.size()); });
   }
 
   Status look_at(uint64_t offset, size_t length, const std::function<void(std::span<const uint8_t>)>& look) override {
-    if (offset > length_ || length > length_ - offset)
-      return system_error(EINVAL, "reading past the view of " + path_);
-    Guard guard{base_, base_ + length_, {}};
-    Guard* const outer = guarded;
-    if (sigsetjmp(guard.back, 0) != 0) {
-      guarded = outer;
-      return cut_short();
-    }
-    guarded = &guard;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    try {
-      look(std::span<const uint8_t>(base_ + offset, length));
-    } catch (...) {
-      guarded = outer;
-      throw;
-    }
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    guarded = outer;
-    return Status();
+    return under_guard(offset, length, [&](const uint8_t* at) { look(std::span<const uint8_t>(at, length)); });
   }
 
   // Prefetch instructions never fault: a page the file no longer has is
@@ -135,7 +104,31 @@ class PosixFileView final : public FileView {
   }
 
  private:
-  Status cut_short() const { return system_error(EIO, "reading " + path_ + ", which another program cut short,"); }
+  // Runs touch(the address of `offset`) over the `length` bytes there,
+  // which must lie within the view, under a guard: a fault on a page the
+  // file no longer has ends `touch` at once and fails the call.
+  template <typename Touch>
+  Status under_guard(uint64_t offset, uint64_t length, Touch&& touch) {
+    if (offset > length_ || length > length_ - offset)
+      return system_error(EINVAL, "reading past the view of " + path_);
+    Guard guard{base_, base_ + length_, {}};
+    Guard* const outer = guarded;
+    if (sigsetjmp(guard.back, 0) != 0) {
+      guarded = outer;
+      return system_error(EIO, "reading " + path_ + ", which another program cut short,");
+    }
+    guarded = &guard;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    try {
+      touch(base_ + offset);
+    } catch (...) {
+      guarded = outer;
+      throw;
+    }
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    guarded = outer;
+    return Status();
+  }
 
   const uint8_t* base_;
   uint64_t length_;

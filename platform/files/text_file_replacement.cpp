@@ -25,10 +25,13 @@ Error cannot_write(const std::string& path, int error, const std::string& why) {
   return Error{error, "cannot write " + path + ": " + why};
 }
 
-// Why `target`, which does not take a file, cannot: its folder is not
-// there, or it may not be written.
+// Why `target`, which does not take a file, cannot: a chain of links that
+// loops, a folder that is not there, or one that may not be written.
 int refusal(FileSystem& disk, const std::string& target, const FileStanding& standing) {
   if (standing.kind != FileKind::kMissing) return EACCES;
+  std::unique_ptr<File> file;
+  const Status opened = disk.open(target, OpenMode::kReadOnly, &file);
+  if (!opened.ok() && opened.error().system_error != ENOENT) return opened.error().system_error;
   const auto slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
   return disk.standing(folder).kind == FileKind::kDirectory ? EACCES : ENOENT;

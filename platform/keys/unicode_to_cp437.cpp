@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/keys/utf8_decoding.h"
 #include "platform/video/cp437.h"
 
 namespace platform {
@@ -22,36 +23,17 @@ constexpr char kUnshown = '?';
 
 bool is_control(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
-// The length of the UTF-8 character that begins `text` and the character,
-// or 0 when it begins with no well-formed one.
-std::size_t utf8_character(std::string_view text, char32_t* character) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-  if (length == 0 || length > text.size()) return 0;
-  char32_t value = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (next & 0x3F);
-  }
-  const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-  if (overlong || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  *character = value;
-  return length;
-}
-
 }  // namespace
 
 std::string cp437_text_of(std::string_view text) {
   std::string shown;
   while (!text.empty()) {
     const auto byte = static_cast<unsigned char>(text[0]);
-    char32_t character = 0;
-    const std::size_t length = byte >= 0x80 ? utf8_character(text, &character) : 0;
-    if (length > 0) {
-      const std::optional<std::uint8_t> code = cp437_from_unicode(character);
+    const Utf8Character decoded = decode_utf8_character(text);
+    if (byte >= 0x80 && decoded.kind == Utf8Character::Kind::kCharacter) {
+      const std::optional<std::uint8_t> code = cp437_from_unicode(decoded.character);
       shown += code && !is_control(*code) ? static_cast<char>(*code) : kUnshown;
-      text.remove_prefix(length);
+      text.remove_prefix(decoded.length);
       continue;
     }
     shown += is_control(byte) ? kUnshown : static_cast<char>(byte);

@@ -1,7 +1,9 @@
 // The POSIX file door's flushes reach the system, and their failures come
 // back: in a child process whose fdatasync or fsync the system refuses (a
 // seccomp filter answers the call with an error), File::sync and
-// FileSystem::sync_directory fail with that error, and only then.
+// FileSystem::sync_directory fail with that error, and only then. A write
+// through is one write that flushes itself where the system offers it, a
+// write and a flush where it does not, and fails as either fails.
 #include <gtest/gtest.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -13,6 +15,9 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -96,6 +101,42 @@ TEST(PosixSync, FailedFlushesComeBackWithTheirError) {
       {"a directory that cannot be flushed (EINVAL) counts as flushed", SYS_fsync, EINVAL, kBothFlushed},
   };
   for (const Case& c : cases) EXPECT_EQ(flushes_with(c.refused, c.error, dir.path()), c.outcome) << c.what;
+}
+
+// What a write through gave in a child that refuses each of `refused`
+// with its error: 0 when the bytes are in the file and it succeeded, else
+// the error it failed with (kChildFailed when the child could not try).
+int write_through_with(std::initializer_list<std::pair<long, int>> refused, const std::string& folder) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const std::string path = folder + "/through";
+    std::unique_ptr<File> file;
+    if (!posix_file_system().open(path, OpenMode::kCreate, &file).ok()) ::_exit(kChildFailed);
+    for (const auto& [number, error] : refused)
+      if (!refuse_system_call(number, error)) ::_exit(kChildFailed);
+    const std::uint8_t bytes[] = {'t', 'h', 'r', 'o', 'u', 'g', 'h'};
+    const Status written = file->write_through(3, bytes);
+    if (!written.ok()) ::_exit(written.error().system_error);
+    std::uint8_t back[10] = {};
+    size_t got = 0;
+    if (!file->read_at(0, back, &got).ok() || got != 10 || std::memcmp(back + 3, bytes, sizeof bytes) != 0)
+      ::_exit(kChildFailed);
+    ::_exit(0);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return kChildFailed;
+  return WEXITSTATUS(status);
+}
+
+TEST(PosixSync, AWriteThroughWritesAndFlushesWhereTheSystemLacksTheFlushingWrite) {
+  if (kArchitecture == 0) GTEST_SKIP() << "no seccomp filter written for this processor";
+  testing::ScratchDirectory dir;
+  EXPECT_EQ(write_through_with({}, dir.path()), 0) << "the flushing write";
+  EXPECT_EQ(write_through_with({{SYS_pwritev2, ENOSYS}}, dir.path()), 0) << "a system without pwritev2";
+  EXPECT_EQ(write_through_with({{SYS_pwritev2, EOPNOTSUPP}}, dir.path()), 0) << "a file system without its flag";
+  EXPECT_EQ(write_through_with({{SYS_pwritev2, EIO}}, dir.path()), EIO) << "the write fails";
+  EXPECT_EQ(write_through_with({{SYS_pwritev2, ENOSYS}, {SYS_fdatasync, EIO}}, dir.path()), EIO)
+      << "the flush after a plain write fails";
 }
 
 }  // namespace

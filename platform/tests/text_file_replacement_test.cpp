@@ -64,17 +64,6 @@ TEST(TextFileReplacement, AnAbandonedOrDroppedReplacementLeavesEverythingAsItWas
   EXPECT_EQ(entries_in(dir.path()), 1u);
 }
 
-TEST(TextFileReplacement, ADirectoryOrAMissingFolderCannotBeReplaced) {
-  ScratchDirectory dir;
-  make_directory(dir / "FOLDER");
-  for (const std::string& path : {dir / "FOLDER", dir / "MISSING/OUT.TXT"}) {
-    auto replacement = TextFileReplacement::open(path);
-    ASSERT_FALSE(replacement.ok()) << path;
-    EXPECT_NE(replacement.error().reason.find(path), std::string::npos) << replacement.error().reason;
-  }
-  EXPECT_EQ(entries_in(dir.path()), 1u);
-}
-
 // A crash of the machine loses what is not yet on the disk: the new text
 // must be there before its name replaces the old file's.
 TEST(TextFileReplacement, TheNewTextIsOnTheDiskBeforeItReplacesTheOldFile) {
@@ -93,21 +82,6 @@ TEST(TextFileReplacement, TheNewTextIsOnTheDiskBeforeItReplacesTheOldFile) {
   EXPECT_EQ(order[0], FaultyFileSystem::kSync);
   EXPECT_EQ(order[1], FaultyFileSystem::kRename);
   EXPECT_EQ(read_file(dir / "OUT.TXT"), "new report\r\n");
-}
-
-TEST(TextFileReplacement, AFailedFlushToTheDiskKeepsTheOldFile) {
-  ScratchDirectory dir;
-  write_file(dir / "OUT.TXT", "old report\r\n");
-  FaultyFileSystem faults(FaultyFileSystem::kSync);
-  faults.fail_at(1, EIO);
-  services().files = &faults;
-  auto replacement = TextFileReplacement::open(dir / "OUT.TXT");
-  ASSERT_TRUE(replacement.ok());
-  ASSERT_TRUE(replacement.value().write("new report\n").ok());
-  EXPECT_FALSE(replacement.value().commit().ok());
-  services().files = nullptr;
-  EXPECT_EQ(read_file(dir / "OUT.TXT"), "old report\r\n");
-  EXPECT_EQ(entries_in(dir.path()), 1u);
 }
 
 // What a signal handler removes (remove_work_files) is the file aside of a
@@ -244,22 +218,48 @@ TEST(TextFileReplacement, ADeviceIsWrittenIntoAndStaysADevice) {
 }
 
 // The file aside is the program's own business: what failed is told about
-// the file the user named.
-TEST(TextFileReplacement, AFailureNamesTheFileTheCallerNamed) {
+// the file the user named, the old file stays and nothing is left beside it.
+TEST(TextFileReplacement, AFailureKeepsTheOldFileAndNamesTheFileTheCallerNamed) {
+  struct Fault {
+    FaultyFileSystem::Call call;
+    int error;
+    const char* told;
+  };
+  for (const Fault& fault : {Fault{FaultyFileSystem::kWrite, EFBIG, "File too large"},
+                             Fault{FaultyFileSystem::kSync, EIO, "Input/output error"},
+                             Fault{FaultyFileSystem::kRename, ENOSPC, "No space left on device"}}) {
+    SCOPED_TRACE(fault.told);
+    ScratchDirectory dir;
+    write_file(dir / "OUT.TXT", "old\r\n");
+    FaultyFileSystem faults(fault.call);
+    faults.fail_at(1, fault.error);
+    services().files = &faults;
+    const std::string failed = replaced(dir / "OUT.TXT", std::string(20000, 'x'));
+    services().files = nullptr;
+    EXPECT_EQ(failed, "cannot write " + (dir / "OUT.TXT") + ": " + fault.told);
+    EXPECT_EQ(read_file(dir / "OUT.TXT"), "old\r\n");
+    EXPECT_EQ(entries_in(dir.path()), 1u);
+  }
+}
+
+// A name that cannot take a text file is refused at the start, in its own
+// words, and nothing is made.
+TEST(TextFileReplacement, ADirectoryOrAMissingFolderCannotBeReplaced) {
   ScratchDirectory dir;
-  write_file(dir / "OUT.TXT", "old\r\n");
-  FaultyFileSystem faults(FaultyFileSystem::kWrite);
-  faults.fail_at(1, EFBIG);
-  services().files = &faults;
-  const std::string failed = replaced(dir / "OUT.TXT", std::string(20000, 'x'));
-  services().files = nullptr;
-  EXPECT_EQ(failed, "cannot write " + (dir / "OUT.TXT") + ": File too large");
   make_directory(dir / "FOLDER");
-  EXPECT_EQ(replaced(dir / "FOLDER", "x"), "cannot write " + (dir / "FOLDER") + ": it is a folder");
-  EXPECT_EQ(replaced(dir / "MISSING/OUT.TXT", "x"),
-            "cannot write " + (dir / "MISSING/OUT.TXT") + ": No such file or directory");
-  EXPECT_EQ(read_file(dir / "OUT.TXT"), "old\r\n");
-  EXPECT_EQ(entries_in(dir.path()), 2u);
+  ASSERT_EQ(::symlink("loop.b", (dir / "loop.a").c_str()), 0);
+  ASSERT_EQ(::symlink("loop.a", (dir / "loop.b").c_str()), 0);
+  struct Refusal {
+    std::string path;
+    const char* told;
+  };
+  for (const Refusal& refusal : {Refusal{dir / "FOLDER", "it is a folder"},
+                                 Refusal{dir / "MISSING/OUT.TXT", "No such file or directory"},
+                                 Refusal{dir / "loop.a", "Too many levels of symbolic links"}}) {
+    EXPECT_EQ(replaced(refusal.path, "x"), "cannot write " + refusal.path + ": " + refusal.told);
+  }
+  EXPECT_EQ(entries_in(dir.path()), 3u);
+  EXPECT_TRUE(S_ISLNK(status_of(dir / "loop.a").st_mode)) << "a link stays a link";
 }
 
 }  // namespace

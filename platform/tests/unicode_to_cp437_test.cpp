@@ -40,6 +40,7 @@ TEST(UnicodeToCp437, NamesOfTheLinuxWorldBecomeCodePageTextWithoutControlCodes) 
       {"a glyph of a control code, typed", "smile \xE2\x98\xBA", "smile ?"},
       {"bytes that are no UTF-8 stay", "\x82\xFF", "\x82\xFF"},
       {"an overlong form is no UTF-8", "\xC0\xAF", "\xC0\xAF"},
+      {"a byte past UTF-8's leads before two that could follow one", "\xF6\x81\x82", "\xF6\x81\x82"},
   };
   for (const auto& c : cases) EXPECT_EQ(cp437_text_of(c.name), c.shown) << c.what;
 }
