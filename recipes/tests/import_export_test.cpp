@@ -13,6 +13,7 @@
 #include "editor_fixture.h"
 #include "platform/files/file_system.h"
 #include "platform/core/program_arguments.h"
+#include "platform/testing/faulty_file_system.h"
 #include "platform/testing/test_files.h"
 #include "recipes/command_line.h"
 #include "recipes/transfer/recipe_import.h"
@@ -211,6 +212,23 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"export_without_a_table", {"--export", "out.mmf"}, 1,
                     "recipes: there is no recipe table RECIPES.DBF in this directory"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A user who may read the table but not write it: the import tells why
+// it cannot add the recipes, and the table stays as it was.
+TEST_F(ImportExportTest, AnImportIntoATableThisUserMayOnlyReadIsRefusedWithTheReason) {
+  make_recipes({recipe(1, "Old Bread", "")});
+  write_file(scratch / "in.mmf", "MMMMM Meal-Master\n Title: New Soup\n\nStir.\nMMMMM\n");
+  const std::string table = read_file(scratch / "RECIPES.DBF");
+  platform::FaultyFileSystem may_only_read(0);
+  may_only_read.unwritable = [](const std::string& path) { return !path.ends_with(".mmf"); };
+  platform::UsingFileSystem in_use(may_only_read);
+  const CommandRun run = command({"--import", "in.mmf"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors,
+            "recipes: RECIPES.DBF may not be written: Permission denied\n"
+            "recipes: nothing imported\n");
+  EXPECT_EQ(read_file(scratch / "RECIPES.DBF"), table);
+}
 
 TEST_F(ImportExportTest, HelpAndVersionGoToTheOutputAndAFileNamedLikeAnOptionComesAfterTheDoubleDash) {
   const CommandRun help = command({"--help"});
