@@ -15,7 +15,6 @@
 #include "platform/core/program_arguments.h"
 #include "platform/testing/faulty_file_system.h"
 #include "platform/testing/test_files.h"
-#include "recipes/command_line.h"
 #include "recipes/transfer/recipe_import.h"
 #include "runtime/core/fixed_field.h"
 
@@ -66,20 +65,6 @@ std::vector<RECIPE_REC> demo_table_recipes() {
 
 bool same_records(const std::vector<RECIPE_REC>& a, const std::vector<RECIPE_REC>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
-}
-
-// The command line run with these arguments and answers.
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string errors;
-};
-CommandRun command(std::vector<const char*> arguments, const std::string& answers = "") {
-  arguments.insert(arguments.begin(), "recipes");
-  std::istringstream in(answers);
-  std::ostringstream out, errors;
-  const int status = run_command_line(static_cast<int>(arguments.size()), arguments.data(), in, out, errors);
-  return {status, out.str(), errors.str()};
 }
 
 class ImportExportTest : public EditorTest {};
