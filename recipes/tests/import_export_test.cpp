@@ -323,14 +323,10 @@ TEST_F(ImportExportTest, OnTheScreenAnExportGoesToTheFileNamedAndAnUnreadableImp
   EXPECT_EQ(read.value()[1].fitted.title, "Banana Bread");
 }
 
-}  // namespace
-}  // namespace recipes::testing
-
-namespace recipes::testing {
-namespace {
-
-std::vector<std::string> lines_of(const RECIPE_REC& r) {
-  std::vector<std::string> lines;
+// A recipe stored by an import as its number, name and category, then its
+// ingredient lines (I) and instruction lines (H).
+std::vector<std::string> summary_of(const RECIPE_REC& r) {
+  std::vector<std::string> lines{std::to_string(r.NUMBER) + " " + text(r.NAME) + " [" + text(r.CATAGORY) + "]"};
   for (const auto& item : r.ITEM) {
     if (!text(item).empty()) lines.push_back("I " + text(item));
   }
@@ -340,51 +336,52 @@ std::vector<std::string> lines_of(const RECIPE_REC& r) {
   return lines;
 }
 
-// A file in Meal-Master's own layout: two columns with continuations in
-// either, headings, marks inside the directions, labels at the margin and
-// indented, a negative number, code page 437 accents, a Ctrl+Z at the end.
-TEST_F(ImportExportTest, AFileInMealMastersOwnLayoutGivesEachIngredientItsLineAndKeepsMarksInTheText) {
-  write_file(scratch / "layout.mmf", read_file(fixture("mealmaster_layout.mmf")));
-  const CommandRun run = command({"--import", "layout.mmf"});
+struct OtherLayoutCase {
+  const char* name;
+  const char* fixture;
+  std::string out;
+  std::vector<std::vector<std::string>> stored;  // summary_of each recipe, in number order
+};
+
+class OtherLayoutTest : public ImportExportTest, public ::testing::WithParamInterface<OtherLayoutCase> {};
+
+TEST_P(OtherLayoutTest, GivesEachIngredientItsLineAndKeepsMarksInTheText) {
+  const OtherLayoutCase& c = GetParam();
+  write_file(scratch / c.fixture, read_file(fixture(c.fixture)));
+  const CommandRun run = command({"--import", c.fixture});
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.out, "layout.mmf: 3 recipes\n3 recipes imported\n");
-  const std::vector<RECIPE_REC> stored = stored_recipes();
-  ASSERT_EQ(stored.size(), 3u);
-  const RECIPE_REC& minus = stored[0];
-  EXPECT_EQ(minus.NUMBER, -7) << "a negative number is kept in an empty table";
-  EXPECT_EQ(text(minus.NAME), "Minus Seven");
-  EXPECT_EQ(lines_of(minus), (std::vector<std::string>{"I - or dry white wine", "I - a dash in column 13 is text",
-                                                       "I MMMMM", "H Recipe number: 77", "H Title: x -----"}));
-  const RECIPE_REC& chiles = stored[1];
-  EXPECT_EQ(chiles.NUMBER, 1);
-  EXPECT_EQ(text(chiles.CATAGORY), "Mexican");
-  EXPECT_EQ(lines_of(chiles),
-            (std::vector<std::string>{
-                "I Chiles, 2 calif.; roast & peel", "I Cheese shredded, 1 cup", "I Eggs, 1 separated",
-                "I Salt fine grind, 1 tsp", "I Flour sifted, 2 tbsp", "I Tomatoes, 1 can", "I Onion, 1",
-                "H Headings: 1 CHILES; 6 SAUCE",
-                "H Heat the oven to 350 F. Lay the chiles in a buttered dish and cover",
-                "H them with the cheese. ----- Beat the whites stiff, fold in the yolks,",
-                "H the salt and the flour. MMMMM : a line that begins with a colon", "H Pour over the chiles.",
-                "H Bake one hour. -----"}));
-  const RECIPE_REC& creme = stored[2];
-  EXPECT_EQ(text(creme.NAME), "Cr\x8Ame br\x96l\x82" "e");
-  EXPECT_EQ(lines_of(creme), (std::vector<std::string>{"I Egg yolks, 4", "I Cr\x8Ame fra\x8C\x87he, 2 cups",
-                                                       "H Bake at 300\xF8" "F until set."}))
-      << "an indented dash line with nothing after it ends the recipe";
+  EXPECT_EQ(run.out, c.out);
+  std::vector<std::vector<std::string>> stored;
+  for (const RECIPE_REC& r : stored_recipes()) stored.push_back(summary_of(r));
+  EXPECT_EQ(stored, c.stored);
 }
 
-TEST_F(ImportExportTest, AFileInLatin1IsToldFromCodePage437AndConverted) {
-  write_file(scratch / "latin1.mmf", read_file(fixture("latin1.mmf")));
-  const CommandRun run = command({"--import", "latin1.mmf"});
-  EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.out, "latin1.mmf: 1 recipe\n1 recipe imported\n");
-  const std::vector<RECIPE_REC> stored = stored_recipes();
-  ASSERT_EQ(stored.size(), 1u);
-  EXPECT_EQ(text(stored[0].NAME), "Cr\x8Ame br\x96l\x82" "e");
-  EXPECT_EQ(lines_of(stored[0]), (std::vector<std::string>{"I Egg yolks, 4", "I Cr\x8Ame fra\x8C" "che, 2 cups",
-                                                           "H Bake at 300\xF8" "F until set. Don't let it boil."}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OtherLayoutTest,
+    ::testing::Values(
+        // Meal-Master's own layout: two columns with continuations in
+        // either, headings, marks inside the directions, labels at the
+        // margin and indented, a negative number (kept in an empty table),
+        // code page 437 accents, an indented dash line with nothing after
+        // it that ends the recipe, a Ctrl+Z at the end.
+        OtherLayoutCase{
+            "mealmasters_own", "mealmaster_layout.mmf", "mealmaster_layout.mmf: 3 recipes\n3 recipes imported\n",
+            {{"-7 Minus Seven []", "I - or dry white wine", "I - a dash in column 13 is text", "I MMMMM",
+              "H Recipe number: 77", "H Title: x -----"},
+             {"1 Chile Relleno Casserole [Mexican]", "I Chiles, 2 calif.; roast & peel", "I Cheese shredded, 1 cup",
+              "I Eggs, 1 separated", "I Salt fine grind, 1 tsp", "I Flour sifted, 2 tbsp", "I Tomatoes, 1 can",
+              "I Onion, 1", "H Headings: 1 CHILES; 6 SAUCE",
+              "H Heat the oven to 350 F. Lay the chiles in a buttered dish and cover",
+              "H them with the cheese. ----- Beat the whites stiff, fold in the yolks,",
+              "H the salt and the flour. MMMMM : a line that begins with a colon", "H Pour over the chiles.",
+              "H Bake one hour. -----"},
+             {"2 Cr\x8Ame br\x96l\x82" "e [Desserts]", "I Egg yolks, 4", "I Cr\x8Ame fra\x8C\x87he, 2 cups",
+              "H Bake at 300\xF8" "F until set."}}},
+        // Latin-1, told from code page 437 and converted.
+        OtherLayoutCase{"latin1", "latin1.mmf", "latin1.mmf: 1 recipe\n1 recipe imported\n",
+                        {{"1 Cr\x8Ame br\x96l\x82" "e [Desserts]", "I Egg yolks, 4", "I Cr\x8Ame fra\x8C" "che, 2 cups",
+                          "H Bake at 300\xF8" "F until set. Don't let it boil."}}}),
+    [](const ::testing::TestParamInfo<OtherLayoutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace recipes::testing
