@@ -122,7 +122,10 @@ void enter_work_folder(const fs::path& folder) {
 }
 
 // The whole pair put in place of the old one: the index last, so that a
-// text file without its index gets one rebuilt at its next opening.
+// text file without its index gets one rebuilt at its next opening. Each
+// file takes the place of the old file of its name as the programs find it,
+// whatever its case, and through symbolic links that of the file they end
+// at, the links kept.
 void install_pair(const std::string& base, const fs::path& folder) {
   const help::PairNames names = help::pair_names(base);
   platform::FileSystem& files = platform::file_system();
@@ -135,11 +138,12 @@ void install_pair(const std::string& base, const fs::path& folder) {
     if (!flushed.ok()) fail("cannot write the help pair " + base + ": " + flushed.error().reason);
   }
   for (const std::string& name : {names.text, names.index}) {
-    const platform::Status moved = files.rename(work_folder + "/" + name, (folder / name).string());
-    if (!moved.ok()) fail("cannot put " + (folder / name).string() + " in place: " + moved.error().reason);
-  }
-  if (const platform::Status named = files.sync_directory((folder / names.index).string()); !named.ok()) {
-    fail("cannot write the help pair " + base + ": " + named.error().reason);
+    const std::string place = files.link_end(help::path_of((folder / name).string()));
+    const platform::Status moved = files.rename(work_folder + "/" + name, place);
+    if (!moved.ok()) fail("cannot put " + place + " in place: " + moved.error().reason);
+    if (const platform::Status named = files.sync_directory(place); !named.ok()) {
+      fail("cannot write the help pair " + base + ": " + named.error().reason);
+    }
   }
   remove_work_folder();
 }
