@@ -55,9 +55,10 @@ constexpr const char* kUsage =
 constexpr int kMessageRow = 23;
 
 // The folder of the build's own, beside the pair, where the store makes the
-// pair (whatever other builds run beside it); empty until it is made. A
-// build that fails removes it with everything in it, and no part of a pair
-// is left; the old pair stays as it was.
+// pair and its compaction's files, so that the old pair stays whole until
+// the new one is (and builds of the same pair at once meet nowhere); empty
+// until it is made. A build that fails removes it with everything in it,
+// and no part of a pair is left; the old pair stays as it was.
 std::string work_folder;
 
 void remove_work_folder() {
@@ -159,8 +160,7 @@ void create_empty_pair(const std::string& base, std::int16_t highest) {
 }
 
 // Stores `text` as help number n, the way an edited text is stored, from
-// memory: no work file, which builds of other pairs in the same directory
-// at the same time would share.
+// memory: no work file written, read back and removed for each text.
 void store_text(const help::SourceText& text) {
   if (READ_INDEX(text.number) != 1) fail("no entry for help number " + std::to_string(text.number));
   H_NUM = text.number;
