@@ -4,6 +4,7 @@
 // get, the demo data's MealMaster file, and an export read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -83,7 +84,9 @@ TEST_F(ImportExportTest, TheDemoMealMasterFileHoldsTheDemoTablesRecipesAndADozen
     from_file.push_back(r);
   }
   EXPECT_TRUE(same_records(from_file, table)) << "recipes.mmf begins with the recipes of recipes.tsv";
-  EXPECT_EQ(count_not_fitting(read.value()), 1) << "one recipe too long for the table, for the cut report";
+  const auto not_fitting = [](const ImportedRecipe& r) { return !r.fitted.shortfalls.empty(); };
+  EXPECT_EQ(std::count_if(read.value().begin(), read.value().end(), not_fitting), 1)
+      << "one recipe too long for the table, for the cut report";
   EXPECT_EQ(replaced, 0);
 }
 

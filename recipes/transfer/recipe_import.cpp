@@ -176,22 +176,6 @@ platform::Result<int> survey_import_file(const std::string& name, ImportSurvey& 
   return count;
 }
 
-int count_not_fitting(const std::vector<ImportedRecipe>& recipes) {
-  int count = 0;
-  for (const ImportedRecipe& recipe : recipes) count += fits(recipe.fitted) ? 0 : 1;
-  return count;
-}
-
-std::vector<std::string> cut_report(const std::vector<ImportedRecipe>& recipes) {
-  ImportSurvey survey;
-  for (const ImportedRecipe& recipe : recipes) {
-    if (fits(recipe.fitted)) continue;
-    add_report(survey, recipe.file, recipe.fitted);
-    ++survey.not_fitting;
-  }
-  return survey.report;
-}
-
 ImportOutcome import_recipes(std::int16_t table, const std::vector<std::string>& files, const ImportSurvey& survey,
                              const ImportChoice& choice, const ImportNotes& note) {
   ImportOutcome outcome;

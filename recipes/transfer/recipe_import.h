@@ -50,7 +50,9 @@ struct ImportSurvey {
   int recipes = 0;
   int not_fitting = 0;
   int replaced = 0;
-  std::vector<std::string> report;  // the lines of the report
+  // The report of what does not fit: for each such recipe a line with its
+  // file, line and title, then one indented line for each field.
+  std::vector<std::string> report;
   // The numbers that the recipes want, those that fit and those that do not.
   std::bitset<1099> wanted_fitting, wanted_not_fitting;
   std::map<std::string, TextEncoding> encodings;  // of each file surveyed
@@ -59,11 +61,6 @@ struct ImportSurvey {
 // Surveys the file `name` into `survey`: the number of its recipes, or why
 // it cannot be read.
 platform::Result<int> survey_import_file(const std::string& name, ImportSurvey& survey);
-
-// The report of what does not fit: for each such recipe a line with its
-// file, line and title, then one indented line for each field.
-std::vector<std::string> cut_report(const std::vector<ImportedRecipe>& recipes);
-int count_not_fitting(const std::vector<ImportedRecipe>& recipes);
 
 // What to do with the recipes that do not fit.
 enum class Overflow { kCut, kSkip };
