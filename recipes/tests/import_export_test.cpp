@@ -3,6 +3,7 @@
 // popup, the report window and its choice), the numbers imported recipes
 // get, the demo data's MealMaster file, and an export read back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -179,6 +180,7 @@ class CommandFailureTest : public ImportExportTest, public ::testing::WithParamI
 TEST_P(CommandFailureTest, IsToldOnTheErrorStreamWithItsStatus) {
   const FailureCase& c = GetParam();
   write_file(scratch / "letter.txt", "Dear cook,\nno recipes here.\n");
+  ASSERT_EQ(::mkfifo((scratch / "pipe.mmf").c_str(), 0600), 0);  // no program writes into it
   const CommandRun run = command(c.arguments);
   EXPECT_EQ(run.status, c.status);
   EXPECT_TRUE(run.errors.starts_with(c.errors)) << run.errors;
@@ -197,6 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"a_missing_file", {"--import", "missing.mmf"}, 1, "recipes: cannot read missing.mmf: "},
         FailureCase{"a_file_without_recipes", {"--import", "letter.txt"}, 1,
                     "recipes: letter.txt holds no MealMaster recipe"},
+        FailureCase{"a_pipe", {"--import", "pipe.mmf"}, 1,
+                    "recipes: cannot read pipe.mmf: reading pipe.mmf: a pipe or a device, which an import cannot read "
+                    "twice\n"},
         FailureCase{"export_without_a_table", {"--export", "out.mmf"}, 1,
                     "recipes: there is no recipe table RECIPES.DBF in this directory"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });

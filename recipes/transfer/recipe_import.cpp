@@ -101,6 +101,11 @@ platform::Status read_recipes(const std::string& name, int* replaced,
                               std::optional<TextEncoding>* known) {
   const platform::Result<std::string> path = platform::linux_path_of(name, platform::Settings());
   if (!path.ok()) return path.error();
+  // A pipe or a device gives its text once (an open may wait for a writer,
+  // a device may never end), and an import reads a file twice.
+  if (platform::file_system().standing(path.value()).kind == platform::FileKind::kOther) {
+    return platform::Error{0, "reading " + name + ": a pipe or a device, which an import cannot read twice"};
+  }
   std::unique_ptr<platform::File> file;
   if (platform::Status opened = platform::file_system().open(path.value(), platform::OpenMode::kReadOnly, &file);
       !opened.ok()) {

@@ -31,7 +31,8 @@ namespace recipes {
 // file in UTF-8 or Latin-1 is converted to the table's code page;
 // characters the code page lacks become "?" and are counted in `replaced`.
 // When `encoding` holds the file's character set (from an earlier read),
-// it is not guessed again; else it gets what was guessed.
+// it is not guessed again; else it gets what was guessed. A pipe or a
+// device is refused: an import reads its files twice.
 platform::Status read_recipes(const std::string& name, int* replaced,
                               const std::function<bool(MealMasterRecipe&&)>& recipe,
                               std::optional<TextEncoding>* encoding = nullptr);
