@@ -14,6 +14,7 @@
 #include "platform/core/program_arguments.h"
 #include "platform/core/standard_output.h"
 #include "recipes/find_command.h"
+#include "recipes/shell_table.h"
 #include "recipes/transfer/recipe_export.h"
 #include "recipes/transfer/recipe_import.h"
 #include "recipes/mealmaster/text_encoding.h"
@@ -142,20 +143,8 @@ struct Streams {
 Streams streams{&std::cin, &std::cout, &std::cerr};
 
 void say(const std::string& line) { *streams.out << as_utf8(line) << '\n'; }
-void complain(const std::string& line) { *streams.errors << kProgram << ": " << as_utf8(line) << '\n'; }
+void complain(const std::string& line) { tell_error(*streams.errors, line); }
 void complain_of_message(const char* message) { complain(message); }
-
-// The table in the current directory, or nothing after telling why.
-std::optional<std::int16_t> open_table(std::int16_t mode) {
-  const std::int16_t table = RECIPE_OPEN(mode);
-  if (table >= 0) return table;
-  if (mode == data::kMustExist && table == data::kTblNotDataFile) {
-    complain("there is no recipe table RECIPES.DBF in this directory");
-  } else if (table != data::kTblReported) {
-    complain(data::recipe_open_failure(table));
-  }
-  return std::nullopt;
-}
 
 // Asks on the standard input; nothing when the user gives no answer
 // (the input ends) or chooses to import nothing.
@@ -215,7 +204,7 @@ int import_files(const Command& command) {
       choice.overflow = *chosen;
     }
   }
-  const std::optional<std::int16_t> table = open_table(data::kOpenOrCreate);
+  const std::optional<std::int16_t> table = open_shell_table(false, *streams.errors);
   if (!table) return 1;
   const ImportOutcome outcome = import_recipes(*table, command.files, *survey, choice, say);
   TBL_CLOSE(*table);
@@ -239,9 +228,7 @@ int import_files(const Command& command) {
 }
 
 int export_file(const Command& command) {
-  data::use_tables_for_reading_only();  // an export changes no recipe
-  const std::optional<std::int16_t> table = open_table(data::kMustExist);
-  data::use_tables_for_reading_only(false);
+  const std::optional<std::int16_t> table = open_shell_table(true, *streams.errors);  // an export changes no recipe
   if (!table) return 1;
   const platform::Result<int> written = export_recipes(*table, command.files.front());
   TBL_CLOSE(*table);

@@ -13,6 +13,7 @@
 #include "data/table/recipe_table.h"
 #include "data/table/status_messages.h"
 #include "recipes/mealmaster/text_encoding.h"
+#include "recipes/shell_table.h"
 #include "runtime/services/message_line.h"
 
 namespace recipes {
@@ -25,7 +26,7 @@ constexpr int kTrouble = 2;   // a wrong command line, a table that cannot be re
 
 std::ostream* errors_stream = nullptr;
 
-void complain(std::string_view what) { *errors_stream << kProgram << ": " << as_utf8(what) << '\n'; }
+void complain(std::string_view what) { tell_error(*errors_stream, what); }
 void complain_of_message(const char* message) { complain(message); }
 
 int usage_error(std::string_view what) {
@@ -98,19 +99,10 @@ void append_shown(std::string& line, const char* field, std::size_t width) {
 }
 
 int find_in_table(const data::WordSearch& words, std::ostream& out) {
-  data::use_tables_for_reading_only();  // a search changes no recipe
-  const std::int16_t table = RECIPE_OPEN(data::kMustExist);
-  data::use_tables_for_reading_only(false);
-  if (table < 0) {
-    if (table == data::kTblNotDataFile) {
-      complain("there is no recipe table RECIPES.DBF in this directory");
-    } else if (table != data::kTblReported) {
-      complain(data::recipe_open_failure(table));
-    }
-    return kTrouble;
-  }
-  const data::RecipesFound found = data::find_recipes(table, words);
-  TBL_CLOSE(table);
+  const std::optional<std::int16_t> table = open_shell_table(true, *errors_stream);  // a search changes no recipe
+  if (!table) return kTrouble;
+  const data::RecipesFound found = data::find_recipes(*table, words);
+  TBL_CLOSE(*table);
   if (found.result != data::kTblOk) {
     if (found.result != data::kTblReported) {
       complain(std::string("the recipe table cannot be read: ") +

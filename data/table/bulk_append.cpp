@@ -34,7 +34,7 @@ BulkAppend::BulkAppend(std::int16_t handle) : handle_(handle) {
   xbase::Table* table = kit().current_table();
   const xbase::Status begun = table->begin_load();
   if (!begun.ok()) {
-    result_ = TBL_ERROR(handle, begun.number(), kTag);
+    result_ = TBL_ERROR(handle, begun, kTag);
     return;
   }
   open_ = true;
@@ -71,7 +71,7 @@ std::int16_t BulkAppend::write_batch() {
   pending_ = 0;
   if (!written.ok()) {
     open_ = false;  // the kit has put the table back
-    result_ = TBL_ERROR(handle_, written.number(), kTag);
+    result_ = TBL_ERROR(handle_, written, kTag);
     return result_;
   }
   return kTblOk;
@@ -85,7 +85,7 @@ std::int16_t BulkAppend::finish() {
   if (const std::int16_t written = write_batch()) return written;
   const xbase::Status ended = kit().current_table()->end_load();
   open_ = false;
-  if (!ended.ok()) result_ = TBL_ERROR(handle_, ended.number(), kTag);
+  if (!ended.ok()) result_ = TBL_ERROR(handle_, ended, kTag);
   return result_;
 }
 

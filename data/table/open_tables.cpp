@@ -70,10 +70,15 @@ void forget_open_tables() {
 }  // namespace data
 
 std::int16_t TBL_ERROR(std::int16_t handle, int error, const char* tag) {
+  return TBL_ERROR(handle, xbase::Status(error, data::kit().last_status().reason()), tag);
+}
+
+std::int16_t TBL_ERROR(std::int16_t handle, const xbase::Status& failure, const char* tag) {
+  const int error = failure.number();
   switch (error) {
     case xbase::kNotWritable:  // a write to a table this user may only read
     case xbase::kRecovery:     // a table a reader finds half changed
-      ERRMSG("%s", runtime::message_with_reason("", data::kit().last_status().reason()).c_str());
+      ERRMSG("%s", runtime::message_with_reason("", failure.reason()).c_str());
       return data::kTblReported;
     case xbase::kOpenFile:
       return data::kTblCannotOpen;

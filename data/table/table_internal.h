@@ -17,6 +17,9 @@
 // Unknown numbers show "Database Error %d, %s, %s" with the number, the
 // table name and `tag`, and give -1.
 std::int16_t TBL_ERROR(std::int16_t handle, int error, const char* tag);
+// The same for a failure of the kit's table itself, which the kit's last
+// status does not hold: the reason told is the failure's own.
+std::int16_t TBL_ERROR(std::int16_t handle, const xbase::Status& failure, const char* tag);
 
 // The in-memory record into the kit's record buffer, from position 1 (behind
 // the deletion flag), and back. TBL_UNPACK clears the whole record first.

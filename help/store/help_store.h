@@ -175,9 +175,9 @@ bool work_file_kept();
 
 // Stores `bytes`, an edited text held in memory, as SAVE_EDIT stores the
 // work file: the new text of H_NUM with the current H_HEADER, loaded as
-// FILETOBUF loads a file. No work file is read or removed, so that tools
-// building several pairs in one directory at once (helpbuild) share none.
-// 1 when stored, else 0.
+// FILETOBUF loads a file. No work file is read or removed: a tool that
+// builds a pair (helpbuild) stores its texts without one. 1 when stored,
+// else 0.
 std::int16_t store_text(std::string_view bytes);
 
 // Whether a pair is open, i.e. a help request is running (a nested request

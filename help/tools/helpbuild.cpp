@@ -55,9 +55,10 @@ constexpr const char* kUsage =
 constexpr int kMessageRow = 23;
 
 // The folder of the build's own, beside the pair, where the store makes the
-// pair (whatever other builds run beside it); empty until it is made. A
-// build that fails removes it with everything in it, and no part of a pair
-// is left; the old pair stays as it was.
+// pair and its compaction's files, so that the old pair stays whole until
+// the new one is (and builds of the same pair at once meet nowhere); empty
+// until it is made. A build that fails removes it with everything in it,
+// and no part of a pair is left; the old pair stays as it was.
 std::string work_folder;
 
 void remove_work_folder() {
@@ -122,7 +123,10 @@ void enter_work_folder(const fs::path& folder) {
 }
 
 // The whole pair put in place of the old one: the index last, so that a
-// text file without its index gets one rebuilt at its next opening.
+// text file without its index gets one rebuilt at its next opening. Each
+// file takes the place of the old file of its name as the programs find it,
+// whatever its case, and through symbolic links that of the file they end
+// at, the links kept.
 void install_pair(const std::string& base, const fs::path& folder) {
   const help::PairNames names = help::pair_names(base);
   platform::FileSystem& files = platform::file_system();
@@ -135,11 +139,12 @@ void install_pair(const std::string& base, const fs::path& folder) {
     if (!flushed.ok()) fail("cannot write the help pair " + base + ": " + flushed.error().reason);
   }
   for (const std::string& name : {names.text, names.index}) {
-    const platform::Status moved = files.rename(work_folder + "/" + name, (folder / name).string());
-    if (!moved.ok()) fail("cannot put " + (folder / name).string() + " in place: " + moved.error().reason);
-  }
-  if (const platform::Status named = files.sync_directory((folder / names.index).string()); !named.ok()) {
-    fail("cannot write the help pair " + base + ": " + named.error().reason);
+    const std::string place = files.link_end(help::path_of((folder / name).string()));
+    const platform::Status moved = files.rename(work_folder + "/" + name, place);
+    if (!moved.ok()) fail("cannot put " + place + " in place: " + moved.error().reason);
+    if (const platform::Status named = files.sync_directory(place); !named.ok()) {
+      fail("cannot write the help pair " + base + ": " + named.error().reason);
+    }
   }
   remove_work_folder();
 }
@@ -155,8 +160,7 @@ void create_empty_pair(const std::string& base, std::int16_t highest) {
 }
 
 // Stores `text` as help number n, the way an edited text is stored, from
-// memory: no work file, which builds of other pairs in the same directory
-// at the same time would share.
+// memory: no work file written, read back and removed for each text.
 void store_text(const help::SourceText& text) {
   if (READ_INDEX(text.number) != 1) fail("no entry for help number " + std::to_string(text.number));
   H_NUM = text.number;

@@ -56,13 +56,12 @@ std::vector<std::string> shown_lines(const std::vector<std::string>& report) {
     }
     const std::size_t indent = std::min<std::size_t>(line.find_first_not_of(' '), 8) + 4;
     std::string rest = line;
-    std::size_t width = kWidth;
-    while (rest.size() > width) {
-      std::size_t cut = rest.rfind(' ', width);
-      if (cut == std::string::npos || cut <= indent) cut = width;
+    while (rest.size() > kWidth) {
+      std::size_t cut = rest.rfind(' ', kWidth);
+      if (cut == std::string::npos || cut <= indent) cut = kWidth;
       lines.push_back(rest.substr(0, cut));
-      rest = std::string(indent, ' ') + rest.substr(rest.find_first_not_of(' ', cut) == std::string::npos ? cut : rest.find_first_not_of(' ', cut));
-      width = kWidth;
+      const std::size_t next = rest.find_first_not_of(' ', cut);
+      rest = std::string(indent, ' ') + rest.substr(next == std::string::npos ? cut : next);
     }
     lines.push_back(rest);
   }

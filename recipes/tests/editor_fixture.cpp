@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 
 #include "platform/testing/fake_processes.h"
+#include "recipes/command_line.h"
 #include "recipes/editor/editor_program.h"
 #include "runtime/core/fixed_field.h"
 
@@ -13,6 +15,14 @@ std::string text(const char* field, std::size_t width) {
 }
 
 std::string fixture(std::string_view name) { return std::string(RECIPES_TEST_SOURCE_DIR) + "/fixtures/" + std::string(name); }
+
+CommandRun command(std::vector<const char*> arguments, const std::string& answers) {
+  arguments.insert(arguments.begin(), "recipes");
+  std::istringstream in(answers);
+  std::ostringstream out, errors;
+  const int status = run_command_line(static_cast<int>(arguments.size()), arguments.data(), in, out, errors);
+  return {status, out.str(), errors.str()};
+}
 
 std::vector<RECIPE_REC> EditorTest::stored_recipes() {
   std::vector<RECIPE_REC> found;

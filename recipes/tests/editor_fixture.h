@@ -37,6 +37,15 @@ std::string text(const char (&field)[N]) {
 // The file of the test's fixtures named `name`.
 std::string fixture(std::string_view name);
 
+// The command line ("recipes --import ...") run with these arguments and
+// these answers on its input: its exit status and what each stream got.
+struct CommandRun {
+  int status;
+  std::string out;
+  std::string errors;
+};
+CommandRun command(std::vector<const char*> arguments, const std::string& answers = "");
+
 class EditorTest : public data::testing::ProgramTest {
  protected:
   screen::FreshScreen reset_layers(const platform::HeadlessSetup& setup) override { return reset_editor(setup); }

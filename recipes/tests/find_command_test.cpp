@@ -3,33 +3,17 @@
 // either case and with or without accents; grep's exit statuses; a table
 // that cannot be read is an error, never "nothing found"; and the shell
 // gets UTF-8 and lines it can split at their tabs.
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "editor_fixture.h"
 #include "platform/files/file_system.h"
 #include "platform/testing/test_files.h"
-#include "recipes/command_line.h"
 
 namespace recipes::testing {
 namespace {
 
 using data::testing::with_remarks;
-
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string errors;
-};
-
-CommandRun command(std::vector<const char*> arguments) {
-  arguments.insert(arguments.begin(), "recipes");
-  std::istringstream in;
-  std::ostringstream out, errors;
-  const int status = run_command_line(static_cast<int>(arguments.size()), arguments.data(), in, out, errors);
-  return {status, out.str(), errors.str()};
-}
 
 RECIPE_REC with_hints(RECIPE_REC r, std::string_view hint1, std::string_view hint2) {
   put_text(r.HINT1, sizeof r.HINT1, hint1);

@@ -3,7 +3,9 @@
 // popup, the report window and its choice), the numbers imported recipes
 // get, the demo data's MealMaster file, and an export read back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -13,8 +15,8 @@
 #include "editor_fixture.h"
 #include "platform/files/file_system.h"
 #include "platform/core/program_arguments.h"
+#include "platform/testing/faulty_file_system.h"
 #include "platform/testing/test_files.h"
-#include "recipes/command_line.h"
 #include "recipes/transfer/recipe_import.h"
 #include "runtime/core/fixed_field.h"
 
@@ -67,20 +69,6 @@ bool same_records(const std::vector<RECIPE_REC>& a, const std::vector<RECIPE_REC
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
 }
 
-// The command line run with these arguments and answers.
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string errors;
-};
-CommandRun command(std::vector<const char*> arguments, const std::string& answers = "") {
-  arguments.insert(arguments.begin(), "recipes");
-  std::istringstream in(answers);
-  std::ostringstream out, errors;
-  const int status = run_command_line(static_cast<int>(arguments.size()), arguments.data(), in, out, errors);
-  return {status, out.str(), errors.str()};
-}
-
 class ImportExportTest : public EditorTest {};
 
 TEST_F(ImportExportTest, TheDemoMealMasterFileHoldsTheDemoTablesRecipesAndADozenMore) {
@@ -97,7 +85,9 @@ TEST_F(ImportExportTest, TheDemoMealMasterFileHoldsTheDemoTablesRecipesAndADozen
     from_file.push_back(r);
   }
   EXPECT_TRUE(same_records(from_file, table)) << "recipes.mmf begins with the recipes of recipes.tsv";
-  EXPECT_EQ(count_not_fitting(read.value()), 1) << "one recipe too long for the table, for the cut report";
+  const auto not_fitting = [](const ImportedRecipe& r) { return !r.fitted.shortfalls.empty(); };
+  EXPECT_EQ(std::count_if(read.value().begin(), read.value().end(), not_fitting), 1)
+      << "one recipe too long for the table, for the cut report";
   EXPECT_EQ(replaced, 0);
 }
 
@@ -190,6 +180,7 @@ class CommandFailureTest : public ImportExportTest, public ::testing::WithParamI
 TEST_P(CommandFailureTest, IsToldOnTheErrorStreamWithItsStatus) {
   const FailureCase& c = GetParam();
   write_file(scratch / "letter.txt", "Dear cook,\nno recipes here.\n");
+  ASSERT_EQ(::mkfifo((scratch / "pipe.mmf").c_str(), 0600), 0);  // no program writes into it
   const CommandRun run = command(c.arguments);
   EXPECT_EQ(run.status, c.status);
   EXPECT_TRUE(run.errors.starts_with(c.errors)) << run.errors;
@@ -208,9 +199,29 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"a_missing_file", {"--import", "missing.mmf"}, 1, "recipes: cannot read missing.mmf: "},
         FailureCase{"a_file_without_recipes", {"--import", "letter.txt"}, 1,
                     "recipes: letter.txt holds no MealMaster recipe"},
+        FailureCase{"a_pipe", {"--import", "pipe.mmf"}, 1,
+                    "recipes: cannot read pipe.mmf: reading pipe.mmf: a pipe or a device, which an import cannot read "
+                    "twice\n"},
         FailureCase{"export_without_a_table", {"--export", "out.mmf"}, 1,
                     "recipes: there is no recipe table RECIPES.DBF in this directory"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A user who may read the table but not write it: the import tells why
+// it cannot add the recipes, and the table stays as it was.
+TEST_F(ImportExportTest, AnImportIntoATableThisUserMayOnlyReadIsRefusedWithTheReason) {
+  make_recipes({recipe(1, "Old Bread", "")});
+  write_file(scratch / "in.mmf", "MMMMM Meal-Master\n Title: New Soup\n\nStir.\nMMMMM\n");
+  const std::string table = read_file(scratch / "RECIPES.DBF");
+  platform::FaultyFileSystem may_only_read(0);
+  may_only_read.unwritable = [](const std::string& path) { return !path.ends_with(".mmf"); };
+  platform::UsingFileSystem in_use(may_only_read);
+  const CommandRun run = command({"--import", "in.mmf"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors,
+            "recipes: RECIPES.DBF may not be written: Permission denied\n"
+            "recipes: nothing imported\n");
+  EXPECT_EQ(read_file(scratch / "RECIPES.DBF"), table);
+}
 
 TEST_F(ImportExportTest, HelpAndVersionGoToTheOutputAndAFileNamedLikeAnOptionComesAfterTheDoubleDash) {
   const CommandRun help = command({"--help"});
@@ -320,14 +331,10 @@ TEST_F(ImportExportTest, OnTheScreenAnExportGoesToTheFileNamedAndAnUnreadableImp
   EXPECT_EQ(read.value()[1].fitted.title, "Banana Bread");
 }
 
-}  // namespace
-}  // namespace recipes::testing
-
-namespace recipes::testing {
-namespace {
-
-std::vector<std::string> lines_of(const RECIPE_REC& r) {
-  std::vector<std::string> lines;
+// A recipe stored by an import as its number, name and category, then its
+// ingredient lines (I) and instruction lines (H).
+std::vector<std::string> summary_of(const RECIPE_REC& r) {
+  std::vector<std::string> lines{std::to_string(r.NUMBER) + " " + text(r.NAME) + " [" + text(r.CATAGORY) + "]"};
   for (const auto& item : r.ITEM) {
     if (!text(item).empty()) lines.push_back("I " + text(item));
   }
@@ -337,51 +344,52 @@ std::vector<std::string> lines_of(const RECIPE_REC& r) {
   return lines;
 }
 
-// A file in Meal-Master's own layout: two columns with continuations in
-// either, headings, marks inside the directions, labels at the margin and
-// indented, a negative number, code page 437 accents, a Ctrl+Z at the end.
-TEST_F(ImportExportTest, AFileInMealMastersOwnLayoutGivesEachIngredientItsLineAndKeepsMarksInTheText) {
-  write_file(scratch / "layout.mmf", read_file(fixture("mealmaster_layout.mmf")));
-  const CommandRun run = command({"--import", "layout.mmf"});
+struct OtherLayoutCase {
+  const char* name;
+  const char* fixture;
+  std::string out;
+  std::vector<std::vector<std::string>> stored;  // summary_of each recipe, in number order
+};
+
+class OtherLayoutTest : public ImportExportTest, public ::testing::WithParamInterface<OtherLayoutCase> {};
+
+TEST_P(OtherLayoutTest, GivesEachIngredientItsLineAndKeepsMarksInTheText) {
+  const OtherLayoutCase& c = GetParam();
+  write_file(scratch / c.fixture, read_file(fixture(c.fixture)));
+  const CommandRun run = command({"--import", c.fixture});
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.out, "layout.mmf: 3 recipes\n3 recipes imported\n");
-  const std::vector<RECIPE_REC> stored = stored_recipes();
-  ASSERT_EQ(stored.size(), 3u);
-  const RECIPE_REC& minus = stored[0];
-  EXPECT_EQ(minus.NUMBER, -7) << "a negative number is kept in an empty table";
-  EXPECT_EQ(text(minus.NAME), "Minus Seven");
-  EXPECT_EQ(lines_of(minus), (std::vector<std::string>{"I - or dry white wine", "I - a dash in column 13 is text",
-                                                       "I MMMMM", "H Recipe number: 77", "H Title: x -----"}));
-  const RECIPE_REC& chiles = stored[1];
-  EXPECT_EQ(chiles.NUMBER, 1);
-  EXPECT_EQ(text(chiles.CATAGORY), "Mexican");
-  EXPECT_EQ(lines_of(chiles),
-            (std::vector<std::string>{
-                "I Chiles, 2 calif.; roast & peel", "I Cheese shredded, 1 cup", "I Eggs, 1 separated",
-                "I Salt fine grind, 1 tsp", "I Flour sifted, 2 tbsp", "I Tomatoes, 1 can", "I Onion, 1",
-                "H Headings: 1 CHILES; 6 SAUCE",
-                "H Heat the oven to 350 F. Lay the chiles in a buttered dish and cover",
-                "H them with the cheese. ----- Beat the whites stiff, fold in the yolks,",
-                "H the salt and the flour. MMMMM : a line that begins with a colon", "H Pour over the chiles.",
-                "H Bake one hour. -----"}));
-  const RECIPE_REC& creme = stored[2];
-  EXPECT_EQ(text(creme.NAME), "Cr\x8Ame br\x96l\x82" "e");
-  EXPECT_EQ(lines_of(creme), (std::vector<std::string>{"I Egg yolks, 4", "I Cr\x8Ame fra\x8C\x87he, 2 cups",
-                                                       "H Bake at 300\xF8" "F until set."}))
-      << "an indented dash line with nothing after it ends the recipe";
+  EXPECT_EQ(run.out, c.out);
+  std::vector<std::vector<std::string>> stored;
+  for (const RECIPE_REC& r : stored_recipes()) stored.push_back(summary_of(r));
+  EXPECT_EQ(stored, c.stored);
 }
 
-TEST_F(ImportExportTest, AFileInLatin1IsToldFromCodePage437AndConverted) {
-  write_file(scratch / "latin1.mmf", read_file(fixture("latin1.mmf")));
-  const CommandRun run = command({"--import", "latin1.mmf"});
-  EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.out, "latin1.mmf: 1 recipe\n1 recipe imported\n");
-  const std::vector<RECIPE_REC> stored = stored_recipes();
-  ASSERT_EQ(stored.size(), 1u);
-  EXPECT_EQ(text(stored[0].NAME), "Cr\x8Ame br\x96l\x82" "e");
-  EXPECT_EQ(lines_of(stored[0]), (std::vector<std::string>{"I Egg yolks, 4", "I Cr\x8Ame fra\x8C" "che, 2 cups",
-                                                           "H Bake at 300\xF8" "F until set. Don't let it boil."}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OtherLayoutTest,
+    ::testing::Values(
+        // Meal-Master's own layout: two columns with continuations in
+        // either, headings, marks inside the directions, labels at the
+        // margin and indented, a negative number (kept in an empty table),
+        // code page 437 accents, an indented dash line with nothing after
+        // it that ends the recipe, a Ctrl+Z at the end.
+        OtherLayoutCase{
+            "mealmasters_own", "mealmaster_layout.mmf", "mealmaster_layout.mmf: 3 recipes\n3 recipes imported\n",
+            {{"-7 Minus Seven []", "I - or dry white wine", "I - a dash in column 13 is text", "I MMMMM",
+              "H Recipe number: 77", "H Title: x -----"},
+             {"1 Chile Relleno Casserole [Mexican]", "I Chiles, 2 calif.; roast & peel", "I Cheese shredded, 1 cup",
+              "I Eggs, 1 separated", "I Salt fine grind, 1 tsp", "I Flour sifted, 2 tbsp", "I Tomatoes, 1 can",
+              "I Onion, 1", "H Headings: 1 CHILES; 6 SAUCE",
+              "H Heat the oven to 350 F. Lay the chiles in a buttered dish and cover",
+              "H them with the cheese. ----- Beat the whites stiff, fold in the yolks,",
+              "H the salt and the flour. MMMMM : a line that begins with a colon", "H Pour over the chiles.",
+              "H Bake one hour. -----"},
+             {"2 Cr\x8Ame br\x96l\x82" "e [Desserts]", "I Egg yolks, 4", "I Cr\x8Ame fra\x8C\x87he, 2 cups",
+              "H Bake at 300\xF8" "F until set."}}},
+        // Latin-1, told from code page 437 and converted.
+        OtherLayoutCase{"latin1", "latin1.mmf", "latin1.mmf: 1 recipe\n1 recipe imported\n",
+                        {{"1 Cr\x8Ame br\x96l\x82" "e [Desserts]", "I Egg yolks, 4", "I Cr\x8Ame fra\x8C" "che, 2 cups",
+                          "H Bake at 300\xF8" "F until set. Don't let it boil."}}}),
+    [](const ::testing::TestParamInfo<OtherLayoutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace recipes::testing

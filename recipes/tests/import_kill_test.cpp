@@ -8,14 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "editor_fixture.h"
 #include "platform/testing/faulty_file_system.h"
 #include "platform/testing/test_files.h"
-#include "recipes/command_line.h"
 #include "xbase/check/check.h"
 #include "xbase/files/files.h"
 
@@ -28,12 +26,7 @@ std::vector<std::string> names_of(const std::vector<RECIPE_REC>& recipes) {
   return names;
 }
 
-int import(const char* file) {
-  std::vector<const char*> arguments{"recipes", "--import", "--cut", file};
-  std::istringstream in;
-  std::ostringstream out, errors;
-  return run_command_line(static_cast<int>(arguments.size()), arguments.data(), in, out, errors);
-}
+int import(const char* file) { return command({"--import", "--cut", file}).status; }
 
 class ImportKillTest : public EditorTest {
  protected:

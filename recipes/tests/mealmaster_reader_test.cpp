@@ -166,12 +166,7 @@ TEST(MealMasterReader, KeepsABoundedTextOfARecipeAndCountsWhatItLeavesOut) {
   text += "\n      1 c  Flour\n";
   for (int i = 0; i < 20000; ++i) text += "           -flour\n";
   text += "\n  " + std::string(long_line, 'w') + "\nMMMMM\n";
-  std::vector<MealMasterRecipe> recipes;
-  MealMasterReader reader([&](MealMasterRecipe&& recipe) { recipes.push_back(std::move(recipe)); });
-  LineSplitter lines([&](std::string_view line, std::size_t left_out) { reader.add_line(line, left_out); });
-  lines.add(text);
-  lines.finish();
-  reader.finish();
+  const std::vector<MealMasterRecipe> recipes = read_mealmaster(text);
   ASSERT_EQ(recipes.size(), 1u);
   const MealMasterRecipe& recipe = recipes[0];
   ASSERT_FALSE(recipe.ingredients.empty());

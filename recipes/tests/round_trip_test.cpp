@@ -8,14 +8,12 @@
 
 #include <cstring>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "editor_fixture.h"
 #include "platform/testing/faulty_file_system.h"
 #include "platform/testing/test_files.h"
-#include "recipes/command_line.h"
 #include "recipes/mealmaster/mealmaster_reader.h"
 #include "recipes/mealmaster/mealmaster_writer.h"
 #include "recipes/transfer/recipe_fitting.h"
@@ -27,19 +25,6 @@ namespace {
 
 using platform::testing::read_file;
 using platform::testing::write_file;
-
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string errors;
-};
-CommandRun command(std::vector<const char*> arguments) {
-  arguments.insert(arguments.begin(), "recipes");
-  std::istringstream in;
-  std::ostringstream out, errors;
-  const int status = run_command_line(static_cast<int>(arguments.size()), arguments.data(), in, out, errors);
-  return {status, out.str(), errors.str()};
-}
 
 // What differs between two records, field by field ("" when nothing).
 std::string difference(const RECIPE_REC& a, const RECIPE_REC& b) {

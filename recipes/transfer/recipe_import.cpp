@@ -101,6 +101,11 @@ platform::Status read_recipes(const std::string& name, int* replaced,
                               std::optional<TextEncoding>* known) {
   const platform::Result<std::string> path = platform::linux_path_of(name, platform::Settings());
   if (!path.ok()) return path.error();
+  // A pipe or a device gives its text once (an open may wait for a writer,
+  // a device may never end), and an import reads a file twice.
+  if (platform::file_system().standing(path.value()).kind == platform::FileKind::kOther) {
+    return platform::Error{0, "reading " + name + ": a pipe or a device, which an import cannot read twice"};
+  }
   std::unique_ptr<platform::File> file;
   if (platform::Status opened = platform::file_system().open(path.value(), platform::OpenMode::kReadOnly, &file);
       !opened.ok()) {
@@ -174,22 +179,6 @@ platform::Result<int> survey_import_file(const std::string& name, ImportSurvey& 
   if (!read.ok()) return read.error();
   if (encoding) survey.encodings[name] = *encoding;
   return count;
-}
-
-int count_not_fitting(const std::vector<ImportedRecipe>& recipes) {
-  int count = 0;
-  for (const ImportedRecipe& recipe : recipes) count += fits(recipe.fitted) ? 0 : 1;
-  return count;
-}
-
-std::vector<std::string> cut_report(const std::vector<ImportedRecipe>& recipes) {
-  ImportSurvey survey;
-  for (const ImportedRecipe& recipe : recipes) {
-    if (fits(recipe.fitted)) continue;
-    add_report(survey, recipe.file, recipe.fitted);
-    ++survey.not_fitting;
-  }
-  return survey.report;
 }
 
 ImportOutcome import_recipes(std::int16_t table, const std::vector<std::string>& files, const ImportSurvey& survey,

@@ -31,7 +31,8 @@ namespace recipes {
 // file in UTF-8 or Latin-1 is converted to the table's code page;
 // characters the code page lacks become "?" and are counted in `replaced`.
 // When `encoding` holds the file's character set (from an earlier read),
-// it is not guessed again; else it gets what was guessed.
+// it is not guessed again; else it gets what was guessed. A pipe or a
+// device is refused: an import reads its files twice.
 platform::Status read_recipes(const std::string& name, int* replaced,
                               const std::function<bool(MealMasterRecipe&&)>& recipe,
                               std::optional<TextEncoding>* encoding = nullptr);
@@ -50,7 +51,9 @@ struct ImportSurvey {
   int recipes = 0;
   int not_fitting = 0;
   int replaced = 0;
-  std::vector<std::string> report;  // the lines of the report
+  // The report of what does not fit: for each such recipe a line with its
+  // file, line and title, then one indented line for each field.
+  std::vector<std::string> report;
   // The numbers that the recipes want, those that fit and those that do not.
   std::bitset<1099> wanted_fitting, wanted_not_fitting;
   std::map<std::string, TextEncoding> encodings;  // of each file surveyed
@@ -59,11 +62,6 @@ struct ImportSurvey {
 // Surveys the file `name` into `survey`: the number of its recipes, or why
 // it cannot be read.
 platform::Result<int> survey_import_file(const std::string& name, ImportSurvey& survey);
-
-// The report of what does not fit: for each such recipe a line with its
-// file, line and title, then one indented line for each field.
-std::vector<std::string> cut_report(const std::vector<ImportedRecipe>& recipes);
-int count_not_fitting(const std::vector<ImportedRecipe>& recipes);
 
 // What to do with the recipes that do not fit.
 enum class Overflow { kCut, kSkip };
