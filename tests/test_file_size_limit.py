@@ -94,6 +94,8 @@ class FileSizeLimitTest(unittest.TestCase):
         source = os.path.join(SUITE.source, "menu", "help", "pantrix.txt")
         for argv, told in (
                 ([SUITE.program("recipes"), "--export", "big.mmf"], "recipes: cannot write big.mmf: File too large"),
+                ([SUITE.program("recipes"), "--import", "--cut", os.path.join(SUITE.source, "data", "demo", "recipes.mmf")],
+                 "recipes: Database Error 140, RECIPES, BULKADD: File too large"),
                 ([SUITE.xbtool, "load", schema, rows, "OUT.DBF"], "xbtool: load: OUT.DBF: File too large"),
                 ([SUITE.program("helpbuild"), source, "built"], "helpbuild: cannot write"),
                 ([SUITE.program("tagsheet"), "-fbig.txt", os.path.join(SUITE.source, "platform")],

@@ -1,10 +1,12 @@
 // The open-table list, the kit every table lives in, the work area of next
 // and previous, and the classification of the kit's failures.
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "data/table/table_internal.h"
+#include "platform/core/status.h"
 #include "platform/dos/dos_file_names.h"
 #include "runtime/services/message_line.h"
 
@@ -98,6 +100,17 @@ std::int16_t TBL_ERROR(std::int16_t handle, const xbase::Status& failure, const 
   }
   const TBL_SLOT* slot = (handle >= 0 && handle < data::kMaxOpenTables) ? &data::open_table_list()[std::size_t(handle)]
                                                                        : nullptr;
-  ERRMSG("Database Error %d, %s, %s", error, slot != nullptr ? slot->name : "", tag);
+  char told[80];
+  std::snprintf(told, sizeof told, "Database Error %d, %s, %s", error, slot != nullptr ? slot->name : "", tag);
+  // A file the system would not create or write (a full disk, a file size
+  // limit, no right to write) is told with the system's words for it after
+  // the layer's, so that the user learns what to mend.
+  const bool files_refused = error == xbase::kCreateFile || error == xbase::kWriteFile || error == xbase::kDiskFull ||
+                             error == xbase::kReplaceFile;
+  if (files_refused && !failure.reason().empty()) {
+    ERRMSG("%s: %s", told, platform::bare_reason(failure.reason()).c_str());
+  } else {
+    ERRMSG("%s", told);
+  }
   return data::kTblReported;
 }

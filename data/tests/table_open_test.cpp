@@ -65,7 +65,7 @@ TEST_F(TableTest, ACreationThatFailsPartWayLeavesNothingAndALaterOpenCreatesTheT
   press_enter();
   EXPECT_EQ(open_people(kOpenOrCreate), kTblReported);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Database Error 110, PEOPLE, IXCRTE");
+  EXPECT_EQ(messages[0], "Database Error 110, PEOPLE, IXCRTE: Is a directory") << "the system's words for it";
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"PEOPLE3.NTX"});
